@@ -1,0 +1,3 @@
+#include "app/err_msg.h"
+
+char ErrMsg[kErrMsgSize];

@@ -1,0 +1,31 @@
+// The last disc read in: its table of contents reply and the tables made from it.
+#pragma once
+#include <array>
+#include <cstdint>
+
+inline constexpr int32_t kMaxTracks = 99;
+inline constexpr int32_t kTrackTableSize = 100;
+inline constexpr int32_t kTOCBufSize = 804;  // 4-byte header + 100 descriptors of 8 bytes
+inline constexpr uint32_t kFramesPerSecond = 75;
+inline constexpr uint32_t kLeadInFrames = 150;
+
+struct TrackTime {
+    uint8_t minutes;
+    uint8_t seconds;
+    uint8_t frames;
+};
+
+struct DiscInfo {
+    int32_t numberOfTracks;
+    std::array<TrackTime, kTrackTableSize> trackInfo;     // per track, its length
+    std::array<uint32_t, kTrackTableSize> trackOffsets;   // [0] = 150; [k] = whole seconds of length k, in frames
+    uint32_t totalDiskLength;                             // whole seconds
+    uint32_t outputDiskID;
+    std::array<uint8_t, kTOCBufSize> TOCBuf;              // raw READ TOC reply
+};
+
+// One instance for the whole run; zero at start-up but trackOffsets[0] = 150.
+extern DiscInfo discInfo;
+
+// Resets discInfo to its start-up state (tests).
+void ResetDiscInfo(void);

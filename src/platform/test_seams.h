@@ -1,0 +1,67 @@
+// Test seams of the platform layer: for tests only, never called by the program.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/intuition.h"
+
+// ---- Base layer ------------------------------------------------------------
+
+// The named library (e.g. "gadtools.library") fails to open while set.
+void SeamFailLibrary(const char *name, bool fail);
+// After count more successful AllocVec calls, every further one fails; -1 turns it off.
+void SeamFailAllocationAfter(int32_t count);
+// Every OpenDevice fails while set.
+void SeamFailDeviceOpen(bool fail);
+// Delay() calls this instead of waiting while set (null: wait for real).
+void SeamSetDelayHook(void (*hook)(uint32_t ticks));
+// The program directory that GetProgramDir reports (null: the executable's).
+void SeamSetProgramDir(const char *path);
+// Undoes every base seam.
+void SeamResetBase(void);
+
+// ---- Windowing -------------------------------------------------------------
+
+// Screen metrics reported instead of the real screen's (null: the real ones).
+struct SeamScreenMetrics {
+    int16_t width, height;
+    int8_t borderLeft, borderTop, borderRight, borderBottom;
+    uint16_t fontHeight;
+};
+void SeamSetScreenMetrics(const SeamScreenMetrics *metrics);
+
+// Posts an event into the window's port as if input had produced it; only
+// classes of the window's current set are queued, as for real input.
+void SeamPostEvent(Window *window, uint32_t idcmpClass, uint16_t code, uint16_t qualifier, void *iaddress);
+
+// The responder answers requesters instead of showing them, oldest answer
+// first, and records every request. With strict on, a request without a
+// queued answer is recorded and answered as the rightmost button or a cancel
+// instead of being shown (so tests never block).
+enum class SeamRequestKind { Easy, File, Font, ScreenMode };
+struct SeamRequest {
+    SeamRequestKind kind;
+    Window *window;
+    std::string title, body, buttons;                // easy requesters
+    std::string positive, negative, drawer, file, pattern; // file requester options
+    bool rejectIcons = false;
+};
+void SeamAnswerEasy(int32_t button);  // raw: 1 leftmost, 2 ... middle, 0 rightmost
+void SeamAnswerFile(bool accept, const char *drawer, const char *file);
+void SeamAnswerFont(bool accept, const char *name, uint16_t height, uint8_t style, uint8_t flags);
+void SeamAnswerScreenMode(bool accept, uint32_t displayID);
+void SeamSetResponderStrict(bool strict);
+const std::vector<SeamRequest> &SeamRequests(void);
+// What a gadget shows now, for assertions: label, text, selected row, ...
+struct SeamGadgetState {
+    uint32_t kind;
+    std::string label, text;
+    int32_t number = 0, selected = -1, active = -1;
+    std::vector<std::string> rows;
+    bool enabled = true, focused = false, visible = true;
+    int16_t left = 0, top = 0, width = 0, height = 0;
+};
+SeamGadgetState SeamGadget(Gadget *gadget);
+// Forgets queued answers and recorded requests, turns strict off, drops fake metrics.
+void SeamResetWindowing(void);
