@@ -1,0 +1,26 @@
+// Actions behind the main window's gadgets, keys and menu items. Each
+// returns 1 to keep the event loop running; only a confirmed Quit gives 0.
+#pragma once
+#include <cstdint>
+
+extern const char *const authorName;
+extern const char *const authorEMail;
+extern const char *const Version;  // "1.1"
+
+uint16_t ReadInBtClicked(uint16_t code);
+uint16_t EjectBtClicked(uint16_t code);
+uint16_t LoadCDBtClicked(uint16_t code);
+uint16_t ArtistStrClicked(uint16_t code);
+uint16_t DiskTitleStrClicked(uint16_t code);
+uint16_t YearIntClicked(uint16_t code);
+uint16_t TrackTitlesLVClicked(uint16_t row);
+uint16_t TitleEntryStrClicked(uint16_t code);
+uint16_t trackTimesLVClicked(uint16_t row);
+
+uint16_t OpenMI(void);
+uint16_t AboutMI(void);
+uint16_t HelpMI(void);
+uint16_t QuitMI(void);
+
+// Identifier of the last disc read in with a non-zero identifier (0: none yet).
+extern uint32_t lastReadDiskID;
