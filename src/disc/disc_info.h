@@ -29,3 +29,13 @@ extern DiscInfo discInfo;
 
 // Resets discInfo to its start-up state (tests).
 void ResetDiscInfo(void);
+
+// A time of minutes, seconds and frames as frames: (M x 60 + S) x 75 + F.
+inline constexpr uint32_t FramesOf(uint32_t minutes, uint32_t seconds, uint32_t frames)
+{
+    return (minutes * 60 + seconds) * kFramesPerSecond + frames;
+}
+inline constexpr uint32_t FramesOf(const TrackTime &time)
+{
+    return FramesOf(time.minutes, time.seconds, time.frames);
+}

@@ -1,1 +1,97 @@
-// (being written)
+// The table step of read_TOC. A reply is checked as a whole before the first
+// table entry is written, so a bad reply never leaves half a disc behind.
+#include "disc/toc_table.h"
+
+#include <cstdio>
+
+namespace {
+
+// A length whose minutes do not fit the byte of trackInfo (256 minutes).
+constexpr uint32_t kFirstUnstorableLength = FramesOf(256, 0, 0);
+
+int32_t ReplyDataLength(const std::array<uint8_t, kTOCBufSize> &reply)
+{
+    return (int32_t{reply[0]} << 8) | int32_t{reply[1]};
+}
+
+// The running-total rule turns c frames into minutes, seconds and frames.
+TrackTime SplitLength(uint32_t c)
+{
+    const uint32_t minutes = c / 4500;
+    const uint32_t seconds = c / kFramesPerSecond - minutes * 60;
+    const uint32_t frames = c - (minutes * 60 + seconds) * kFramesPerSecond;
+    return TrackTime{static_cast<uint8_t>(minutes), static_cast<uint8_t>(seconds), static_cast<uint8_t>(frames)};
+}
+
+}  // namespace
+
+uint32_t TOCAddressFrames(const std::array<uint8_t, kTOCBufSize> &reply, int32_t descriptor)
+{
+    const int32_t at = kTOCHeaderSize + descriptor * kTOCDescriptorSize + kDescriptorMinutes;
+    return FramesOf(reply[at], reply[at + 1], reply[at + 2]);
+}
+
+uint32_t TOCAddressSeconds(const std::array<uint8_t, kTOCBufSize> &reply, int32_t descriptor)
+{
+    const int32_t at = kTOCHeaderSize + descriptor * kTOCDescriptorSize + kDescriptorMinutes;
+    return uint32_t{reply[at]} * 60 + reply[at + 1];
+}
+
+TOCReplyCheck checkTOCReply(const std::array<uint8_t, kTOCBufSize> &reply)
+{
+    const int32_t first = reply[2];
+    const int32_t last = reply[3];
+    if (last < first)
+        return {0, "READ TOC reply rejected: its last track number is below its first"};
+    const int32_t n = last - first + 1;
+    if (n > kMaxTracks)
+        return {0, "READ TOC reply rejected: it announces more than 99 tracks"};
+    // The length field counts the first/last bytes and the n + 1 descriptors.
+    if (ReplyDataLength(reply) < 2 + (n + 1) * kTOCDescriptorSize)
+        return {0, "READ TOC reply rejected: its data length is too short for the tracks it announces"};
+    uint32_t previous = TOCAddressFrames(reply, 0);
+    uint32_t trackStart = 0;  // entry 0 runs from 00:00:00
+    for (int32_t d = 1; d <= n; ++d) {
+        const uint32_t address = TOCAddressFrames(reply, d);
+        if (address < previous)
+            return {0, "READ TOC reply rejected: its track addresses decrease"};
+        if (address - trackStart >= kFirstUnstorableLength)
+            return {0, "READ TOC reply rejected: a track is longer than 255 minutes"};
+        previous = address;
+        trackStart = address;
+    }
+    return {n, nullptr};
+}
+
+int32_t read_TOC_table(void)
+{
+    const TOCReplyCheck check = checkTOCReply(discInfo.TOCBuf);
+    if (check.problem != nullptr) {
+        std::fprintf(stderr, "%s\n", check.problem);
+        return 0;
+    }
+    const int32_t n = check.tracks;
+    discInfo.numberOfTracks = n;
+    uint32_t runningTotal = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        const TrackTime length = SplitLength(TOCAddressFrames(discInfo.TOCBuf, k + 1) - runningTotal);
+        discInfo.trackInfo[k] = length;
+        runningTotal += FramesOf(length);
+    }
+    computeTrackSizes(static_cast<uint32_t>(n));
+    return n;
+}
+
+void computeTrackSizes(uint32_t n)
+{
+    if (n > static_cast<uint32_t>(kMaxTracks))
+        n = kMaxTracks;
+    uint32_t total = 0;
+    for (uint32_t k = 0; k < n; ++k) {
+        const uint32_t length = FramesOf(discInfo.trackInfo[k]);
+        if (k > 0)
+            discInfo.trackOffsets[k] = (length / kFramesPerSecond) * kFramesPerSecond;
+        total += length;
+    }
+    discInfo.totalDiskLength = total / kFramesPerSecond;
+}

@@ -1,0 +1,38 @@
+// The table step of reading a disc: the READ TOC reply in TOCBuf becomes the
+// track count, the per-track lengths, the frame values and the disc length.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "disc/disc_info.h"
+
+// Where a descriptor starts in the reply, and where its minutes byte is.
+inline constexpr int32_t kTOCHeaderSize = 4;
+inline constexpr int32_t kTOCDescriptorSize = 8;
+inline constexpr int32_t kDescriptorMinutes = 5;
+
+// Outcome of checking a reply before any table is touched.
+struct TOCReplyCheck {
+    int32_t tracks;       // n when the reply is usable, else 0
+    const char *problem;  // null when usable; otherwise one line naming the problem
+};
+
+// Checks the header and descriptors of a reply: at least one and at most 99
+// tracks, a data length that covers the n + 1 descriptors, addresses that
+// never decrease, and track lengths that fit the minutes byte. Reads nothing
+// outside the buffer.
+TOCReplyCheck checkTOCReply(const std::array<uint8_t, kTOCBufSize> &reply);
+
+// The address of descriptor d of the reply in frames; d below 100.
+uint32_t TOCAddressFrames(const std::array<uint8_t, kTOCBufSize> &reply, int32_t descriptor);
+// The same address in whole seconds (M x 60 + S).
+uint32_t TOCAddressSeconds(const std::array<uint8_t, kTOCBufSize> &reply, int32_t descriptor);
+
+// Fills numberOfTracks and trackInfo from discInfo.TOCBuf, then calls
+// computeTrackSizes; returns n. A reply that checkTOCReply rejects gives 0,
+// one line on standard error, and leaves every part of discInfo as it was.
+int32_t read_TOC_table(void);
+
+// From trackInfo entries 0 to n - 1: trackOffsets entries 1 to n - 1 and
+// totalDiskLength. Entry 0 keeps its 150. n above 99 counts as 99.
+void computeTrackSizes(uint32_t n);
