@@ -1,0 +1,271 @@
+// The genre chooser: eleven radio buttons, a heading and DONE!, in a modal
+// window on the main screen. Module state lives only while it is open,
+// except DiskCategory.
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "app/catalog.h"
+#include "common/layout.h"
+#include "common/requesters.h"
+#include "dbfile/disc_entry.h"
+#include "ui/genre_chooser.h"
+#include "ui/main_window.h"
+
+namespace {
+
+struct GenreEntry {
+    CatalogMessage label;  // radio-button label with its underscore
+    char key;              // fixed: a translated label does not move it
+    CatalogMessage name;   // what DiskCategory stores
+};
+
+constexpr std::array<GenreEntry, kGenreCount> kGenres = {{
+    {.label = MSG_LABEL_BLUES, .key = 'B', .name = MSG_GENRE_BLUES},
+    {.label = MSG_LABEL_CLASSICAL, .key = 'C', .name = MSG_GENRE_CLASSICAL},
+    {.label = MSG_LABEL_COUNTRY, .key = 'O', .name = MSG_GENRE_COUNTRY},
+    {.label = MSG_LABEL_DATA, .key = 'A', .name = MSG_GENRE_DATA},
+    {.label = MSG_LABEL_FOLK, .key = 'F', .name = MSG_GENRE_FOLK},
+    {.label = MSG_LABEL_JAZZ, .key = 'J', .name = MSG_GENRE_JAZZ},
+    {.label = MSG_LABEL_MISC, .key = 'M', .name = MSG_GENRE_MISC},
+    {.label = MSG_LABEL_NEWAGE, .key = 'N', .name = MSG_GENRE_NEWAGE},
+    {.label = MSG_LABEL_REGGAE, .key = 'G', .name = MSG_GENRE_REGGAE},
+    {.label = MSG_LABEL_ROCK, .key = 'R', .name = MSG_GENRE_ROCK},
+    {.label = MSG_LABEL_SOUNDTRACK, .key = 'S', .name = MSG_GENRE_SOUNDTRACK},
+}};
+constexpr int32_t kJazzIndex = 5;
+constexpr char kDoneKey = 'D';
+constexpr uint16_t kContinue = 1;
+constexpr uint16_t kFinished = 2;
+
+void *GadgetUserData(uint16_t (*action)(uint16_t)) { return reinterpret_cast<void *>(action); }
+
+// Gadget records, in gadget order; labels and the active entry are filled at set-up.
+NewGadget DBCNGad[2] = {
+    {.ng_LeftEdge = 110, .ng_TopEdge = 47, .ng_Width = 17, .ng_Height = 9, .ng_GadgetText = nullptr,
+     .ng_TextAttr = nullptr, .ng_GadgetID = 0, .ng_Flags = PLACETEXT_RIGHT, .ng_VisualInfo = nullptr,
+     .ng_UserData = GadgetUserData(DiskCategoryMXClicked)},
+    {.ng_LeftEdge = 99, .ng_TopEdge = 246, .ng_Width = 91, .ng_Height = 22, .ng_GadgetText = nullptr,
+     .ng_TextAttr = nullptr, .ng_GadgetID = 1, .ng_Flags = PLACETEXT_IN, .ng_VisualInfo = nullptr,
+     .ng_UserData = GadgetUserData(DoneBtClicked)},
+};
+constexpr uint32_t DBCGTypes[2] = {MX_KIND, BUTTON_KIND};
+constexpr size_t kActiveTag = 1;  // index of GTMX_Active in DBCGTags
+TagItem DBCGTags[] = {
+    {GTMX_Labels, 0}, {GTMX_Active, kJazzIndex}, {GTMX_Spacing, 3}, {GT_Underscore, '_'}, {TAG_DONE, 0},
+    {GT_Underscore, '_'}, {TAG_DONE, 0},
+};
+
+IntuiText DBCIT = {
+    .FrontPen = 2, .BackPen = 0, .DrawMode = JAM2, .LeftEdge = 59, .TopEdge = 27,
+    .ITextFont = nullptr, .IText = nullptr, .NextText = nullptr,
+};
+
+// The chooser's own catalog step: its texts are fetched afresh at every set-up.
+void SetupCatalog(void)
+{
+    DBCWdt = CMsg(MSG_CHOOSER_TITLE);
+    DBCIT.IText = CMsg(MSG_CHOOSER_HEADING);
+    for (size_t i = 0; i < kGenres.size(); ++i)
+        MX_0Lbls[i] = CMsg(kGenres[i].label);
+    MX_0Lbls[kGenreCount] = nullptr;
+    DBCNGad[0].ng_GadgetText = "";
+    DBCNGad[1].ng_GadgetText = CMsg(MSG_LABEL_DONE);
+}
+
+bool SameGenre(const char *category, const char *name)
+{
+    return name != nullptr && std::strncmp(category, name, kDiskCategorySize - 1) == 0;
+}
+
+} // namespace
+
+Window *DBCWnd = nullptr;
+Gadget *DBCGList = nullptr;
+Gadget *DBCGadgets[2] = {};
+IntuiMessage DBCMsg = {};
+const char *DBCWdt = nullptr;
+const char *MX_0Lbls[kGenreCount + 1] = {};
+const uint16_t DBCWidth = 305;
+const uint16_t DBCHeight = 295;
+
+int32_t GenreIndexOf(const char *name)
+{
+    if (name == nullptr)
+        return kJazzIndex;
+    for (size_t i = 0; i < kGenres.size(); ++i) {
+        // DiskCategory holds a catalog name, or the built-in one it started with.
+        if (SameGenre(name, CMsg(kGenres[i].name)) || SameGenre(name, kGenres[i].name.text))
+            return static_cast<int32_t>(i);
+    }
+    return kJazzIndex;
+}
+
+int32_t getDiskCategory(Window *owner)
+{
+    const int32_t setup = SetupGUI();
+    if (setup != 0)
+        return setup;
+    SetNotifyWindow(DBCWnd);
+    const uint16_t result = HandleDBCIDCMP();
+    SetNotifyWindow(owner);
+    CloseDBCWindow();
+    return result == kFinished ? 0 : result;
+}
+
+int32_t SetupGUI(void)
+{
+    SetupCatalog();
+    if (OpenDBCWindow() != 0) {
+        CloseDBCWindow();
+        return 321;
+    }
+    return 0;
+}
+
+int32_t OpenDBCWindow(void)
+{
+    ComputeFont(DDBScr, Font, &CFont, DBCWidth, DBCHeight);
+    const int32_t w = ComputeX(CFont.fontWidth, DBCWidth);
+    const int32_t h = ComputeY(CFont.fontHeight, DBCHeight);
+    const int32_t left = (DDBScr->Width - DBCWidth) / 2;
+    const int32_t top = (DDBScr->Height - DBCHeight) / 2;
+
+    Gadget *previous = CreateContext(&DBCGList);
+    if (previous == nullptr)
+        return -1;
+
+    // Open on what the user already has, so DONE! keeps it.
+    DBCGTags[0].ti_Data = reinterpret_cast<uintptr_t>(MX_0Lbls);
+    DBCGTags[kActiveTag].ti_Data = static_cast<uintptr_t>(GenreIndexOf(DiskCategory));
+
+    const TagItem *tags = DBCGTags;
+    for (int i = 0; i < 2; ++i) {
+        NewGadget ng = DBCNGad[i];
+        ng.ng_VisualInfo = VisualInfo;
+        ng.ng_TextAttr = &Bitstream_Vera_Sans_Bold14;
+        ng.ng_LeftEdge = static_cast<int16_t>(ComputeX(CFont.fontWidth, ng.ng_LeftEdge) + CFont.leftOffset);
+        ng.ng_TopEdge = static_cast<int16_t>(ComputeY(CFont.fontHeight, ng.ng_TopEdge) + CFont.topOffset);
+        previous = CreateGadgetA(DBCGTypes[i], previous, &ng, tags);
+        if (previous == nullptr)
+            return -2;
+        DBCGadgets[i] = previous;
+        while (tags->ti_Tag != TAG_DONE)
+            ++tags;
+        ++tags;
+    }
+
+    DBCWnd = OpenWindowTags(nullptr,
+        WA_Left, left,
+        WA_Top, top,
+        WA_Width, w + CFont.leftOffset + DDBScr->WBorRight,
+        WA_Height, h + CFont.topOffset + DDBScr->WBorBottom,
+        WA_IDCMP, IDCMP_GADGETUP | IDCMP_GADGETDOWN | IDCMP_CLOSEWINDOW | IDCMP_REFRESHWINDOW | IDCMP_VANILLAKEY,
+        WA_Flags, WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_ACTIVATE | WFLG_RMBTRAP,
+        WA_AutoAdjust, 1,
+        WA_Gadgets, DBCGList,
+        WA_Title, DBCWdt,
+        WA_CustomScreen, DDBScr,
+        TAG_DONE);
+    if (DBCWnd == nullptr)
+        return -4;
+
+    IntuiTextRender();
+    GT_RefreshWindow(DBCWnd, nullptr);
+    return 0;
+}
+
+void CloseDBCWindow(void)
+{
+    if (DBCWnd != nullptr) {
+        CloseWindow(DBCWnd);
+        DBCWnd = nullptr;
+    }
+    if (DBCGList != nullptr) {
+        FreeGadgets(DBCGList);
+        DBCGList = nullptr;
+    }
+    DBCGadgets[0] = DBCGadgets[1] = nullptr;
+}
+
+void IntuiTextRender(void)
+{
+    if (DBCWnd == nullptr)
+        return;
+    ComputeFont(DDBScr, Font, &CFont, DBCWidth, DBCHeight);
+    IntuiText heading = DBCIT;
+    heading.ITextFont = &Bitstream_Vera_Sans_Bold14;
+    heading.TopEdge = static_cast<int16_t>(ComputeY(CFont.fontHeight, 27) + CFont.topOffset - Font->ta_YSize / 2);
+    PrintIText(DBCWnd->RPort, &heading, 0, 0);
+}
+
+uint16_t HandleDBCIDCMP(void)
+{
+    uint16_t running = kContinue;
+    while (running == kContinue) {
+        if (DBCWnd == nullptr)
+            return 0;
+        IntuiMessage *message = GT_GetIMsg(DBCWnd->UserPort);
+        if (message == nullptr) {
+            Wait(1u << DBCWnd->UserPort->mp_SigBit);
+            continue;
+        }
+        DBCMsg = *message;
+        GT_ReplyIMsg(message);
+
+        switch (DBCMsg.Class) {
+        case IDCMP_CLOSEWINDOW:
+            running = DBCCloseWindow();
+            break;
+        case IDCMP_GADGETUP:
+        case IDCMP_GADGETDOWN: {
+            const Gadget *gadget = static_cast<const Gadget *>(DBCMsg.IAddress);
+            if (gadget != nullptr && gadget->UserData != nullptr)
+                running = reinterpret_cast<uint16_t (*)(uint16_t)>(gadget->UserData)(DBCMsg.Code);
+            break;
+        }
+        case IDCMP_VANILLAKEY:
+            running = DBCVanillaKey(DBCMsg.Code);
+            break;
+        case IDCMP_REFRESHWINDOW:
+            GT_BeginRefresh(DBCWnd);
+            IntuiTextRender();
+            GT_EndRefresh(DBCWnd, true);
+            break;
+        default:
+            break;
+        }
+    }
+    return running;
+}
+
+uint16_t DiskCategoryMXClicked(uint16_t index)
+{
+    if (index >= kGenres.size())
+        return kContinue;  // no such entry: nothing to store
+    GT_SetGadgetAttrs(DBCGadgets[0], DBCWnd, nullptr, GTMX_Active, index, TAG_DONE);
+    std::snprintf(DiskCategory, kDiskCategorySize, "%s", CMsg(kGenres[index].name));
+    return kContinue;
+}
+
+uint16_t DoneBtClicked(uint16_t) { return kFinished; }
+
+uint16_t DBCVanillaKey(uint16_t code)
+{
+    uint16_t key = code;
+    if (key >= 'a' && key <= 'z')
+        key = static_cast<uint16_t>(key - 'a' + 'A');
+    if (key == kDoneKey)
+        return DoneBtClicked(0);
+    for (size_t i = 0; i < kGenres.size(); ++i) {
+        if (kGenres[i].key == key)
+            return DiskCategoryMXClicked(static_cast<uint16_t>(i));
+    }
+    return kContinue;
+}
+
+uint16_t DBCCloseWindow(void)
+{
+    CloseDBCWindow();
+    return 0;
+}

@@ -1,0 +1,136 @@
+// The main window's event loop and its two key tables.
+#include <array>
+
+#include "dbfile/save_entry.h"
+#include "ui/main_actions.h"
+#include "ui/main_window.h"
+
+namespace {
+
+// A plain key either activates a field or runs an action (gadget actions get code 0).
+struct VanillaKeyEntry {
+    char key;            // upper case; lower case acts alike
+    int gadget;          // field to activate, or -1
+    GadgetAction gadgetAction;
+    MenuAction menuAction;
+};
+
+constexpr std::array<VanillaKeyEntry, 12> kVanillaKeys = {{
+    {.key = 'A', .gadget = GAD_ARTIST, .gadgetAction = nullptr, .menuAction = nullptr},
+    {.key = 'D', .gadget = GAD_DISK_TITLE, .gadgetAction = nullptr, .menuAction = nullptr},
+    {.key = 'Y', .gadget = GAD_YEAR, .gadgetAction = nullptr, .menuAction = nullptr},
+    {.key = 'E', .gadget = -1, .gadgetAction = EjectBtClicked, .menuAction = nullptr},
+    {.key = 'R', .gadget = -1, .gadgetAction = ReadInBtClicked, .menuAction = nullptr},
+    {.key = 'L', .gadget = -1, .gadgetAction = LoadCDBtClicked, .menuAction = nullptr},
+    {.key = 'O', .gadget = -1, .gadgetAction = nullptr, .menuAction = OpenMI},
+    {.key = 'S', .gadget = -1, .gadgetAction = nullptr, .menuAction = SaveMI},
+    {.key = 'T', .gadget = -1, .gadgetAction = nullptr, .menuAction = SaveToMI},
+    {.key = 'I', .gadget = -1, .gadgetAction = nullptr, .menuAction = AboutMI},
+    {.key = 'H', .gadget = -1, .gadgetAction = nullptr, .menuAction = HelpMI},
+    {.key = 'Q', .gadget = -1, .gadgetAction = nullptr, .menuAction = QuitMI},
+}};
+
+constexpr int32_t kFirstTitleRow = 1;
+constexpr int32_t kLastTitleRow = 99;
+
+uint16_t MoveCurrentItem(int32_t step)
+{
+    currentItem += step;
+    if (currentItem < kFirstTitleRow)
+        currentItem = kFirstTitleRow;
+    if (currentItem > kLastTitleRow)
+        currentItem = kLastTitleRow;
+    return TrackTitlesLVClicked(static_cast<uint16_t>(currentItem));
+}
+
+} // namespace
+
+uint16_t DDBCloseWindow(void)
+{
+    CloseDDBWindow();
+    return 0;
+}
+
+uint16_t DDBVanillaKey(uint16_t code)
+{
+    uint16_t key = code;
+    if (key >= 'a' && key <= 'z')
+        key = static_cast<uint16_t>(key - 'a' + 'A');
+    for (const VanillaKeyEntry &entry : kVanillaKeys) {
+        if (entry.key != key)
+            continue;
+        if (entry.gadget >= 0) {
+            ActivateGadget(DDBGadgets[entry.gadget], DDBWnd, nullptr);
+            return 1;
+        }
+        return entry.gadgetAction != nullptr ? entry.gadgetAction(0) : entry.menuAction();
+    }
+    return 1;
+}
+
+uint16_t DDBRawKey(const IntuiMessage *event)
+{
+    // Releases carry IECODE_UP_PREFIX and so match no entry.
+    switch (event->Code) {
+    case RAWKEY_CURSORUP:
+        return MoveCurrentItem(-1);
+    case RAWKEY_CURSORDOWN:
+        return MoveCurrentItem(+1);
+    case RAWKEY_HELP:
+        return HelpMI();
+    default:
+        return 1;
+    }
+}
+
+uint16_t HandleDDBIDCMP(void)
+{
+    uint16_t running = 1;
+    while (running == 1) {
+        if (DDBWnd == nullptr)
+            return 0;
+        IntuiMessage *message = GT_GetIMsg(DDBWnd->UserPort);
+        if (message == nullptr) {
+            Wait(1u << DDBWnd->UserPort->mp_SigBit);
+            continue;
+        }
+        // Reply at once; the actions may open requesters or close the window.
+        DDBMsg = *message;
+        GT_ReplyIMsg(message);
+
+        switch (DDBMsg.Class) {
+        case IDCMP_CLOSEWINDOW:
+            running = DDBCloseWindow();
+            break;
+        case IDCMP_GADGETDOWN:
+        case IDCMP_GADGETUP: {
+            const Gadget *gadget = static_cast<const Gadget *>(DDBMsg.IAddress);
+            if (gadget != nullptr && gadget->UserData != nullptr)
+                running = reinterpret_cast<GadgetAction>(gadget->UserData)(DDBMsg.Code);
+            break;
+        }
+        case IDCMP_MENUPICK: {
+            if (DDBMsg.Code == MENUNULL)
+                break;
+            // Only the item named by the code runs; further picks are ignored.
+            const MenuItem *item = ItemAddress(DDBMenus, DDBMsg.Code);
+            if (item != nullptr && item->UserData != nullptr)
+                running = reinterpret_cast<MenuAction>(item->UserData)();
+            break;
+        }
+        case IDCMP_VANILLAKEY:
+            running = DDBVanillaKey(DDBMsg.Code);
+            break;
+        case IDCMP_RAWKEY:
+            running = DDBRawKey(&DDBMsg);
+            break;
+        case IDCMP_REFRESHWINDOW:
+            GT_BeginRefresh(DDBWnd);
+            GT_EndRefresh(DDBWnd, true);
+            break;
+        default:
+            break; // mouse buttons, moves and timer ticks need no work
+        }
+    }
+    return running;
+}
