@@ -1,5 +1,6 @@
 // dos: waiting, running commands, errors, directories and paths.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/utility.h"
@@ -32,9 +33,15 @@ inline constexpr int32_t SHARED_LOCK = -2;
 BPTR Lock(const char *path, int32_t mode); // null when it cannot be opened
 void UnLock(BPTR lock);                    // null is allowed
 
+// A path that starts with "~/" (or is "~") taken from the home directory;
+// any other path is copied unchanged. False when the result does not fit
+// size bytes (out then holds an empty string).
+bool ExpandHomePath(const char *in, char *out, size_t size);
+
 // Path splitting: FilePart points at the file-name part of the path (the
-// text after the last "/" or ":"), PathPart at the end of its directory part
-// (the separator before the file name, not included).
+// text after the last "/"; a colon is an ordinary character), PathPart at
+// the end of its directory part (the "/" before the file name, not included;
+// the path itself when there is no directory part).
 const char *FilePart(const char *path);
 const char *PathPart(const char *path);
 // Appends a name to a directory path with one separator, within size bytes;

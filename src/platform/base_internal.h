@@ -1,0 +1,29 @@
+// Private to the base layer: state that several of its services share.
+// Not part of the platform interface; nothing outside src/platform includes it.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace twbase {
+
+// Test seams, as set through test_seams.h.
+bool LibraryOpenFails(const char *name);
+bool AllocationFails(void); // counts one allocation that is about to succeed
+bool DeviceOpenFails(void);
+using DelayHook = void (*)(uint32_t ticks);
+DelayHook CurrentDelayHook(void);
+const char *ProgramDirOverride(void); // null when not set
+
+// Forgets the cached lock of the program directory (the seam changed it).
+void ForgetProgramDir(void);
+// The program directory as a path, without a trailing slash; false when it
+// cannot be had or does not fit.
+bool ProgramDirPath(char *out, size_t size);
+
+// Lets the windowing backend, when one is connected, run pending events
+// without waiting; does nothing otherwise.
+void PumpWindowingEvents(void);
+// Sleeps for the given number of milliseconds, resuming after signals.
+void SleepMilliseconds(uint32_t milliseconds);
+
+} // namespace twbase
