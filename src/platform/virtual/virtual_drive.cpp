@@ -1,4 +1,72 @@
-// (being written) The virtual drive backend.
-#include "platform/devices.h"
+// The virtual drive backend: a disc image behind the same device interface
+// as a real drive.
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
 
-const DeviceBackend *VirtualDriveBackend(void) { return nullptr; }
+#include "platform/devices.h"
+#include "platform/scsidisk.h"
+#include "platform/virtual/virtual_drive_state.h"
+
+namespace {
+
+bool acceptsImage(const char *deviceName)
+{
+    struct stat st {};
+    return deviceName && stat(deviceName, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int8_t openImage(const char *deviceName, uint32_t, IOStdReq *request)
+{
+    auto *unit = new VirtualUnit;
+    std::string problem;
+    if (!LoadDiscImage(deviceName, &unit->disc, &problem)) {
+        std::fprintf(stderr, "Disc image '%s' %s\n", deviceName, problem.c_str());
+        delete unit;
+        return IOERR_OPENFAIL;
+    }
+    request->io_Unit = reinterpret_cast<Unit *>(unit);
+    return 0;
+}
+
+void closeImage(IOStdReq *request)
+{
+    delete reinterpret_cast<VirtualUnit *>(request->io_Unit);
+    request->io_Unit = nullptr;
+}
+
+void beginIO(IOStdReq *request)
+{
+    auto *unit = reinterpret_cast<VirtualUnit *>(request->io_Unit);
+    if (!unit) {
+        request->io_Error = IOERR_OPENFAIL;
+        return;
+    }
+    if (request->io_Command != HD_SCSICMD) {
+        request->io_Error = IOERR_NOCMD;
+        return;
+    }
+    auto *cmd = static_cast<SCSICmd *>(request->io_Data);
+    if (!cmd) {
+        request->io_Error = IOERR_BADADDRESS;
+        return;
+    }
+    if (!cmd->scsi_Command || cmd->scsi_CmdLength == 0 || cmd->scsi_CmdLength > 16) {
+        request->io_Error = IOERR_BADLENGTH;
+        return;
+    }
+    request->io_Actual = request->io_Length;
+    request->io_Error = VirtualRunCommand(*unit, *cmd);
+}
+
+constexpr DeviceBackend kVirtualDrive = {
+    .name = "virtual",
+    .accepts = acceptsImage,
+    .open = openImage,
+    .close = closeImage,
+    .beginIO = beginIO,
+};
+
+} // namespace
+
+const DeviceBackend *VirtualDriveBackend(void) { return &kVirtualDrive; }

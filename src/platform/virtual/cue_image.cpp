@@ -1,0 +1,265 @@
+// Cue sheets, read with libcue: a track starts at its INDEX 01 within its
+// data file, the files follow one another on the disc, and PREGAP/POSTGAP
+// silence lies between them.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include <libcue.h>
+
+#include "platform/virtual/disc_image.h"
+
+namespace {
+
+constexpr uint32_t kBytesPerFrame = 2352;
+
+// libcue reports syntax errors on standard error by itself, character by
+// character; the caller gives one line instead, so its chatter is held back.
+class QuietStderr {
+  public:
+    QuietStderr()
+    {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0)
+            dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            close(null);
+    }
+    ~QuietStderr()
+    {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr &) = delete;
+    QuietStderr &operator=(const QuietStderr &) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
+uint32_t le32(const unsigned char *p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+
+// The length of the PCM data of a RIFF/WAVE file, from its "data" chunk.
+bool waveDataLength(FILE *file, uint64_t *length, std::string *problem)
+{
+    unsigned char header[12];
+    if (std::fread(header, 1, sizeof header, file) != sizeof header || std::memcmp(header, "RIFF", 4) != 0 ||
+        std::memcmp(header + 8, "WAVE", 4) != 0) {
+        *problem = "is not a RIFF/WAVE file";
+        return false;
+    }
+    for (;;) {
+        unsigned char chunk[8];
+        if (std::fread(chunk, 1, sizeof chunk, file) != sizeof chunk) {
+            *problem = "has no data chunk";
+            return false;
+        }
+        uint32_t size = le32(chunk + 4);
+        if (std::memcmp(chunk, "data", 4) == 0) {
+            *length = size;
+            return true;
+        }
+        // Chunks are padded to an even length.
+        if (std::fseek(file, static_cast<long>(size) + (size & 1), SEEK_CUR) != 0) {
+            *problem = "has a damaged chunk list";
+            return false;
+        }
+    }
+}
+
+// The frames one data file holds on the disc.
+bool fileFrames(const std::string &path, bool wave, uint32_t *frames, std::string *problem)
+{
+    FILE *file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        *problem = "data file '" + path + "' cannot be read: " + std::strerror(errno);
+        return false;
+    }
+    uint64_t bytes = 0;
+    bool ok = true;
+    if (wave) {
+        std::string why;
+        ok = waveDataLength(file, &bytes, &why);
+        if (!ok)
+            *problem = "data file '" + path + "' " + why;
+    } else {
+        struct stat st {};
+        ok = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
+        if (!ok)
+            *problem = "data file '" + path + "' is not a regular file";
+        bytes = static_cast<uint64_t>(st.st_size);
+    }
+    std::fclose(file);
+    if (ok) {
+        uint64_t count = bytes / kBytesPerFrame;
+        if (count > kMaxDiscFrames) {
+            *problem = "data file '" + path + "' is longer than a disc can be";
+            return false;
+        }
+        *frames = static_cast<uint32_t>(count);
+    }
+    return ok;
+}
+
+std::string sheetDirectory(const char *path)
+{
+    std::string p(path);
+    size_t slash = p.rfind('/');
+    return slash == std::string::npos ? std::string() : p.substr(0, slash + 1);
+}
+
+struct FileEntry {
+    std::string name;
+    bool wave;
+};
+
+// The FILE lines of the sheet in order, with their type; libcue gives a
+// track's file name but not the file's type.
+std::vector<FileEntry> fileLines(const std::string &text)
+{
+    std::vector<FileEntry> files;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t eol = text.find('\n', pos);
+        if (eol == std::string::npos)
+            eol = text.size();
+        std::string line = text.substr(pos, eol - pos);
+        pos = eol + 1;
+        size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.compare(start, 5, "FILE ") != 0)
+            continue;
+        std::string rest = line.substr(start + 5);
+        while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ' || rest.back() == '\t'))
+            rest.pop_back();
+        size_t typeStart = rest.find_last_of(" \t");
+        std::string type = typeStart == std::string::npos ? std::string() : rest.substr(typeStart + 1);
+        for (char &c : type)
+            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        files.push_back({rest.substr(0, typeStart == std::string::npos ? 0 : typeStart), type == "WAVE"});
+    }
+    return files;
+}
+
+std::string unquote(std::string name)
+{
+    size_t a = name.find_first_not_of(" \t");
+    name = a == std::string::npos ? std::string() : name.substr(a);
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+        name = name.substr(1, name.size() - 2);
+    return name;
+}
+
+} // namespace
+
+bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
+{
+    FILE *sheet = std::fopen(path, "rb");
+    if (!sheet) {
+        *problem = std::string("cannot be read: ") + std::strerror(errno);
+        return false;
+    }
+    std::string text;
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, sheet)) > 0 && text.size() < (1u << 20))
+        text.append(chunk, got);
+    std::fclose(sheet);
+    if (text.size() >= (1u << 20)) {
+        *problem = "too large for a cue sheet";
+        return false;
+    }
+
+    Cd *cd = nullptr;
+    {
+        QuietStderr quiet;
+        cd = cue_parse_string(text.c_str());
+    }
+    if (!cd) {
+        *problem = "is not a valid cue sheet";
+        return false;
+    }
+    const int ntrack = cd_get_ntrack(cd);
+    if (ntrack < 1 || ntrack > 99) {
+        cd_delete(cd);
+        *problem = ntrack < 1 ? "the cue sheet names no track" : "the cue sheet names more than 99 tracks";
+        return false;
+    }
+
+    std::vector<FileEntry> files = fileLines(text);
+    const std::string directory = sheetDirectory(path);
+    VirtualDisc result;
+    result.firstTrack = 1;
+    result.lastTrack = static_cast<uint8_t>(ntrack);
+
+    uint64_t fileStart = 0;   // where the current file begins on the disc (without lead-in)
+    uint64_t silence = 0;     // PREGAP and POSTGAP frames so far, not held in any file
+    uint32_t currentFrames = 0;
+    const char *currentName = nullptr;
+    size_t fileIndex = 0;
+    bool ok = true;
+    for (int i = 1; i <= ntrack && ok; ++i) {
+        Track *track = cd_get_track(cd, i);
+        const char *name = track_get_filename(track);
+        if (!name || !*name) {
+            *problem = "track " + std::to_string(i) + " has no data file";
+            ok = false;
+            break;
+        }
+        if (!currentName || std::strcmp(name, currentName) != 0) {
+            if (currentName)
+                fileStart += currentFrames;
+            currentName = name;
+            bool wave = false;
+            // Match the FILE line that introduced this name, in order.
+            while (fileIndex < files.size() && unquote(files[fileIndex].name) != name)
+                ++fileIndex;
+            if (fileIndex < files.size())
+                wave = files[fileIndex++].wave;
+            std::string full = name[0] == '/' ? std::string(name) : directory + name;
+            ok = fileFrames(full, wave, &currentFrames, problem);
+            if (!ok)
+                break;
+        }
+        long index1 = track_get_index(track, 1);
+        if (index1 < 0) {
+            *problem = "track " + std::to_string(i) + " has no INDEX 01";
+            ok = false;
+            break;
+        }
+        // libcue counts an INDEX 00 stretch as the pregap too; only a pregap
+        // without INDEX 00 is silence that the file does not hold.
+        long pre = track_get_zero_pre(track);
+        if (pre > 0 && track_get_index(track, 0) < 0)
+            silence += static_cast<uint64_t>(pre);
+        if (static_cast<uint64_t>(index1) >= currentFrames) {
+            *problem = "track " + std::to_string(i) + " starts beyond the end of its data file";
+            ok = false;
+            break;
+        }
+        uint64_t start = fileStart + static_cast<uint64_t>(index1) + silence + 150;
+        result.trackStarts.push_back(static_cast<uint32_t>(start > kMaxDiscFrames ? kMaxDiscFrames + 1 : start));
+        result.trackControl.push_back(track_get_mode(track) == MODE_AUDIO ? 0 : 4);
+        long post = track_get_zero_post(track);
+        if (post > 0)
+            silence += static_cast<uint64_t>(post);
+    }
+    cd_delete(cd);
+    if (!ok)
+        return false;
+    uint64_t leadOut = fileStart + currentFrames + silence + 150;
+    result.leadOut = static_cast<uint32_t>(leadOut > kMaxDiscFrames ? kMaxDiscFrames + 1 : leadOut);
+    if (!CheckDisc(result, problem))
+        return false;
+    *disc = std::move(result);
+    return true;
+}

@@ -1,0 +1,30 @@
+// Disc images for the virtual drive: a TOC file or a cue sheet turned into
+// the table of contents of one audio disc.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Frame addresses count from the very start of the disc, the 150-frame
+// lead-in included, as a drive reports them.
+struct VirtualDisc {
+    uint8_t firstTrack = 1;
+    uint8_t lastTrack = 0;
+    std::vector<uint32_t> trackStarts;  // one per track, in disc order
+    std::vector<uint8_t> trackControl;  // Q sub-channel control nibble (4 = data track)
+    uint32_t leadOut = 0;
+};
+
+// The highest address an MSF byte triple can carry (255:59:74).
+inline constexpr uint32_t kMaxDiscFrames = (255u * 60u + 59u) * 75u + 74u;
+
+// Each returns true with the disc filled in, or false with a one-line problem.
+bool ParseTocText(std::string_view text, VirtualDisc *disc, std::string *problem);
+bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem);
+// Picks the reader by the name: ".cue" (any case) is a cue sheet, anything
+// else a TOC file.
+bool LoadDiscImage(const char *path, VirtualDisc *disc, std::string *problem);
+// Checks what both readers produce: track count and numbers, rising starts,
+// lead-out after the last start, every address representable.
+bool CheckDisc(const VirtualDisc &disc, std::string *problem);

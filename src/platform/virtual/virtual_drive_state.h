@@ -1,0 +1,48 @@
+// The virtual drive's module state, shared by the drive and its test
+// interface. One drive mechanism for the whole run, on the one task; each
+// opening holds its own disc image.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/virtual/disc_image.h"
+#include "platform/virtual/virtual_drive_faults.h"
+
+struct VirtualFailure {
+    bool active = false;
+    uint8_t status = 0;
+    std::vector<uint8_t> sense;
+    int8_t ioError = 0;
+    int32_t times = 0;
+};
+
+struct VirtualDriveState {
+    uint8_t inquiryByte0 = 0x05;
+    uint32_t blockLength = 2048;
+    VirtualFailure failures[256];
+    std::vector<uint8_t> tocReply;
+    bool tocReplySet = false;
+    VirtualTray tray = VirtualTray::ClosedWithDisc;
+    uint32_t spinUpMs = 0;
+    uint32_t commandMs = 0;
+    uint64_t readyAt = 0;  // clock time from which a loaded disc answers
+    bool manualClock = false;
+    uint64_t manualNow = 0;
+    std::vector<VirtualCommand> log;
+};
+
+extern VirtualDriveState virtualDrive;
+
+// One opening of the drive.
+struct VirtualUnit {
+    VirtualDisc disc;
+    std::vector<uint8_t> pendingSense;  // sense of the last failed command, for REQUEST SENSE
+};
+
+uint64_t VirtualNow(void);
+void VirtualWait(uint32_t milliseconds);
+
+struct SCSICmd;
+// Runs one command against the unit as an MMC drive would; returns the
+// device error code.
+int8_t VirtualRunCommand(VirtualUnit &unit, SCSICmd &cmd);
