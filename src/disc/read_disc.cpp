@@ -1,1 +1,63 @@
-// (being written)
+// Reading a disc in.
+#include "disc/read_disc.h"
+
+#include <cstdio>
+
+#include "disc/disc_id.h"
+#include "disc/disc_info.h"
+#include "disc/toc_table.h"
+#include "drive/drive_commands.h"
+#include "drive/drive_diagnostics.h"
+#include "drive/scsi_transport.h"
+#include "platform/dos.h"
+#include "platform/exec.h"
+
+namespace {
+
+// The descriptors a reply announces (n tracks and the lead-out) must all
+// have arrived; what a short reply leaves out would otherwise be read from
+// the zeros below, or worse, from the previous disc.
+bool replyComplete(void)
+{
+    const int32_t first = discInfo.TOCBuf[2];
+    const int32_t last = discInfo.TOCBuf[3];
+    const int64_t needed = kTOCHeaderSize + static_cast<int64_t>(last - first + 2) * kTOCDescriptorSize;
+    if (last < first || scsiCmd.scsi_Actual >= needed)
+        return true;  // the table step judges the header itself
+    std::fprintf(stderr, "READ TOC reply rejected: the drive delivered %u bytes, fewer than its %d tracks need\n",
+                 static_cast<unsigned>(scsiCmd.scsi_Actual), static_cast<int>(last - first + 1));
+    return false;
+}
+
+} // namespace
+
+int32_t read_TOC(void)
+{
+    discInfo.TOCBuf.fill(0);
+    if (scsiRead_TOC() != 0) {
+        displaySCSIStatus();
+        requestSense();
+        displaySenseInfo();
+        return 0;
+    }
+    // The table step checks the reply first and leaves the tables alone
+    // when it rejects it; that counts as a failed read.
+    if (!replyComplete())
+        return 0;
+    return read_TOC_table();
+}
+
+int32_t generateCDInformation(const char * /*deviceName*/, int32_t /*unit*/)
+{
+    if (testUnitReady() != 0) {
+        Eject_SCSI(1);
+        Delay(kLoadWaitTicks);
+    }
+    const int32_t n = read_TOC();
+    discInfo.outputDiskID = ComputeDiskID(static_cast<uint32_t>(n));
+    if (CDSectorBuffer) {
+        FreeVec(CDSectorBuffer);
+        CDSectorBuffer = nullptr;
+    }
+    return 0;
+}

@@ -1,0 +1,28 @@
+// The SCSI commands Trackwright sends to the drive, each filling the shared
+// command record and sending it.
+#pragma once
+#include <cstdint>
+
+// The drive's block length as last read; 2048 at start-up.
+extern uint32_t SectorSize;
+// One zero-filled sector reserved by initializeDevice, released by the first
+// disc read; null otherwise.
+extern uint8_t *CDSectorBuffer;
+
+inline constexpr uint32_t kDefaultSectorSize = 2048;
+inline constexpr uint32_t kLargestSectorSize = 3000;
+inline constexpr int32_t kCDROMDeviceType = 5;
+
+// 1 when INQUIRY succeeded and its peripheral device type equals type, else 0.
+uint16_t IsSCSI_OurDeviceType(int32_t type);
+// Non-zero low byte loads (closes the tray, starts the disc); zero ejects.
+void Eject_SCSI(int32_t load);
+int32_t testUnitReady(void);
+// Sets SectorSize from the reply (2048 when above 3000).
+int32_t getCDCapacity(void);
+// The sector size in bytes: SectorSize, or 2048 when READ CAPACITY failed.
+uint32_t getSectorSize(void);
+// A zero-filled block of size bytes, or null (with a line on standard error).
+uint8_t *allocSectorBuffer(int32_t size);
+// READ TOC into discInfo.TOCBuf.
+int32_t scsiRead_TOC(void);

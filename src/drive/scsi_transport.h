@@ -1,0 +1,36 @@
+// The one connection to the CD drive and the one command record through
+// which every SCSI command travels.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/exec.h"
+#include "platform/scsidisk.h"
+
+inline constexpr size_t kSenseDataSize = 20;
+inline constexpr size_t kDataBufSize = 255;
+
+// Connection state: closed (all null/0) or open (all set). Module state for
+// the whole run, used from the application's one task only.
+extern MsgPort *cdPort;
+extern IOStdReq *cdIOR;
+extern uint16_t openedCDDevice;
+
+// The shared command record and its two shared buffers.
+extern SCSICmd scsiCmd;
+extern uint8_t SenseData[kSenseDataSize];
+extern uint8_t DataBuf[kDataBufSize];
+
+// 0 opened; 20 port or request could not be made; 218 the device refused.
+int32_t openCDDevice(const char *name, int32_t unit);
+// Safe in any state, any number of times.
+void closeCDDevice(void);
+// Sends the record and waits; prints the sense bytes when it failed.
+// Returns the device error code (-1 without sending when the drive is not open).
+int32_t issueCommand(SCSICmd *command);
+// Dumps scsi_SenseActual (at most 20) bytes of SenseData.
+void printSenseData(void);
+
+// Fills every field a command sets (read direction with autosense, the
+// 20-byte sense area) and sends it through issueCommand.
+int32_t sendSCSICommand(uint8_t *block, uint16_t blockLength, uint8_t *data, uint32_t dataLength);
