@@ -2,12 +2,12 @@
 // window on the main screen. Module state lives only while it is open,
 // except DiskCategory.
 #include <array>
-#include <cstdio>
 #include <cstring>
 
 #include "app/catalog.h"
 #include "common/layout.h"
 #include "common/requesters.h"
+#include "common/string_functions.h"
 #include "dbfile/disc_entry.h"
 #include "ui/genre_chooser.h"
 #include "ui/main_window.h"
@@ -244,7 +244,7 @@ uint16_t DiskCategoryMXClicked(uint16_t index)
     if (index >= kGenres.size())
         return kContinue;  // no such entry: nothing to store
     GT_SetGadgetAttrs(DBCGadgets[0], DBCWnd, nullptr, GTMX_Active, index, TAG_DONE);
-    std::snprintf(DiskCategory, kDiskCategorySize, "%s", CMsg(kGenres[index].name));
+    StringNCopy(DiskCategory, CMsg(kGenres[index].name), kDiskCategorySize);
     return kContinue;
 }
 
