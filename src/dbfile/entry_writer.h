@@ -1,0 +1,33 @@
+// The entry-file writer: one xmcd entry from discInfo and the user's data
+// (discEntryReaders, DiskCategory), written with no window.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+// Writes the entry to path. The text is trimmed of trailing blanks in place
+// (line 10 shows it so); leading blanks are skipped for the file name, "~/"
+// is taken from the home directory. The entry goes to a temporary file
+// beside the target, which replaces the target only once it is complete, so
+// a failure leaves an older entry as it was. 0 on success; otherwise the
+// error code (also IoErr()) after "File I/O ERROR #<code>!" on standard
+// error. Directories are not created.
+int32_t writeDataBaseFile(char *path);
+
+// The bare title of title row number row: strips the "<row>: " prefixes the
+// title editor put in front (repeated ones too) and nothing else, then trims
+// with TrimSpaces. Points into the same text; null for null.
+char *massageTrackTitle(char *text, int32_t row);
+
+// Cuts trailing blanks, tabs and line feeds in place and returns a pointer
+// past the leading ones; null for null.
+char *TrimSpaces(char *text);
+
+// Opens a stream on the trimmed name (see TrimSpaces) with a standard mode;
+// null for a null or empty name or mode (IoErr() then EINVAL) or a failed open.
+FILE *OpenFile(char *name, const char *mode);
+
+// For tests only: opens the stream the writer writes the temporary file
+// through, from its descriptor (the stream owns it from then on). Null
+// restores fdopen(fd, "w").
+using EntryStreamOpener = FILE *(*)(int fd);
+void SeamSetEntryStreamOpener(EntryStreamOpener opener);
