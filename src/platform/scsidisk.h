@@ -38,3 +38,4 @@ inline constexpr int8_t TDERR_NoMem = 31;
 inline constexpr int8_t TDERR_BadUnitNum = 32;
 inline constexpr int8_t TDERR_BadDriveType = 33;
 inline constexpr int8_t TDERR_DriveInUse = 34;
+inline constexpr int8_t TDERR_InvalidState = 37;
