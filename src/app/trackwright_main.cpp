@@ -1,1 +1,8 @@
-int main() { return 0; }
+// The process entry: the platform opens its libraries around Trackwright's main.
+#include "app/config.h"
+#include "platform/startup.h"
+
+int main(int argc, char **argv)
+{
+    return PlatformRun(argc, argv, trackwright::main);
+}

@@ -1,0 +1,143 @@
+// Start-up and shutdown: the order in which Trackwright's state is built and
+// taken down, and the exit codes of a failed start.
+#include <cstdio>
+
+#include "app/catalog.h"
+#include "app/config.h"
+#include "app/err_msg.h"
+#include "common/listview_buffers.h"
+#include "common/requesters.h"
+#include "common/string_functions.h"
+#include "common/tag_editing.h"
+#include "common/tooltypes.h"
+#include "drive/drive_init.h"
+#include "drive/scsi_transport.h"
+#include "platform/asl.h"
+#include "platform/libraries.h"
+#include "platform/startup.h"
+#include "ui/main_window.h"
+
+namespace {
+constexpr uint32_t kGadToolsVersion = 50;
+constexpr int32_t kTrackTimesRows = 100, kTrackTimesWidth = 32;
+constexpr int32_t kTrackTitlesRows = 100, kTrackTitlesWidth = 256;
+
+// Reserves a list buffer, puts the header into row 0 and shows it in its list view.
+bool attachList(ListViewMem *&buffer, int32_t rows, int32_t width, List *list, const char *header,
+                DDBGadgetIndex view, Gadget *shown)
+{
+    buffer = Guarded_AllocLV(rows, width);
+    if (buffer == nullptr)
+        return false;
+    SetupList(list, buffer);
+    StringNCopy(ListViewRow(buffer, 0), header, width);
+    ModifyListView(DDBGadgets[view], DDBWnd, list, shown);
+    return true;
+}
+
+void readConfiguration(int count, char **vector)
+{
+    const char *startName = nullptr;
+    if (count > 0) {
+        FindIcon(processToolTypes, &diskobj, vector[0]);
+        startName = vector[0];
+    } else if (WBenchMsg != nullptr && WBenchMsg->sm_NumArgs > 0) {
+        // Started alone this is our own icon; with documents, the last of them.
+        const WBArg &arg = WBenchMsg->sm_ArgList[WBenchMsg->sm_NumArgs - 1];
+        processToolTypes(FindTools(&diskobj, arg.wa_Name, arg.wa_Lock));
+        startName = arg.wa_Name;
+    }
+    StringNCopy(programName, startName != nullptr ? startName : "", static_cast<int32_t>(sizeof programName));
+}
+}
+
+int32_t openLibraries(void)
+{
+    GadToolsBase = OpenLibrary("gadtools.library", kGadToolsVersion);
+    if (GadToolsBase == nullptr)
+        return kExitNoLibrary;
+    IGadTools = GetInterface(GadToolsBase, "main", 1, nullptr);
+    if (IGadTools == nullptr) {
+        closeLibraries();
+        return kExitNoLibrary;
+    }
+    return 0;
+}
+
+void closeLibraries(void)
+{
+    if (IGadTools != nullptr) {
+        DropInterface(IGadTools);
+        IGadTools = nullptr;
+    }
+    if (GadToolsBase != nullptr) {
+        CloseLibrary(GadToolsBase);
+        GadToolsBase = nullptr;
+    }
+}
+
+int32_t SetupProgram(void)
+{
+    if (openLibraries() != 0)
+        return kExitNoLibrary;
+    OpenTrackwrightCatalog();
+    SetupCatalog();
+
+    int32_t code = 0;
+    if (OpenDDBScreen() != 0)
+        code = kExitNoScreen;
+    else if (OpenDDBWindow() != 0)
+        code = kExitNoWindow;
+    else if (!attachList(ttimesLVM, kTrackTimesRows, kTrackTimesWidth, &trackTimesLVList, LV_0Lbls[0],
+                         GAD_TRACK_TIMES, nullptr))
+        code = kExitNoMemory;
+    else if (!attachList(TrackTitlesLVM, kTrackTitlesRows, kTrackTitlesWidth, &TrackTitlesLVList, LV_4Lbls[0],
+                         GAD_TRACK_TITLES, DDBGadgets[GAD_TITLE_ENTRY]))
+        code = kExitNoMemory;
+
+    if (code != 0)
+        ShutdownProgram();
+    return code;
+}
+
+void ShutdownProgram(void)
+{
+    CloseDDBWindow();
+    CloseDDBScreen();
+    Guarded_FreeLV(ttimesLVM);
+    ttimesLVM = nullptr;
+    Guarded_FreeLV(TrackTitlesLVM);
+    TrackTitlesLVM = nullptr;
+    CloseTrackwrightCatalog();
+    closeLibraries();
+}
+
+namespace trackwright {
+
+int main(int count, char **vector)
+{
+    if (const int32_t code = SetupProgram(); code != 0)
+        return code;
+
+    readConfiguration(count, vector);
+
+    if (initializeDevice(TTDeviceName, TTUnit) != 0) {
+        snprintf(ErrMsg, sizeof ErrMsg, CMsg(MSG_DEVICE_OPEN_FAILED), TTDeviceName, static_cast<int>(TTUnit));
+        UserInfo(ErrMsg, CMsg(MSG_INVALID_TOOLTYPE));
+    } else {
+        SetNotifyWindow(DDBWnd);
+        SetTagItem(FileTags, ASLFR_InitialDrawer, reinterpret_cast<uintptr_t>(TTDBasePathName));
+        HandleDDBIDCMP();
+    }
+
+    // A failed initialisation may still hold the drive open.
+    closeCDDevice();
+    if (diskobj != nullptr) {
+        FreeDiskObject(diskobj);
+        diskobj = nullptr;
+    }
+    ShutdownProgram();
+    return 0;
+}
+
+}

@@ -1,0 +1,134 @@
+// Save and Save To: the checks before a save, the path in the database tree,
+// and what a failed write tells the user.
+#include "dbfile/save_entry.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "app/catalog.h"
+#include "app/config.h"
+#include "app/err_msg.h"
+#include "common/file_requester.h"
+#include "common/requesters.h"
+#include "common/string_functions.h"
+#include "common/tag_editing.h"
+#include "dbfile/disc_entry.h"
+#include "dbfile/entry_writer.h"
+#include "disc/disc_info.h"
+#include "platform/asl.h"
+#include "ui/genre_chooser.h"
+#include "ui/main_window.h"
+
+char TempFilePath[kTempFilePathSize];
+
+namespace {
+constexpr size_t kSaveToPathSize = 512;
+constexpr size_t kSaveToNameSize = 32;
+// errno for a path that does not fit, shown in the file requester's text.
+constexpr int32_t kPathTooLong = ENAMETOOLONG;
+
+// Without a disc there is nothing to describe; then the first unconfirmed
+// field, in the order the window shows them. True when the save may go on.
+bool inputIsComplete(void)
+{
+    const CatalogMessage *missing = nullptr;
+    if (discInfo.outputDiskID == 0)
+        missing = &MSG_NEED_CD;
+    else if (gotArtistString == 0)
+        missing = &MSG_NEED_ARTIST;
+    else if (gotDiskTitleString == 0)
+        missing = &MSG_NEED_DISK_TITLE;
+    else if (gotDiskYear == 0)
+        missing = &MSG_NEED_YEAR;
+    if (missing == nullptr)
+        return true;
+    UserInfo(CMsg(MSG_USER_ERROR), CMsg(*missing));
+    return false;
+}
+
+void reportOpenFailure(const char *path, int32_t code)
+{
+    snprintf(ErrMsg, sizeof ErrMsg, CMsg(MSG_FILE_OPEN_FAILED), path, static_cast<int>(code));
+    UserInfo(ErrMsg, CMsg(MSG_INVALID_TOOLTYPE));
+}
+}
+
+int32_t BuildEntryPath(char *destination, size_t size, const char *root, const char *genre, uint32_t id)
+{
+    if (destination == nullptr || size == 0)
+        return -1;
+    if (root == nullptr)
+        root = "";
+    if (genre == nullptr)
+        genre = "";
+    // An empty root files the genre directory under the current directory.
+    const size_t rootLength = strlen(root);
+    const bool joined = rootLength == 0 || root[rootLength - 1] == ':' || root[rootLength - 1] == '/';
+    const int written = snprintf(destination, size, joined ? "%s%s/%08" PRIx32 : "%s/%s/%08" PRIx32, root, genre, id);
+    if (written < 0 || static_cast<size_t>(written) >= size) {
+        // Never hand on a cut path: it would name another file.
+        destination[0] = '\0';
+        return -1;
+    }
+    return 0;
+}
+
+void resetForNextCD(void)
+{
+    gotArtistString = 0;
+    gotDiskTitleString = 0;
+    gotDiskYear = 0;
+}
+
+void writeDataBaseEntry(const char *root)
+{
+    if (getDiskCategory(DDBWnd) != 0)
+        StringNCopy(DiskCategory, CMsg(MSG_GENRE_JAZZ), kDiskCategorySize);
+
+    if (BuildEntryPath(TempFilePath, sizeof TempFilePath, root, DiskCategory, discInfo.outputDiskID) != 0) {
+        char shown[kTempFilePathSize];
+        snprintf(shown, sizeof shown, "%s/%s/%08" PRIx32, root != nullptr ? root : "", DiskCategory, discInfo.outputDiskID);
+        reportOpenFailure(shown, kPathTooLong);
+        return;
+    }
+
+    const int32_t code = writeDataBaseFile(TempFilePath);
+    if (code == 0)
+        resetForNextCD();
+    else
+        reportOpenFailure(TempFilePath, code);
+}
+
+uint16_t SaveMI(void)
+{
+    if (inputIsComplete())
+        writeDataBaseEntry(TTDBasePathName);
+    return 1;
+}
+
+uint16_t SaveToMI(void)
+{
+    if (!inputIsComplete())
+        return 1;
+
+    char path[kSaveToPathSize] = {};
+    char name[kSaveToNameSize];
+    snprintf(name, sizeof name, "%08" PRIx32, discInfo.outputDiskID);
+    SetTagItem(FileTags, ASLFR_TitleText, reinterpret_cast<uintptr_t>(CMsg(MSG_FILEREQ_SAVETO_TITLE)));
+    SetTagItem(FileTags, ASLFR_InitialFile, reinterpret_cast<uintptr_t>(name));
+
+    const int32_t chosen = FileReq(path, FileTags);
+    // The requester keeps no pointer to our name buffer past this call.
+    SetTagItem(FileTags, ASLFR_InitialFile, reinterpret_cast<uintptr_t>(""));
+    if (chosen <= 0)
+        return 1;
+
+    const int32_t code = writeDataBaseFile(path);
+    if (code != 0)
+        reportOpenFailure(path, code);
+    else
+        resetForNextCD();
+    return 1;
+}
