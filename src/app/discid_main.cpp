@@ -1,1 +1,264 @@
-int main() { return 0; }
+// trackwright-discid: reads the disc in a drive or disc image exactly as the
+// window's "Read in CD!" does and prints its identifier line, or the entry
+// file the writer makes for it. Standard output carries only that result;
+// everything the drive functions say goes to standard error.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/catalog.h"
+#include "dbfile/disc_entry.h"
+#include "dbfile/entry_writer.h"
+#include "disc/disc_info.h"
+#include "disc/read_disc.h"
+#include "disc/toc_table.h"
+#include "drive/drive_init.h"
+#include "drive/drive_output.h"
+#include "drive/scsi_transport.h"
+#include "platform/startup.h"
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+constexpr const char *kProgram = "trackwright-discid";
+
+constexpr const char *kUsage =
+    "Usage: trackwright-discid [--unit N] [--xmcd] DEVICE\n"
+    "\n"
+    "Reads the audio CD in DEVICE and prints its CD database identifier line:\n"
+    "  discid ntracks offset1 ... offsetN seconds\n"
+    "(the identifier in 8 hexadecimal digits, each track's start in frames of\n"
+    "1/75 s counted with the 2-second lead-in, and the lead-out in seconds).\n"
+    "\n"
+    "DEVICE is a drive's device node (/dev/sr0, /dev/sg1), a disc image (a TOC\n"
+    "file or a cue sheet), or a device name such as a1ide.device, which stands\n"
+    "for the drive /dev/sr<N>.\n"
+    "\n"
+    "  --unit N   unit number for a device name (0 to 255; default 0)\n"
+    "  --xmcd     print the xmcd entry file for the disc instead, with empty\n"
+    "             artist, title and track titles\n"
+    "  --help     show this text\n"
+    "\n"
+    "Drive diagnostics go to standard error. Exit status: 0 on success, 1 when\n"
+    "the drive cannot be opened or holds no readable disc, 2 for bad usage.\n";
+
+struct Options {
+    const char *device = nullptr;
+    int32_t unit = 0;
+    bool xmcd = false;
+    bool help = false;
+};
+
+bool parseUnit(std::string_view text, int32_t *unit)
+{
+    if (text.empty() || text.size() > 3)
+        return false;
+    int32_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value > 255)
+        return false;
+    *unit = value;
+    return true;
+}
+
+// False with a message on standard error for bad usage.
+bool parseOptions(int argc, char **argv, Options *options)
+{
+    bool endOfOptions = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg(argv[i]);
+        if (!endOfOptions && arg == "--") {
+            endOfOptions = true;
+        } else if (!endOfOptions && (arg == "--help" || arg == "-h")) {
+            options->help = true;
+        } else if (!endOfOptions && arg == "--xmcd") {
+            options->xmcd = true;
+        } else if (!endOfOptions && (arg == "--unit" || arg.starts_with("--unit="))) {
+            std::string_view value;
+            if (arg == "--unit") {
+                if (i + 1 >= argc) {
+                    std::fprintf(stderr, "%s: --unit needs a number\n", kProgram);
+                    return false;
+                }
+                value = argv[++i];
+            } else {
+                value = arg.substr(7);
+            }
+            if (!parseUnit(value, &options->unit)) {
+                std::fprintf(stderr, "%s: unit '%.*s' is not a number from 0 to 255\n", kProgram,
+                             static_cast<int>(value.size()), value.data());
+                return false;
+            }
+        } else if (!endOfOptions && arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "%s: unknown option '%s'\n", kProgram, argv[i]);
+            return false;
+        } else if (options->device) {
+            std::fprintf(stderr, "%s: only one DEVICE may be given\n", kProgram);
+            return false;
+        } else {
+            options->device = argv[i];
+        }
+    }
+    if (!options->help && !options->device) {
+        std::fprintf(stderr, "%s: no DEVICE given\n", kProgram);
+        return false;
+    }
+    return true;
+}
+
+// While it lives, whatever is written to standard output lands on standard
+// error, so that only the result reaches standard output.
+class StdoutToStderr {
+  public:
+    StdoutToStderr()
+    {
+        std::fflush(stdout);
+        saved_ = dup(STDOUT_FILENO);
+        if (saved_ >= 0)
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+        SetDriveOutput(stderr);
+    }
+    ~StdoutToStderr()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        SetDriveOutput(nullptr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDOUT_FILENO);
+            close(saved_);
+        }
+    }
+    StdoutToStderr(const StdoutToStderr &) = delete;
+    StdoutToStderr &operator=(const StdoutToStderr &) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
+void printIdentifierLine(void)
+{
+    const int32_t n = discInfo.numberOfTracks;
+    std::printf("%08x %d", static_cast<unsigned>(discInfo.outputDiskID), static_cast<int>(n));
+    for (int32_t d = 0; d < n; ++d)
+        std::printf(" %u", static_cast<unsigned>(TOCAddressFrames(discInfo.TOCBuf, d)));
+    std::printf(" %u\n", static_cast<unsigned>(TOCAddressFrames(discInfo.TOCBuf, n) / kFramesPerSecond));
+}
+
+// The writer writes the entry as it would into the database tree, under
+// "<genre>/<identifier>" in a scratch directory; the file is then copied to
+// standard output and the scratch directory removed.
+bool printEntryFile(void)
+{
+    char scratch[] = "/tmp/trackwright-discid.XXXXXX";
+    if (!mkdtemp(scratch)) {
+        std::fprintf(stderr, "%s: cannot make a scratch directory: %s\n", kProgram, std::strerror(errno));
+        return false;
+    }
+    const std::string genreDir = std::string(scratch) + "/" + DiskCategory;
+    char name[32];
+    std::snprintf(name, sizeof name, "%08x", static_cast<unsigned>(discInfo.outputDiskID));
+    const std::string file = genreDir + "/" + name;
+
+    bool ok = false;
+    const int cwd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (mkdir(genreDir.c_str(), 0700) == 0 && chdir(scratch) == 0) {
+        std::string relative = std::string(DiskCategory) + "/" + name;
+        int32_t result;
+        {
+            StdoutToStderr quiet;
+            result = writeDataBaseFile(relative.data());
+        }
+        if (cwd >= 0 && fchdir(cwd) != 0)
+            std::fprintf(stderr, "%s: cannot return to the working directory\n", kProgram);
+        if (result == 0) {
+            if (FILE *in = std::fopen(file.c_str(), "rb")) {
+                char buffer[4096];
+                size_t got;
+                ok = true;
+                while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+                    ok = std::fwrite(buffer, 1, got, stdout) == got && ok;
+                std::fclose(in);
+            }
+        }
+        if (!ok)
+            std::fprintf(stderr, "%s: the entry file could not be written\n", kProgram);
+    } else {
+        std::fprintf(stderr, "%s: cannot use the scratch directory %s: %s\n", kProgram, scratch, std::strerror(errno));
+    }
+    if (cwd >= 0)
+        close(cwd);
+    unlink(file.c_str());
+    rmdir(genreDir.c_str());
+    rmdir(scratch);
+    return ok;
+}
+
+int discidMain(int argc, char **argv)
+{
+    Options options;
+    if (!parseOptions(argc, argv, &options)) {
+        std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgram);
+        return kExitUsage;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+
+    OpenTrackwrightCatalog();
+    int32_t init;
+    {
+        StdoutToStderr quiet;
+        init = initializeDevice(options.device, options.unit);
+        if (init == 0)
+            generateCDInformation(options.device, options.unit);
+    }
+    int status = 0;
+    switch (init) {
+    case 0:
+        if (discInfo.outputDiskID == 0) {
+            std::fprintf(stderr, "%s: no readable audio disc in '%s'\n", kProgram, options.device);
+            status = kExitFailure;
+        } else if (options.xmcd) {
+            status = printEntryFile() ? 0 : kExitFailure;
+        } else {
+            printIdentifierLine();
+        }
+        break;
+    case kInitOpenFailed:
+        std::fprintf(stderr, "%s: cannot open '%s' (unit %d)\n", kProgram, options.device,
+                     static_cast<int>(options.unit));
+        status = kExitFailure;
+        break;
+    case kInitAborted:
+        std::fprintf(stderr, "%s: '%s' is not a CD-ROM drive\n", kProgram, options.device);
+        status = kExitFailure;
+        break;
+    default:
+        std::fprintf(stderr, "%s: not enough memory for the drive's sector buffer\n", kProgram);
+        status = kExitFailure;
+        break;
+    }
+    closeCDDevice();
+    CloseTrackwrightCatalog();
+    if (std::fflush(stdout) != 0 && status == 0) {
+        std::fprintf(stderr, "%s: cannot write to standard output\n", kProgram);
+        status = kExitFailure;
+    }
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char **argv) { return PlatformRun(argc, argv, discidMain); }
