@@ -1,0 +1,234 @@
+// Start-up as the program runs it: configuration from the icon, the start
+// error requester, the exit codes of a failed start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/catalog.h"
+#include "app/config.h"
+#include "common/tag_editing.h"
+#include "platform/asl.h"
+#include "platform/dos.h"
+#include "platform/startup.h"
+#include "platform/test_seams.h"
+#include "platform/virtual/virtual_drive_faults.h"
+#include "ui/main_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Startup : public ::testing::Test {
+protected:
+    fs::path dir;
+
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("tw-startup-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "program");
+        fs::create_directories(dir / "documents");
+        SeamResetBase();
+        SeamResetWindowing();
+        VirtualDriveResetFaults();
+        SeamSetProgramDir((dir / "program").c_str());
+        SeamSetResponderStrict(true);
+        ResetConfiguration();
+    }
+    void TearDown() override
+    {
+        SeamResetBase();
+        SeamResetWindowing();
+        VirtualDriveResetFaults();
+        ResetConfiguration();
+        fs::remove_all(dir);
+    }
+
+    static void writeIcon(const fs::path &file, const std::vector<std::string> &lines)
+    {
+        std::ofstream out(file);
+        for (const std::string &line : lines)
+            out << line << '\n';
+    }
+
+    // Runs the program as started from a shell under the given name.
+    static int runFromShell(std::string name)
+    {
+        std::vector<char *> argv = {name.data(), nullptr};
+        return PlatformRun(1, argv.data(), trackwright::main);
+    }
+
+    static std::vector<SeamRequest> easyRequests()
+    {
+        std::vector<SeamRequest> easy;
+        for (const SeamRequest &request : SeamRequests())
+            if (request.kind == SeamRequestKind::Easy)
+                easy.push_back(request);
+        return easy;
+    }
+};
+
+struct DeviceFailureCase {
+    const char *name;
+    std::vector<std::string> icon;  // empty: no icon beside the program
+    const char *expectedBody;
+};
+
+const DeviceFailureCase kDeviceFailures[] = {
+    {"no_icon_uses_unit_1", {}, "Could NOT open 'a1ide.device' device, unit = 1!"},
+    {"icon_without_unit_uses_unit_0", {"DEVICENAME=scsi.device"}, "Could NOT open 'scsi.device' device, unit = 0!"},
+    {"unit_258_is_unit_2", {"DEVICENAME=/dev/sr9", "UNITNUMBER=258"}, "Could NOT open '/dev/sr9' device, unit = 2!"},
+};
+
+class StartupDeviceFailure : public Startup, public ::testing::WithParamInterface<DeviceFailureCase> {};
+
+TEST_P(StartupDeviceFailure, ShowsTheDeviceRequesterAndEndsNormally)
+{
+    const DeviceFailureCase &c = GetParam();
+    if (!c.icon.empty())
+        writeIcon(dir / "program" / "trackwright.info", c.icon);
+    SeamFailDeviceOpen(true);
+
+    EXPECT_EQ(runFromShell("trackwright"), 0);
+
+    const std::vector<SeamRequest> easy = easyRequests();
+    ASSERT_FALSE(easy.empty());
+    EXPECT_EQ(easy.back().body, c.expectedBody);
+    EXPECT_EQ(easy.back().title, "Invalid ToolType??");
+    EXPECT_EQ(DDBWnd, nullptr);
+    EXPECT_EQ(diskobj, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Icons, StartupDeviceFailure, ::testing::ValuesIn(kDeviceFailures),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Startup, AnOverlongDeviceNameIsCutToTheMessageBuffer)
+{
+    const std::string device = "/dev/" + std::string(700, 'x');
+    writeIcon(dir / "program" / "trackwright.info", {"DEVICENAME=" + device});
+    SeamFailDeviceOpen(true);
+
+    EXPECT_EQ(runFromShell("trackwright"), 0);
+
+    const std::vector<SeamRequest> easy = easyRequests();
+    ASSERT_FALSE(easy.empty());
+    EXPECT_EQ(easy.back().body.size(), 511u);
+    EXPECT_EQ(easy.back().body.rfind("Could NOT open '/dev/xxx", 0), 0u);
+}
+
+TEST_F(Startup, ALongStartNameLeavesItsFirst79Characters)
+{
+    SeamFailDeviceOpen(true);
+    const std::string name(100, 'n');
+
+    EXPECT_EQ(runFromShell(name), 0);
+    EXPECT_EQ(std::string(programName), name.substr(0, 79));
+}
+
+TEST_F(Startup, ADesktopStartWithADocumentReadsTheDocumentsIcon)
+{
+    writeIcon(dir / "program" / "trackwright.info", {"DEVICENAME=/from/program/icon"});
+    writeIcon(dir / "documents" / "Abbey Road.info", {"DEVICENAME=/from/document/icon", "UNITNUMBER=3"});
+    SeamFailDeviceOpen(true);
+
+    BPTR programLock = Lock((dir / "program").c_str(), SHARED_LOCK);
+    BPTR documentLock = Lock((dir / "documents").c_str(), SHARED_LOCK);
+    ASSERT_NE(programLock, nullptr);
+    ASSERT_NE(documentLock, nullptr);
+    char programIcon[] = "trackwright";
+    char documentIcon[] = "Abbey Road";
+    WBArg args[2] = {{programLock, programIcon}, {documentLock, documentIcon}};
+    WBStartup message{};
+    message.sm_NumArgs = 2;
+    message.sm_ArgList = args;
+
+    EXPECT_EQ(PlatformRun(0, nullptr, trackwright::main, &message), 0);
+    UnLock(programLock);
+    UnLock(documentLock);
+
+    EXPECT_STREQ(programName, "Abbey Road");
+    const std::vector<SeamRequest> easy = easyRequests();
+    ASSERT_FALSE(easy.empty());
+    EXPECT_EQ(easy.back().body, "Could NOT open '/from/document/icon' device, unit = 3!");
+}
+
+TEST_F(Startup, WithoutTheGadgetLibraryTheExitCodeIs122AndNothingIsShown)
+{
+    SeamFailLibrary("gadtools.library", true);
+
+    EXPECT_EQ(runFromShell("trackwright"), 122);
+    EXPECT_TRUE(SeamRequests().empty());
+    EXPECT_EQ(DDBWnd, nullptr);
+}
+
+TEST_F(Startup, AbortInTheNotACdRomRequesterEndsAfterTheDeviceRequester)
+{
+    const fs::path image = dir / "disc.toc";
+    std::ofstream(image) << "1 3 49720 150 16612 32627\n";
+    writeIcon(dir / "program" / "trackwright.info", {"DEVICENAME=" + image.string(), "UNITNUMBER=0"});
+    VirtualDriveSetInquiryByte0(0x00);  // a disk drive, not a CD-ROM
+    SeamAnswerEasy(0);                  // ABORT!, the rightmost button
+
+    EXPECT_EQ(runFromShell("trackwright"), 0);
+
+    const std::vector<SeamRequest> easy = easyRequests();
+    ASSERT_EQ(easy.size(), 2u);
+    EXPECT_NE(easy[0].body.find("says it is NOT a CDROM"), std::string::npos);
+    EXPECT_EQ(easy[1].body, "Could NOT open '" + image.string() + "' device, unit = 0!");
+}
+
+TEST_F(Startup, EveryFailedReservationEndsWithItsExitCode)
+{
+    // Fail the n-th reservation of the start for growing n, until the start
+    // gets as far as the drive: each run must end cleanly with a defined code.
+    SeamFailDeviceOpen(true);
+    const std::set<int> allowed = {0, 103, 320, 321};
+    std::set<int> seen;
+    for (int32_t n = 0; n < 400; ++n) {
+        SeamResetWindowing();
+        SeamSetResponderStrict(true);
+        SeamFailAllocationAfter(n);
+        const int code = runFromShell("trackwright");
+        SeamFailAllocationAfter(-1);
+        ASSERT_TRUE(allowed.count(code)) << "code " << code << " after " << n << " reservations";
+        seen.insert(code);
+        if (code == 0)
+            break;
+    }
+    EXPECT_TRUE(seen.count(103));
+    EXPECT_TRUE(seen.count(0));
+}
+
+TEST_F(Startup, SetupCatalogFillsTheFileRequesterOptionsAndTheWindowTables)
+{
+    SeamFailDeviceOpen(true);
+    ASSERT_EQ(runFromShell("trackwright"), 0);
+
+    auto tagText = [](Tag tag) -> std::string {
+        for (const TagItem &item : FileTags)
+            if (item.ti_Tag == tag)
+                return reinterpret_cast<const char *>(item.ti_Data);
+        return "<missing>";
+    };
+    EXPECT_EQ(tagText(ASLFR_TitleText), "Enter a File Name...");
+    EXPECT_EQ(tagText(ASLFR_PositiveText), " OKAY! ");
+    EXPECT_EQ(tagText(ASLFR_NegativeText), " CANCEL! ");
+
+    EXPECT_STREQ(DDBNGad[GAD_ARTIST].ng_GadgetText, "_Artist Name:");
+    EXPECT_STREQ(DDBNGad[GAD_YEAR].ng_GadgetText, "_Year");
+    EXPECT_STREQ(DDBNGad[GAD_ID].ng_GadgetText, "ID:");
+    EXPECT_EQ(DDBNGad[GAD_TITLE_ENTRY].ng_GadgetText == nullptr || *DDBNGad[GAD_TITLE_ENTRY].ng_GadgetText == '\0',
+              true);
+    EXPECT_STREQ(DDBNMenu[0].nm_Label, "PROJECT");
+    EXPECT_STREQ(DDBNMenu[3].nm_Label, "Save To..");
+    EXPECT_STREQ(DDBNMenu[3].nm_CommKey, "T");
+    EXPECT_STREQ(DDBNMenu[8].nm_CommKey, "Q");
+    EXPECT_STREQ(LV_0Lbls[0], "Offset;Minutes;Seconds;Frames");
+    EXPECT_STREQ(DDBWdt, CMsg(MSG_WINDOW_TITLE));
+}
+
+}

@@ -1,0 +1,85 @@
+// What the icon's tool types make of the configured values.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/catalog.h"
+#include "app/config.h"
+
+namespace {
+
+struct ToolTypeCase {
+    const char *name;
+    std::vector<std::string> entries;  // the icon's lines
+    bool noList;                       // no icon at all
+    const char *device, *root, *viewer, *helpFile;
+    int unit;
+};
+
+const ToolTypeCase kCases[] = {
+    {.name = "no_icon", .entries = {}, .noList = true, .device = "a1ide.device", .root = "FreeDB:Discs",
+     .viewer = "System:Utilities/MultiView", .helpFile = "Trackwright.guide", .unit = 1},
+    {.name = "unit_only", .entries = {"UNITNUMBER=2"}, .noList = false, .device = "a1ide.device",
+     .root = "FreeDB:Discs", .viewer = "System:Utilities/MultiView", .helpFile = "Trackwright.guide", .unit = 2},
+    {.name = "icon_without_unit", .entries = {"DEVICENAME=/dev/sr3"}, .noList = false, .device = "/dev/sr3",
+     .root = "FreeDB:Discs", .viewer = "System:Utilities/MultiView", .helpFile = "Trackwright.guide", .unit = 0},
+    {.name = "empty_icon", .entries = {}, .noList = false, .device = "a1ide.device", .root = "FreeDB:Discs",
+     .viewer = "System:Utilities/MultiView", .helpFile = "Trackwright.guide", .unit = 0},
+    {.name = "unit_258_keeps_low_bits", .entries = {"UNITNUMBER=258"}, .noList = false, .device = "a1ide.device",
+     .root = "FreeDB:Discs", .viewer = "System:Utilities/MultiView", .helpFile = "Trackwright.guide", .unit = 2},
+    {.name = "unit_256_is_0", .entries = {"UNITNUMBER=256"}, .noList = false, .device = "a1ide.device",
+     .root = "FreeDB:Discs", .viewer = "System:Utilities/MultiView", .helpFile = "Trackwright.guide", .unit = 0},
+    {.name = "unit_minus_1_is_255", .entries = {"UNITNUMBER=-1"}, .noList = false, .device = "a1ide.device",
+     .root = "FreeDB:Discs", .viewer = "System:Utilities/MultiView", .helpFile = "Trackwright.guide", .unit = 255},
+    {.name = "linux_icon",
+     .entries = {"(notes never match)", "DEVICENAME=/dev/sr0", "UNITNUMBER=0", "DBASEPATHNAME=~/discs",
+                 "HELPVIEWER=xdg-open", "HELPFILE=/usr/share/doc/trackwright/trackwright.html"},
+     .noList = false, .device = "/dev/sr0", .root = "~/discs", .viewer = "xdg-open",
+     .helpFile = "/usr/share/doc/trackwright/trackwright.html", .unit = 0},
+    {.name = "keys_ignore_case", .entries = {"devicename=/dev/sg1", "DBasePathName=/srv/cddb"}, .noList = false,
+     .device = "/dev/sg1", .root = "/srv/cddb", .viewer = "System:Utilities/MultiView",
+     .helpFile = "Trackwright.guide", .unit = 0},
+};
+
+class ProcessToolTypes : public ::testing::TestWithParam<ToolTypeCase> {
+protected:
+    void SetUp() override
+    {
+        SetupCatalog();  // the keys come from the catalog
+        ResetConfiguration();
+    }
+};
+
+TEST_P(ProcessToolTypes, SetsTheConfiguredValues)
+{
+    const ToolTypeCase &c = GetParam();
+    std::vector<std::string> lines = c.entries;
+    std::vector<char *> list;
+    for (std::string &line : lines)
+        list.push_back(line.data());
+    list.push_back(nullptr);
+
+    EXPECT_EQ(processToolTypes(c.noList ? nullptr : list.data()), 0);
+    EXPECT_STREQ(TTDeviceName, c.device);
+    EXPECT_EQ(TTUnit, c.unit);
+    EXPECT_STREQ(TTDBasePathName, c.root);
+    EXPECT_STREQ(TTHelpViewer, c.viewer);
+    EXPECT_STREQ(TTHelpFile, c.helpFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Icons, ProcessToolTypes, ::testing::ValuesIn(kCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SetupCatalog, KeyBuffersHoldTheBuiltInKeysWithoutACatalog)
+{
+    ASSERT_EQ(catalog, nullptr);
+    SetupCatalog();
+    EXPECT_STREQ(DeviceName, "DEVICENAME");
+    EXPECT_STREQ(UnitNumber, "UNITNUMBER");
+    EXPECT_STREQ(DBasePathName, "DBASEPATHNAME");
+    EXPECT_STREQ(HelpViewer, "HELPVIEWER");
+    EXPECT_STREQ(HelpFile, "HELPFILE");
+}
+
+}
