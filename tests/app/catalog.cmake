@@ -1,0 +1,9 @@
+# The message catalog: lookups with and without the German catalog, and the
+# German source against the built-in texts.
+add_executable(catalog_test ${CMAKE_CURRENT_LIST_DIR}/catalog_test.cpp)
+target_link_libraries(catalog_test PRIVATE tw_appcore GTest::gtest_main)
+target_compile_definitions(catalog_test PRIVATE TW_DE_PO="${PROJECT_SOURCE_DIR}/data/catalogs/de.po")
+if(TARGET catalogs)
+  add_dependencies(catalog_test catalogs)
+endif()
+gtest_discover_tests(catalog_test DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${TW_TEST_ENV}" LABELS unit)
