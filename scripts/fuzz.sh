@@ -7,8 +7,14 @@ seconds=${1:-60}
 scripts/install-deps.sh test
 CXX=clang++ cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-fuzz
+# Each target starts from its checked-in seeds (fuzz/seeds/<target>) when it
+# has any; the targets' own diagnostics on standard error are dropped
+# (-close_fd_mask=2), the fuzzer's and the sanitizers' reports are kept.
 for target in build-fuzz/*_fuzz; do
   [ -x "$target" ] || continue
-  mkdir -p "build-fuzz/corpus/$(basename "$target")"
-  "$target" -max_total_time="$seconds" -max_len=804 "build-fuzz/corpus/$(basename "$target")"
+  name=$(basename "$target")
+  mkdir -p "build-fuzz/corpus/$name"
+  corpora=("build-fuzz/corpus/$name")
+  [ -d "fuzz/seeds/$name" ] && corpora+=("fuzz/seeds/$name")
+  "$target" -max_total_time="$seconds" -max_len=804 -close_fd_mask=2 "${corpora[@]}"
 done

@@ -47,7 +47,8 @@ const char *TrimmedOpenName(char *name)
 }
 
 // The error code of the call that just failed; never 0, so that a failure
-// can not read as success.
+// can not read as success (a stream may fail without setting errno, so
+// callers clear it before each step).
 int32_t FailureCode(void)
 {
     const int32_t code = IoErr();
@@ -65,6 +66,7 @@ void PutLine(EntryOutput &out, const char *format, ...)
 {
     if (out.error != 0)
         return;
+    SetIoErr(0);
     va_list arguments;
     va_start(arguments, format);
     const int written = std::vfprintf(out.stream, format, arguments);
@@ -165,12 +167,16 @@ int32_t WriteEntryFile(const char *target, const char *shownPath)
         return code;
     }
     WriteEntry(out, shownPath);
+    SetIoErr(0);
     if (out.error == 0 && std::fflush(out.stream) != 0)
         out.error = FailureCode();
+    SetIoErr(0);
     if (out.error == 0 && fsync(fd) != 0)
         out.error = FailureCode();
+    SetIoErr(0);
     if (std::fclose(out.stream) != 0 && out.error == 0)
         out.error = FailureCode();
+    SetIoErr(0);
     if (out.error == 0 && std::rename(temporary, target) != 0)
         out.error = FailureCode();
     if (out.error != 0)
