@@ -1,0 +1,390 @@
+// The main window's actions: what reading a disc shows, the entry fields,
+// the title rows, Help and Quit.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/catalog.h"
+#include "app/config.h"
+#include "common/listview_buffers.h"
+#include "common/requesters.h"
+#include "dbfile/disc_entry.h"
+#include "disc/disc_info.h"
+#include "drive/scsi_transport.h"
+#include "platform/gadtools.h"
+#include "platform/test_seams.h"
+#include "platform/virtual/virtual_drive_faults.h"
+#include "ui/main_actions.h"
+#include "ui/main_window.h"
+#include "ui_support.h"
+
+namespace {
+
+using uitest::EasyRequests;
+using uitest::ShownRow;
+using uitest::WithMainWindow;
+
+std::string ThreeTracks() { return uitest::WriteToc("three.toc", uitest::kThreeTrackToc); }
+std::string TwoTracks() { return uitest::WriteToc("two.toc", "1 2 30000 150 15000"); }
+
+constexpr uint8_t kReadTOC = 0x43;
+constexpr uint8_t kStatusCheckCondition = 0x02;
+
+std::string TitleRow(int row) { return ListViewRow(TrackTitlesLVM, row); }
+
+// Switches the drive to another disc image, as if the user changed discs.
+void ChangeDisc(const std::string &image)
+{
+    closeCDDevice();
+    ASSERT_EQ(openCDDevice(image.c_str(), 0), 0) << image;
+}
+
+void TypeTitle(const char *text)
+{
+    GT_SetGadgetAttrs(DDBGadgets[GAD_TITLE_ENTRY], DDBWnd, nullptr, GTST_String, text, TAG_DONE);
+    EXPECT_EQ(TitleEntryStrClicked(0), 1);
+}
+
+void FailNextReads()
+{
+    // NOT READY, medium not present, for every READ TOC from now on.
+    VirtualDriveFailCommand(kReadTOC, kStatusCheckCondition,
+                            {0x70, 0, 0x02, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x3A, 0, 0, 0, 0, 0});
+}
+
+TEST(ReadIn, ShowsRowsTotalsAndIdentifierOfTheThreeTrackDisc)
+{
+    WithMainWindow(ThreeTracks(), [] {
+        EXPECT_EQ(ReadInBtClicked(0), 1);
+        Gadget *times = DDBGadgets[GAD_TRACK_TIMES];
+        EXPECT_EQ(ShownRow(times, 0), "00: 000150; 03; 41; 37");
+        EXPECT_EQ(ShownRow(times, 1), "01: 015975; 03; 33; 40");
+        EXPECT_EQ(ShownRow(times, 2), "02: 017025; 03; 47; 68");
+        EXPECT_EQ(ShownRow(times, 3), "");
+        EXPECT_EQ(SeamGadget(DDBGadgets[GAD_TOTALS]).text, "33150; 11; 2; 70");
+        EXPECT_EQ(SeamGadget(DDBGadgets[GAD_ID]).text, uitest::kThreeTrackID);
+        EXPECT_EQ(currentItem, 1);
+        EXPECT_EQ(gotArtistString + gotDiskTitleString + gotDiskYear, 0);
+    });
+}
+
+TEST(ReadIn, AShorterDiscLeavesNoRowsOfThePreviousOne)
+{
+    WithMainWindow(ThreeTracks(), [] {
+        ReadInBtClicked(0);
+        ChangeDisc(TwoTracks());
+        ReadInBtClicked(0);
+        Gadget *times = DDBGadgets[GAD_TRACK_TIMES];
+        EXPECT_EQ(ShownRow(times, 0), "00: 000150; 03; 20; 00");
+        EXPECT_EQ(ShownRow(times, 1), "01: 015000; 03; 20; 00");
+        EXPECT_EQ(ShownRow(times, 2), "");
+        EXPECT_EQ(SeamGadget(DDBGadgets[GAD_TOTALS]).text, "15150; 6; 40; 0");
+    });
+}
+
+TEST(ReadIn, AFailedReadShowsNoDiscAtAll)
+{
+    WithMainWindow(ThreeTracks(), [] {
+        ReadInBtClicked(0);
+        TypeTitle("Opening");
+        FailNextReads();
+        ReadInBtClicked(0);
+        EXPECT_EQ(SeamGadget(DDBGadgets[GAD_ID]).text, "00000000");
+        EXPECT_EQ(SeamGadget(DDBGadgets[GAD_TOTALS]).text, "");
+        for (int row = 0; row < 100; ++row)
+            ASSERT_EQ(ShownRow(DDBGadgets[GAD_TRACK_TIMES], row), "") << "row " << row;
+        // Nothing was read in, so the titles still belong to the last disc.
+        EXPECT_EQ(TitleRow(1), "1: Opening");
+    });
+}
+
+struct DiscChangeCase {
+    const char *name;
+    bool failedReadBetween;
+    bool sameDiscAgain;
+    bool titlesKept;
+};
+
+class ReadInTitles : public ::testing::TestWithParam<DiscChangeCase> {};
+
+TEST_P(ReadInTitles, AreForgottenOnlyWhenAnotherDiscIsReadIn)
+{
+    const DiscChangeCase &c = GetParam();
+    WithMainWindow(ThreeTracks(), [&] {
+        ReadInBtClicked(0);
+        TypeTitle("Opening");
+        TypeTitle("Second");
+        TrackTitlesLVClicked(2);  // the entry field now shows "2: Second"
+        if (c.failedReadBetween) {
+            FailNextReads();
+            ReadInBtClicked(0);
+            VirtualDriveResetFaults();
+        }
+        if (!c.sameDiscAgain)
+            ChangeDisc(TwoTracks());
+        ReadInBtClicked(0);
+
+        EXPECT_EQ(TitleRow(0), CMsg(MSG_HEADER_TRACK_TITLES));
+        EXPECT_EQ(TitleRow(1), c.titlesKept ? "1: Opening" : "");
+        EXPECT_EQ(TitleRow(2), c.titlesKept ? "2: Second" : "");
+        EXPECT_EQ(ShownRow(DDBGadgets[GAD_TRACK_TITLES], 1), TitleRow(1));
+        EXPECT_EQ(SeamGadget(DDBGadgets[GAD_TITLE_ENTRY]).text, c.titlesKept ? "2: Second" : "");
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Discs, ReadInTitles,
+    ::testing::Values(DiscChangeCase{"same_disc_again", false, true, true},
+                      DiscChangeCase{"other_disc", false, false, false},
+                      DiscChangeCase{"same_disc_after_a_failed_read", true, true, true},
+                      DiscChangeCase{"other_disc_after_a_failed_read", true, false, false}),
+    uitest::CaseName());
+
+TEST(ReadIn, TitlesTypedBeforeTheFirstReadStay)
+{
+    WithMainWindow(ThreeTracks(), [] {
+        TypeTitle("Typed early");
+        ReadInBtClicked(0);
+        EXPECT_EQ(TitleRow(1), "1: Typed early");
+    });
+}
+
+struct FieldCase {
+    const char *name;
+    DDBGadgetIndex field;
+    const char *text;  // for string fields
+    int32_t year;      // for the year field
+    uint16_t (*action)(uint16_t);
+    uint16_t *flag;
+    uint16_t expectedFlag;
+    int expectedFocus;  // -1: nothing becomes active
+};
+
+class EntryFields : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(EntryFields, SetTheirFlagAndWalkTheFocusOnlyForAcceptedEntries)
+{
+    const FieldCase &c = GetParam();
+    WithMainWindow(ThreeTracks(), [&] {
+        *c.flag = 1 - c.expectedFlag;  // the action must set it either way
+        if (c.field == GAD_YEAR)
+            GT_SetGadgetAttrs(DDBGadgets[c.field], DDBWnd, nullptr, GTIN_Number, c.year, TAG_DONE);
+        else
+            GT_SetGadgetAttrs(DDBGadgets[c.field], DDBWnd, nullptr, GTST_String, c.text, TAG_DONE);
+        EXPECT_EQ(c.action(0), 1);
+        EXPECT_EQ(*c.flag, c.expectedFlag);
+        for (int i = 0; i < DDB_CNT; ++i)
+            EXPECT_EQ(SeamGadget(DDBGadgets[i]).focused, i == c.expectedFocus) << "gadget " << i;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, EntryFields,
+    ::testing::Values(
+        FieldCase{"artist", GAD_ARTIST, "Miles", 0, ArtistStrClicked, &gotArtistString, 1, GAD_DISK_TITLE},
+        FieldCase{"artist_emptied", GAD_ARTIST, "", 0, ArtistStrClicked, &gotArtistString, 0, -1},
+        FieldCase{"disk_title", GAD_DISK_TITLE, "Blue", 0, DiskTitleStrClicked, &gotDiskTitleString, 1, GAD_YEAR},
+        FieldCase{"disk_title_empty", GAD_DISK_TITLE, "", 0, DiskTitleStrClicked, &gotDiskTitleString, 0, -1},
+        FieldCase{"year_1905", GAD_YEAR, nullptr, 1905, YearIntClicked, &gotDiskYear, 1, GAD_ARTIST},
+        FieldCase{"year_1904", GAD_YEAR, nullptr, 1904, YearIntClicked, &gotDiskYear, 0, -1},
+        FieldCase{"year_at_start", GAD_YEAR, nullptr, 1900, YearIntClicked, &gotDiskYear, 0, -1}),
+    uitest::CaseName());
+
+TEST(EntryFields, TheWindowFeedsTheEntryWriter)
+{
+    WithMainWindow(ThreeTracks(), [] {
+        GT_SetGadgetAttrs(DDBGadgets[GAD_ARTIST], DDBWnd, nullptr, GTST_String, "Miles", TAG_DONE);
+        GT_SetGadgetAttrs(DDBGadgets[GAD_DISK_TITLE], DDBWnd, nullptr, GTST_String, "Blue", TAG_DONE);
+        GT_SetGadgetAttrs(DDBGadgets[GAD_YEAR], DDBWnd, nullptr, GTIN_Number, 1959, TAG_DONE);
+        TypeTitle("So What");
+        ASSERT_NE(discEntryReaders.artist, nullptr);
+        EXPECT_STREQ(discEntryReaders.artist(), "Miles");
+        EXPECT_STREQ(discEntryReaders.diskTitle(), "Blue");
+        EXPECT_EQ(discEntryReaders.year(), 1959);
+        EXPECT_STREQ(discEntryReaders.titleRow(1), "1: So What");
+        EXPECT_EQ(discEntryReaders.titleRow(0), nullptr) << "the header is not a title";
+        EXPECT_EQ(discEntryReaders.titleRow(100), nullptr);
+        CloseDDBWindow();
+        EXPECT_EQ(discEntryReaders.artist, nullptr);
+        EXPECT_EQ(discEntryReaders.titleRow, nullptr);
+    });
+}
+
+struct TitleClickCase {
+    const char *name;
+    uint16_t row;
+    int32_t expectedItem;
+};
+
+class TitleClicks : public ::testing::TestWithParam<TitleClickCase> {};
+
+TEST_P(TitleClicks, EditTheClickedRowAndMarkItsTrack)
+{
+    const TitleClickCase &c = GetParam();
+    WithMainWindow(ThreeTracks(), [&] {
+        ReadInBtClicked(0);
+        snprintf(ListViewRow(TrackTitlesLVM, c.expectedItem), 256, "%d: Old", static_cast<int>(c.expectedItem));
+        EXPECT_EQ(TrackTitlesLVClicked(c.row), 1);
+        EXPECT_EQ(currentItem, c.expectedItem);
+        EXPECT_EQ(SeamGadget(DDBGadgets[GAD_TRACK_TITLES]).selected, c.expectedItem);
+        // Title row r is track r, which the track-times list shows in row r - 1.
+        EXPECT_EQ(SeamGadget(DDBGadgets[GAD_TRACK_TIMES]).selected, c.expectedItem - 1);
+        const SeamGadgetState entry = SeamGadget(DDBGadgets[GAD_TITLE_ENTRY]);
+        EXPECT_EQ(entry.text, std::to_string(c.expectedItem) + ": Old");
+        EXPECT_TRUE(entry.focused);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TitleClicks,
+                         ::testing::Values(TitleClickCase{"header_edits_row_1", 0, 1},
+                                           TitleClickCase{"first_track", 1, 1},
+                                           TitleClickCase{"third_track", 3, 3},
+                                           TitleClickCase{"last_row", 99, 99},
+                                           TitleClickCase{"beyond_the_last_row", 250, 99}),
+                         uitest::CaseName());
+
+TEST(TitleEntry, StoresThePrefixedTitleAndMovesToTheNextRow)
+{
+    WithMainWindow(ThreeTracks(), [] {
+        TypeTitle("Opening");
+        EXPECT_EQ(TitleRow(1), "1: Opening");
+        EXPECT_EQ(ShownRow(DDBGadgets[GAD_TRACK_TITLES], 1), "1: Opening");
+        EXPECT_EQ(currentItem, 2);
+        EXPECT_EQ(SeamGadget(DDBGadgets[GAD_TRACK_TITLES]).selected, 2);
+        const SeamGadgetState entry = SeamGadget(DDBGadgets[GAD_TITLE_ENTRY]);
+        EXPECT_EQ(entry.text, "");
+        EXPECT_TRUE(entry.focused);
+        ASSERT_EQ(uitest::DelayedTicks().size(), 1u);
+        EXPECT_EQ(uitest::DelayedTicks()[0], 12u);
+
+        TypeTitle("");
+        EXPECT_EQ(TitleRow(2), "2: ");
+    });
+}
+
+TEST(TitleEntry, RowNinetyNineIsOverwrittenRatherThanPassed)
+{
+    WithMainWindow(ThreeTracks(), [] {
+        TrackTitlesLVClicked(99);
+        TypeTitle("Last");
+        EXPECT_EQ(currentItem, 99);
+        TypeTitle("Again");
+        EXPECT_EQ(TitleRow(99), "99: Again");
+        EXPECT_EQ(TitleRow(98), "");
+    });
+}
+
+TEST(TitleEntry, ALongTitleIsCutToTheRow)
+{
+    WithMainWindow(ThreeTracks(), [] {
+        // The field takes at most 256 characters; the row keeps 255 of "1: " + title.
+        const std::string title(256, 'x');
+        TypeTitle(title.c_str());
+        const std::string row = TitleRow(1);
+        EXPECT_EQ(row.size(), 255u);
+        EXPECT_EQ(row.substr(0, 4), "1: x");
+        EXPECT_EQ(TitleRow(2), "") << "nothing ran into the next row";
+    });
+}
+
+TEST(TrayActions, EjectOpensAndLoadClosesTheTray)
+{
+    WithMainWindow(ThreeTracks(), [] {
+        VirtualDriveClearLog();
+        EXPECT_EQ(EjectBtClicked(0), 1);
+        EXPECT_EQ(VirtualDriveTray(), VirtualTray::Open);
+        EXPECT_EQ(LoadCDBtClicked(0), 1);
+        EXPECT_EQ(VirtualDriveTray(), VirtualTray::ClosedWithDisc);
+        const auto &log = VirtualDriveCommandLog();
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_EQ(log[0].block, (std::vector<uint8_t>{0x1B, 0, 0, 0, 0x02, 0}));  // LoEj, stop
+        EXPECT_EQ(log[1].block, (std::vector<uint8_t>{0x1B, 0, 0, 0, 0x03, 0}));  // LoEj, start
+    });
+}
+
+TEST(QuitAction, ContinueKeepsRunningAndLeavesTheAbortButtons)
+{
+    WithMainWindow(ThreeTracks(), [] {
+        SeamAnswerEasy(1);  // CONTINUE!
+        EXPECT_EQ(QuitMI(), 1);
+        Handle_Problem("next", "question", nullptr);
+        const auto requests = EasyRequests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[0].buttons, CMsg(MSG_BUTTONS_CONTINUE_QUIT));
+        EXPECT_EQ(requests[1].buttons, CMsg(MSG_BUTTONS_CONTINUE_ABORT));
+    });
+}
+
+TEST(QuitAction, ConfirmingEndsAndLeavesTheQuitButtons)
+{
+    WithMainWindow(ThreeTracks(), [] {
+        SeamAnswerEasy(0);  // Quit Program!
+        EXPECT_EQ(QuitMI(), 0);
+        Handle_Problem("next", "question", nullptr);
+        const auto requests = EasyRequests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[1].buttons, CMsg(MSG_BUTTONS_CONTINUE_QUIT));
+    });
+}
+
+std::string Formatted74(const std::string &line, int code)
+{
+    char text[512];
+    snprintf(text, sizeof text, CMsg(MSG_SYSTEM_FAILED), line.c_str(), code);
+    return text;
+}
+
+TEST(HelpAction, ReportsACommandThatFailsOrCannotRun)
+{
+    struct Case {
+        const char *name;
+        const char *viewer;
+        const char *file;
+        const char *line;  // what ran
+        int code;          // 0: no requester
+    };
+    const Case cases[] = {
+        {"viewer_succeeds", "true", "guide.html", "true 'guide.html'", 0},
+        {"viewer_fails", "false", "guide.html", "false 'guide.html'", 1},
+        {"viewer_missing", "/nonexistent/viewer", "guide.html", "/nonexistent/viewer 'guide.html'", 127},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WithMainWindow(ThreeTracks(), [&] {
+            TTHelpViewer = const_cast<char *>(c.viewer);
+            TTHelpFile = const_cast<char *>(c.file);
+            EXPECT_EQ(HelpMI(), 1);
+            const auto requests = EasyRequests();
+            if (c.code == 0) {
+                EXPECT_TRUE(requests.empty());
+                return;
+            }
+            ASSERT_EQ(requests.size(), 1u);
+            EXPECT_EQ(requests[0].title, CMsg(MSG_INVALID_TOOLTYPE));
+            EXPECT_EQ(requests[0].body, Formatted74(c.line, c.code));
+        });
+    }
+}
+
+TEST(HelpAction, ACommandLineTooLongIsRefusedNotCut)
+{
+    const std::filesystem::path marker =
+        std::filesystem::temp_directory_path() / ("tw-ui-help-" + std::to_string(getpid()));
+    std::filesystem::remove(marker);
+    const std::string viewer = "touch " + marker.string() + " #";
+    const std::string file(1100, 'g');
+    WithMainWindow(ThreeTracks(), [&] {
+        TTHelpViewer = const_cast<char *>(viewer.c_str());
+        TTHelpFile = const_cast<char *>(file.c_str());
+        EXPECT_EQ(HelpMI(), 1);
+        const auto requests = EasyRequests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_NE(requests[0].body.find("#-1!"), std::string::npos) << requests[0].body;
+        EXPECT_LE(requests[0].body.size(), 511u);
+    });
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "a refused command must not run";
+}
+
+} // namespace

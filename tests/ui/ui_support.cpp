@@ -1,0 +1,121 @@
+#include "ui_support.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "app/config.h"
+#include "dbfile/disc_entry.h"
+#include "disc/disc_info.h"
+#include "drive/drive_init.h"
+#include "drive/scsi_transport.h"
+#include "platform/startup.h"
+#include "platform/virtual/virtual_drive_faults.h"
+#include "ui/main_actions.h"
+#include "ui/main_window.h"
+
+namespace uitest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::function<void()> *currentBody = nullptr;
+std::string currentImage;
+std::vector<uint32_t> delays;
+char deviceName[1024];
+
+void RecordDelay(uint32_t ticks) { delays.push_back(ticks); }
+
+fs::path TestDir(void)
+{
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("tw-ui-" + std::to_string(getpid()));
+        fs::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+int RunBody(int, char **)
+{
+    const int32_t setup = SetupProgram();
+    EXPECT_EQ(setup, 0) << "start-up could not build the main window";
+    if (setup == 0) {
+        snprintf(deviceName, sizeof deviceName, "%s", currentImage.c_str());
+        TTDeviceName = deviceName;
+        EXPECT_EQ(initializeDevice(TTDeviceName, 0), 0) << "the virtual drive did not open " << currentImage;
+        (*currentBody)();
+        closeCDDevice();
+        ShutdownProgram();
+    }
+    return 0;
+}
+
+} // namespace
+
+std::string WriteToc(const std::string &name, const std::string &line)
+{
+    const fs::path path = TestDir() / name;
+    std::ofstream(path) << line << '\n';
+    return path.string();
+}
+
+const SeamScreenMetrics &FakeScreen(void)
+{
+    static const SeamScreenMetrics metrics = {.width = 1024, .height = 768, .borderLeft = 4, .borderTop = 4,
+                                              .borderRight = 4, .borderBottom = 4, .fontHeight = 15};
+    return metrics;
+}
+
+void WithMainWindow(const std::string &discImage, const std::function<void()> &body)
+{
+    SeamResetBase();
+    SeamResetWindowing();
+    VirtualDriveResetFaults();
+    ResetConfiguration();
+    ResetDiscInfo();
+    SeamSetResponderStrict(true);
+    SeamSetScreenMetrics(&FakeScreen());
+    delays.clear();
+    SeamSetDelayHook(RecordDelay);
+
+    currentItem = 1;
+    lastReadDiskID = 0;
+    gotArtistString = gotDiskTitleString = gotDiskYear = 0;
+    snprintf(DiskCategory, sizeof DiskCategory, "%s", "Rock");
+
+    currentBody = &body;
+    currentImage = discImage;
+    char name[] = "trackwright";
+    char *argv[] = {name, nullptr};
+    PlatformRun(1, argv, RunBody);
+    currentBody = nullptr;
+
+    SeamResetBase();
+    SeamResetWindowing();
+    VirtualDriveResetFaults();
+    ResetConfiguration();
+}
+
+std::vector<SeamRequest> EasyRequests(void)
+{
+    std::vector<SeamRequest> easy;
+    for (const SeamRequest &request : SeamRequests())
+        if (request.kind == SeamRequestKind::Easy)
+            easy.push_back(request);
+    return easy;
+}
+
+const std::vector<uint32_t> &DelayedTicks(void) { return delays; }
+
+std::string ShownRow(Gadget *listView, int row)
+{
+    const SeamGadgetState state = SeamGadget(listView);
+    if (row < 0 || static_cast<size_t>(row) >= state.rows.size())
+        return "<no row " + std::to_string(row) + ">";
+    return state.rows[static_cast<size_t>(row)];
+}
+
+} // namespace uitest
