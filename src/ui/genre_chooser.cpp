@@ -125,6 +125,8 @@ int32_t SetupGUI(void)
 
 int32_t OpenDBCWindow(void)
 {
+    if (DDBScr == nullptr)
+        return -4;  // the main screen is not open
     ComputeFont(DDBScr, Font, &CFont, DBCWidth, DBCHeight);
     const int32_t w = ComputeX(CFont.fontWidth, DBCWidth);
     const int32_t h = ComputeY(CFont.fontHeight, DBCHeight);

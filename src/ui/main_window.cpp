@@ -135,6 +135,8 @@ char *ReadTitleRow(int32_t row)
 
 int32_t OpenDDBWindow(void)
 {
+    if (DDBScr == nullptr)
+        return -4;  // no screen to open on
     ComputeFont(DDBScr, Font, &CFont, DDBWidth, DDBHeight);
     const int32_t w = ComputeX(CFont.fontWidth, DDBWidth);
     const int32_t h = ComputeY(CFont.fontHeight, DDBHeight);
