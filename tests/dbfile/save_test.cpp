@@ -14,6 +14,7 @@
 #include "dbfile/disc_entry.h"
 #include "dbfile/save_entry.h"
 #include "disc/disc_info.h"
+#include "platform/exec.h"
 #include "platform/intuition.h"
 #include "platform/startup.h"
 #include "platform/test_seams.h"
@@ -146,7 +147,7 @@ TEST_P(EntryPath, JoinsRootGenreAndIdentifier)
 }
 
 INSTANTIATE_TEST_SUITE_P(Roots, EntryPath, ::testing::ValuesIn(kPaths),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST(EntryPathLimit, APathThatWouldNotFitIsRefusedNotCut)
 {
@@ -209,8 +210,8 @@ TEST_P(SaveChecks, NameTheFirstMissingItemAndWriteNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Order, SaveChecks, ::testing::Combine(::testing::ValuesIn(kCommands), ::testing::ValuesIn(kChecks)),
-                         [](const auto &info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         [](const auto &row) {
+                             return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
                          });
 
 TEST_F(Save, FilesTheEntryUnderTheChosenGenreAndClearsTheFlags)
@@ -237,6 +238,26 @@ TEST_F(Save, FilesTheEntryUnderTheChosenGenreAndClearsTheFlags)
     const std::vector<SeamRequest> easy = requestsOf(SeamRequestKind::Easy);
     ASSERT_EQ(easy.size(), 1u);
     EXPECT_EQ(easy[0].title, "Enter the Artists name first!");
+}
+
+TEST_F(Save, WhenTheGenreChooserCannotOpenTheEntryIsFiledUnderJazz)
+{
+    makeGenres(dir / "db");
+    TTDBasePathName = const_cast<char *>("db");
+    // Without a free signal no window can get its port, so the chooser fails.
+    std::vector<MsgPort *> held;
+    while (MsgPort *port = CreateMsgPort())
+        held.push_back(port);
+
+    SaveMI();
+    for (MsgPort *port : held)
+        DeleteMsgPort(port);
+    ResetConfiguration();
+
+    EXPECT_STREQ(DiskCategory, "Jazz");
+    EXPECT_EQ(filesUnder(dir / "db"), std::vector<std::string>{"Jazz/13029403"});
+    EXPECT_NE(readFile(dir / "db/Jazz/13029403").find("\nDGENRE=Jazz\n"), std::string::npos);
+    EXPECT_FALSE(flagsSet());
 }
 
 TEST_F(Save, AnEmptyRootFilesTheGenreDirectoryUnderTheCurrentDirectory)

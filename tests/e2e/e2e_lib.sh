@@ -1,0 +1,173 @@
+# Shared by the end-to-end scripts: a private X display, a private copy of
+# the program with its own icon, and helpers that type into it.
+# Every script sources this file, calls e2e_setup and then starts the
+# program with e2e_start. Everything started here is killed on every way out.
+set -uo pipefail
+
+E2E_STARTED_PIDS=()
+E2E_TMP=""
+E2E_DISPLAY=""
+E2E_APP_PID=""
+
+e2e_fail() { echo "FAIL: $*" >&2; e2e_dump; exit 1; }
+e2e_note() { echo "-- $*"; }
+
+e2e_dump() {
+    [ -n "$E2E_TMP" ] || return 0
+    for f in "$E2E_TMP"/out "$E2E_TMP"/err; do
+        [ -s "$f" ] && { echo "== $(basename "$f"):"; tail -n 30 "$f"; }
+    done
+    if [ -n "${TW_E2E_SHOTS:-}" ] && [ -n "$E2E_DISPLAY" ] && command -v import >/dev/null; then
+        import -display "$E2E_DISPLAY" -window root "$TW_E2E_SHOTS/fail-$(basename "$0" .sh).png" 2>/dev/null
+    fi
+    return 0
+}
+
+e2e_cleanup() {
+    local pid
+    for ((i = ${#E2E_STARTED_PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${E2E_STARTED_PIDS[i]}
+        kill "$pid" 2>/dev/null
+    done
+    for pid in "${E2E_STARTED_PIDS[@]}"; do
+        for _ in 1 2 3 4 5 6 7 8 9 10; do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    [ -n "$E2E_TMP" ] && [ -z "${TW_E2E_KEEP:-}" ] && rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+trap 'exit 1' INT TERM
+
+# e2e_setup [wm]: needs TW_PROGRAM (the built trackwright), TW_SAMPLE_DISC
+# (the sample disc image) and TW_E2E_DATA (this directory's fixtures).
+e2e_setup() {
+    for tool in Xvfb xdotool; do
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    done
+    [ -x "${TW_PROGRAM:-}" ] || e2e_fail "TW_PROGRAM does not name the built program"
+    unset WAYLAND_DISPLAY
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tw-e2e.XXXXXX")
+    mkdir -p "$E2E_TMP/app" "$E2E_TMP/home" "$E2E_TMP/work" "$E2E_TMP/db"
+    # A copy, not a symlink: the icon is looked up beside the executable the
+    # kernel reports, which for a symlink is the build directory.
+    cp "$TW_PROGRAM" "$E2E_TMP/app/trackwright"
+    for genre in Blues Classical Country Data Folk Jazz Misc NewAge Reggae Rock SoundTrack; do
+        mkdir -p "$E2E_TMP/db/$genre"
+    done
+    cp "$TW_SAMPLE_DISC" "$E2E_TMP/sample.toc"
+    e2e_icon "DEVICENAME=$E2E_TMP/sample.toc" "UNITNUMBER=0" "DBASEPATHNAME=$E2E_TMP/db" \
+        "HELPVIEWER=true" "HELPFILE=$E2E_TMP/help.html"
+
+    local fdfile="$E2E_TMP/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_STARTED_PIDS+=($!)
+    for _ in $(seq 1 100); do
+        [ -s "$fdfile" ] && break
+        sleep 0.1
+    done
+    [ -s "$fdfile" ] || e2e_fail "Xvfb did not report a display"
+    E2E_DISPLAY=":$(head -n 1 "$fdfile")"
+    export DISPLAY="$E2E_DISPLAY"
+    if [ "${1:-}" = wm ]; then
+        command -v openbox >/dev/null || { echo "SKIP: openbox is not installed"; exit 77; }
+        HOME="$E2E_TMP/home" openbox >"$E2E_TMP/openbox.log" 2>&1 &
+        E2E_STARTED_PIDS+=($!)
+        sleep 1
+    fi
+}
+
+# e2e_icon LINE...: the program's icon, one tool type per argument.
+e2e_icon() { printf '%s\n' "$@" >"$E2E_TMP/app/trackwright.info"; }
+
+# e2e_start [VAR=value...]: starts the program in its own home and working directory.
+e2e_start() {
+    (cd "$E2E_TMP/work" && exec env HOME="$E2E_TMP/home" LANGUAGE=en LC_ALL=C XDG_CONFIG_HOME="$E2E_TMP/home/.config" \
+        "$@" "$E2E_TMP/app/trackwright" >"$E2E_TMP/out" 2>"$E2E_TMP/err") &
+    E2E_APP_PID=$!
+    E2E_STARTED_PIDS+=("$E2E_APP_PID")
+}
+
+# e2e_wait_exit SECONDS: the program's exit code, or fails when it is still running.
+e2e_wait_exit() {
+    local limit=$(($1 * 10))
+    for _ in $(seq 1 "$limit"); do
+        kill -0 "$E2E_APP_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$E2E_APP_PID" 2>/dev/null && e2e_fail "the program is still running after $1 s"
+    wait "$E2E_APP_PID"
+}
+
+# e2e_window TITLE-PATTERN: waits (bounded) for a visible window, prints its id.
+e2e_window() {
+    local id
+    for _ in $(seq 1 100); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$E2E_APP_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    e2e_fail "no window named '$1' appeared"
+}
+
+# e2e_gone TITLE-PATTERN: waits (bounded) until no visible window has the name.
+e2e_gone() {
+    for _ in $(seq 1 100); do
+        [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ] && return 0
+        sleep 0.1
+    done
+    e2e_fail "the window '$1' did not close"
+}
+
+# e2e_keys WINDOW KEY...: focuses the window and presses the keys one by one.
+e2e_keys() {
+    local win=$1
+    shift
+    xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+    for k in "$@"; do
+        xdotool key --clearmodifiers "$k"
+        sleep 0.15
+    done
+}
+
+# e2e_type WINDOW TEXT: types text into the focused field of the window.
+e2e_type() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+    xdotool type --delay 30 --clearmodifiers "$2"
+    sleep 0.15
+}
+
+# e2e_wait_file PATH: waits (bounded) until the file exists and is not empty.
+e2e_wait_file() {
+    for _ in $(seq 1 100); do
+        [ -s "$1" ] && return 0
+        sleep 0.1
+    done
+    e2e_fail "$1 was not written"
+}
+
+# e2e_shot NAME: a picture of the whole display when TW_E2E_SHOTS names a directory.
+e2e_shot() {
+    [ -n "${TW_E2E_SHOTS:-}" ] && command -v import >/dev/null &&
+        import -display "$E2E_DISPLAY" -window root "$TW_E2E_SHOTS/$1.png" 2>/dev/null
+    return 0
+}
+
+# e2e_click_title_entry WINDOW: clicks the title entry field under the
+# titles list. Its place follows the window's design size of 875 x 460,
+# scaled like the window itself, below the menu strip.
+e2e_click_title_entry() {
+    local win=$1 width height
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    width=$WIDTH
+    height=$HEIGHT
+    local strip=$((height - height * 460 / (460 + ${E2E_STRIP:-30})))
+    local x=$((width * 582 / 875))
+    local y=$((strip + (height - strip) * 429 / 460))
+    xdotool mousemove --window "$win" "$x" "$y" click 1
+    sleep 0.3
+}

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Quit asks first: Return (CONTINUE!) keeps the program running, Escape
+# (Quit Program!) ends it with 0. The window's close button ends it at once.
+. "$(dirname "$0")/e2e_lib.sh"
+e2e_setup wm
+
+e2e_note "Quit answered CONTINUE!, then Quit Program!"
+e2e_start
+win=$(e2e_window "^Trackwright")
+e2e_keys "$win" ctrl+q
+req=$(e2e_window "User Sanity Check")
+e2e_shot quit-requester
+e2e_keys "$req" Return
+e2e_gone "User Sanity Check"
+sleep 0.5
+kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "CONTINUE! ended the program"
+e2e_keys "$win" q
+req=$(e2e_window "User Sanity Check")
+e2e_keys "$req" Escape
+code=0
+e2e_wait_exit 20 || code=$?
+[ "$code" -eq 0 ] || e2e_fail "Quit Program! ended with $code, not 0"
+
+e2e_note "the close button"
+e2e_start
+win=$(e2e_window "^Trackwright")
+e2e_keys "$win" alt+F4
+code=0
+e2e_wait_exit 20 || code=$?
+[ "$code" -eq 0 ] || e2e_fail "closing the window ended with $code, not 0"
+[ -z "$(xdotool search --name "User Sanity Check" 2>/dev/null)" ] || e2e_fail "closing the window asked a question"
+echo "PASS"
