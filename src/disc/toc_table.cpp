@@ -27,12 +27,16 @@ TrackTime SplitLength(uint32_t c)
 
 uint32_t TOCAddressFrames(const std::array<uint8_t, kTOCBufSize> &reply, int32_t descriptor)
 {
+    if (descriptor < 0 || descriptor >= kTrackTableSize)
+        return 0;
     const int32_t at = kTOCHeaderSize + descriptor * kTOCDescriptorSize + kDescriptorMinutes;
     return FramesOf(reply[at], reply[at + 1], reply[at + 2]);
 }
 
 uint32_t TOCAddressSeconds(const std::array<uint8_t, kTOCBufSize> &reply, int32_t descriptor)
 {
+    if (descriptor < 0 || descriptor >= kTrackTableSize)
+        return 0;
     const int32_t at = kTOCHeaderSize + descriptor * kTOCDescriptorSize + kDescriptorMinutes;
     return uint32_t{reply[at]} * 60 + reply[at + 1];
 }

@@ -23,7 +23,7 @@ struct TOCReplyCheck {
 // outside the buffer.
 TOCReplyCheck checkTOCReply(const std::array<uint8_t, kTOCBufSize> &reply);
 
-// The address of descriptor d of the reply in frames; d below 100.
+// The address of descriptor d of the reply in frames; 0 for a d outside 0 .. 99.
 uint32_t TOCAddressFrames(const std::array<uint8_t, kTOCBufSize> &reply, int32_t descriptor);
 // The same address in whole seconds (M x 60 + S).
 uint32_t TOCAddressSeconds(const std::array<uint8_t, kTOCBufSize> &reply, int32_t descriptor);
