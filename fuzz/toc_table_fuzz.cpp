@@ -10,7 +10,8 @@
 #include "disc/disc_info.h"
 #include "disc/toc_table.h"
 
-namespace {
+namespace
+{
 
 void Require(bool condition, const char *what)
 {
@@ -36,7 +37,7 @@ void LoadPreviousDisc(void)
     Require(discInfo.outputDiskID == 0x13029403u, "the previous disc's identifier");
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -49,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const uint32_t id = ComputeDiskID(static_cast<uint32_t>(n));
 
     Require(n >= 0 && n <= kMaxTracks, "0 <= n <= 99");
-    Require(std::memcmp(&discInfo.TOCBuf, &before.TOCBuf, sizeof before.TOCBuf) == 0, "the reply is only read");
+    Require(std::memcmp(&discInfo.TOCBuf, &before.TOCBuf, sizeof before.TOCBuf) == 0,
+            "the reply is only read");
     Require(discInfo.outputDiskID == before.outputDiskID, "the identifier is the caller's to store");
     Require(discInfo.trackOffsets[0] == kLeadInFrames, "trackOffsets[0] stays 150");
     if (n == 0) {
@@ -74,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Require(discInfo.trackOffsets[k] == before.trackOffsets[k], "trackOffsets beyond n is untouched");
     }
     Require((id & 0xFFu) == static_cast<uint32_t>(n), "the identifier's low byte is n");
-    Require(read_TOC_table() == n && ComputeDiskID(static_cast<uint32_t>(n)) == id, "a second read gives the same");
+    Require(read_TOC_table() == n && ComputeDiskID(static_cast<uint32_t>(n)) == id,
+            "a second read gives the same");
     return 0;
 }

@@ -6,7 +6,8 @@
 
 char gssBuff[kSubStringBufferSize];
 
-namespace {
+namespace
+{
 
 // Plain ASCII, whatever locale the process runs in.
 unsigned char AsciiLower(unsigned char c)
@@ -28,7 +29,7 @@ bool CompareNulls(const char *first, const char *second, int32_t *result)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void StringNCopy(char *destination, const char *source, int32_t n)
 {

@@ -19,7 +19,8 @@
 #include "disc/disc_info.h"
 #include "platform/dos.h"
 
-namespace {
+namespace
+{
 
 constexpr const char *kNoTitle = "Title Not Supplied!";
 constexpr int32_t kDefaultYear = 1900;
@@ -115,8 +116,10 @@ void WriteEntry(EntryOutput &out, const char *shownPath)
     PutLine(out, "DYEAR=%d", discEntryReaders.year != nullptr ? discEntryReaders.year() : kDefaultYear);
     PutLine(out, "DGENRE=%.*s", static_cast<int>(strnlen(DiskCategory, kDiskCategorySize)), DiskCategory);
     for (uint32_t r = 1; r <= n; ++r) {
-        char *row = discEntryReaders.titleRow != nullptr ? discEntryReaders.titleRow(static_cast<int32_t>(r)) : nullptr;
-        const char *title = StringLength(row) == 0 ? nullptr : massageTrackTitle(row, static_cast<int32_t>(r));
+        char *row = discEntryReaders.titleRow != nullptr ? discEntryReaders.titleRow(static_cast<int32_t>(r))
+                                                         : nullptr;
+        const char *title =
+            StringLength(row) == 0 ? nullptr : massageTrackTitle(row, static_cast<int32_t>(r));
         PutLine(out, "TTITLE%u=%s", r - 1, StringLength(title) == 0 ? kNoTitle : title);
     }
     PutLine(out, "EXTD=");
@@ -141,7 +144,8 @@ bool TemporaryNameBeside(const char *target, char *temporary, size_t size)
 {
     const char *slash = std::strrchr(target, '/');
     const int directoryLength = slash != nullptr ? static_cast<int>(slash - target + 1) : 0;
-    const int written = std::snprintf(temporary, size, "%.*s.%s.XXXXXX", directoryLength, target, target + directoryLength);
+    const int written =
+        std::snprintf(temporary, size, "%.*s.%s.XXXXXX", directoryLength, target, target + directoryLength);
     return written >= 0 && static_cast<size_t>(written) < size;
 }
 
@@ -184,7 +188,7 @@ int32_t WriteEntryFile(const char *target, const char *shownPath)
     return out.error;
 }
 
-}  // namespace
+} // namespace
 
 char *TrimSpaces(char *text)
 {

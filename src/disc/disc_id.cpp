@@ -20,8 +20,9 @@ uint32_t ComputeDiskID(uint32_t n)
         return 0;
     uint32_t s = 0;
     for (uint32_t d = 0; d < n; ++d)
-        s += static_cast<uint32_t>(computeCDDBSum(static_cast<int32_t>(TOCAddressSeconds(discInfo.TOCBuf, static_cast<int32_t>(d)))));
-    const uint32_t t = TOCAddressSeconds(discInfo.TOCBuf, static_cast<int32_t>(n)) -
-                       TOCAddressSeconds(discInfo.TOCBuf, 0);
+        s += static_cast<uint32_t>(computeCDDBSum(
+            static_cast<int32_t>(TOCAddressSeconds(discInfo.TOCBuf, static_cast<int32_t>(d)))));
+    const uint32_t t =
+        TOCAddressSeconds(discInfo.TOCBuf, static_cast<int32_t>(n)) - TOCAddressSeconds(discInfo.TOCBuf, 0);
     return ((s % 255) << 24) | (t << 8) | n;
 }

@@ -1,14 +1,15 @@
 // The one DiscInfo of the run. Only the application's task touches it.
 #include "disc/disc_info.h"
 
-namespace {
+namespace
+{
 constexpr DiscInfo StartUpDiscInfo(void)
 {
     DiscInfo info{};
     info.trackOffsets[0] = kLeadInFrames;
     return info;
 }
-}  // namespace
+} // namespace
 
 DiscInfo discInfo = StartUpDiscInfo();
 

@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 // A length whose minutes do not fit the byte of trackInfo (256 minutes).
 constexpr uint32_t kFirstUnstorableLength = FramesOf(256, 0, 0);
@@ -20,10 +21,11 @@ TrackTime SplitLength(uint32_t c)
     const uint32_t minutes = c / 4500;
     const uint32_t seconds = c / kFramesPerSecond - minutes * 60;
     const uint32_t frames = c - (minutes * 60 + seconds) * kFramesPerSecond;
-    return TrackTime{static_cast<uint8_t>(minutes), static_cast<uint8_t>(seconds), static_cast<uint8_t>(frames)};
+    return TrackTime{static_cast<uint8_t>(minutes), static_cast<uint8_t>(seconds),
+                     static_cast<uint8_t>(frames)};
 }
 
-}  // namespace
+} // namespace
 
 uint32_t TOCAddressFrames(const std::array<uint8_t, kTOCBufSize> &reply, int32_t descriptor)
 {
@@ -54,7 +56,7 @@ TOCReplyCheck checkTOCReply(const std::array<uint8_t, kTOCBufSize> &reply)
     if (ReplyDataLength(reply) < 2 + (n + 1) * kTOCDescriptorSize)
         return {0, "READ TOC reply rejected: its data length is too short for the tracks it announces"};
     uint32_t previous = TOCAddressFrames(reply, 0);
-    uint32_t trackStart = 0;  // entry 0 runs from 00:00:00
+    uint32_t trackStart = 0; // entry 0 runs from 00:00:00
     for (int32_t d = 1; d <= n; ++d) {
         const uint32_t address = TOCAddressFrames(reply, d);
         if (address < previous)

@@ -13,8 +13,8 @@ inline constexpr int32_t kDescriptorMinutes = 5;
 
 // Outcome of checking a reply before any table is touched.
 struct TOCReplyCheck {
-    int32_t tracks;       // n when the reply is usable, else 0
-    const char *problem;  // null when usable; otherwise one line naming the problem
+    int32_t tracks;      // n when the reply is usable, else 0
+    const char *problem; // null when usable; otherwise one line naming the problem
 };
 
 // Checks the header and descriptors of a reply: at least one and at most 99

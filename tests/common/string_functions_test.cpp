@@ -6,7 +6,8 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 
 auto RowName = [](const auto &row) { return std::string(row.param.name); };
 
@@ -15,17 +16,22 @@ struct GuardedBuffer {
     std::array<char, 16> bytes;
     GuardedBuffer() { bytes.fill('x'); }
     char *data() { return bytes.data() + 2; }
-    bool guardsIntact() const { return bytes[0] == 'x' && bytes[1] == 'x' && bytes[14] == 'x' && bytes[15] == 'x'; }
+    bool guardsIntact() const
+    {
+        return bytes[0] == 'x' && bytes[1] == 'x' && bytes[14] == 'x' && bytes[15] == 'x';
+    }
 };
 
 struct NCopyCase {
     const char *name;
     const char *source;
     int32_t n;
-    const char *expected;   // the destination's text afterwards; null: untouched
+    const char *expected; // the destination's text afterwards; null: untouched
 };
 
-class StringNCopyTest : public ::testing::TestWithParam<NCopyCase> {};
+class StringNCopyTest : public ::testing::TestWithParam<NCopyCase>
+{
+};
 
 TEST_P(StringNCopyTest, CopiesWithinTheDestinationSize)
 {
@@ -44,19 +50,19 @@ TEST_P(StringNCopyTest, CopiesWithinTheDestinationSize)
         EXPECT_EQ(buffer.data()[i], 'x') << "byte " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StringNCopyTest,
-    ::testing::Values(NCopyCase{"GenreFitsWhole", "SoundTrack", 12, "SoundTrack"},
-                      NCopyCase{"ElevenCharactersFit", "Alternative", 12, "Alternative"},
-                      NCopyCase{"TwelveAreCut", "Alternativee", 12, "Alternative"},
-                      NCopyCase{"FifteenAreCut", "AlternativeRock", 12, "Alternative"},
-                      NCopyCase{"EmptySourceEmptiesDestination", "", 12, ""},
-                      NCopyCase{"SizeOneEmptiesDestination", "Rock", 1, ""},
-                      NCopyCase{"SizeZeroWritesNothing", "Rock", 0, nullptr},
-                      NCopyCase{"NegativeSizeWritesNothing", "Rock", -5, nullptr},
-                      NCopyCase{"NullSourceWritesNothing", nullptr, 12, nullptr},
-                      NCopyCase{"HighBytesCopiedAsTheyAre", "\xC9t\xE9", 12, "\xC9t\xE9"}),
-    RowName);
+INSTANTIATE_TEST_SUITE_P(Cases, StringNCopyTest,
+                         ::testing::Values(NCopyCase{"GenreFitsWhole", "SoundTrack", 12, "SoundTrack"},
+                                           NCopyCase{"ElevenCharactersFit", "Alternative", 12, "Alternative"},
+                                           NCopyCase{"TwelveAreCut", "Alternativee", 12, "Alternative"},
+                                           NCopyCase{"FifteenAreCut", "AlternativeRock", 12, "Alternative"},
+                                           NCopyCase{"EmptySourceEmptiesDestination", "", 12, ""},
+                                           NCopyCase{"SizeOneEmptiesDestination", "Rock", 1, ""},
+                                           NCopyCase{"SizeZeroWritesNothing", "Rock", 0, nullptr},
+                                           NCopyCase{"NegativeSizeWritesNothing", "Rock", -5, nullptr},
+                                           NCopyCase{"NullSourceWritesNothing", nullptr, 12, nullptr},
+                                           NCopyCase{"HighBytesCopiedAsTheyAre", "\xC9t\xE9", 12,
+                                                     "\xC9t\xE9"}),
+                         RowName);
 
 TEST(StringNCopyNull, NullDestinationIsIgnored)
 {
@@ -99,11 +105,13 @@ struct CompareCase {
     const char *name;
     const char *first;
     const char *second;
-    int32_t count;  // for the counted comparisons
-    int comp, ncomp, nicomp, icomp;  // expected signs
+    int32_t count;                  // for the counted comparisons
+    int comp, ncomp, nicomp, icomp; // expected signs
 };
 
-class CompareTest : public ::testing::TestWithParam<CompareCase> {};
+class CompareTest : public ::testing::TestWithParam<CompareCase>
+{
+};
 
 TEST_P(CompareTest, SignsOfTheFourComparisons)
 {
@@ -154,13 +162,15 @@ TEST(SubString, CopiesUpToThePositionIntoTheSharedBuffer)
 
 struct NCatCase {
     const char *name;
-    const char *start;     // the destination's text before
+    const char *start; // the destination's text before
     const char *addition;
     int32_t size;
     const char *expected;
 };
 
-class StringNCatTest : public ::testing::TestWithParam<NCatCase> {};
+class StringNCatTest : public ::testing::TestWithParam<NCatCase>
+{
+};
 
 TEST_P(StringNCatTest, AppendsWhatFits)
 {
@@ -189,13 +199,15 @@ TEST(StringNCatNull, NullDestinationGivesNull)
 
 struct RemoveCase {
     const char *name;
-    const char *text;  // null: a null text
+    const char *text; // null: a null text
     int32_t start, count;
     int32_t result;
     const char *expected;
 };
 
-class RemoveSubStringTest : public ::testing::TestWithParam<RemoveCase> {};
+class RemoveSubStringTest : public ::testing::TestWithParam<RemoveCase>
+{
+};
 
 TEST_P(RemoveSubStringTest, RemovesAndMovesTheRestLeft)
 {
@@ -210,19 +222,18 @@ TEST_P(RemoveSubStringTest, RemovesAndMovesTheRestLeft)
     EXPECT_STREQ(text, row.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RemoveSubStringTest,
-    ::testing::Values(RemoveCase{"Middle", "FreeDB:Discs", 4, 3, 0, "FreeDiscs"},
-                      RemoveCase{"FromTheStart", "3: Title", 0, 3, 0, "Title"},
-                      RemoveCase{"CountPastTheEnd", "FreeDB:Discs", 6, 100, 0, "FreeDB"},
-                      RemoveCase{"CountZero", "Rock", 1, 0, 0, "Rock"},
-                      RemoveCase{"OneCharacterAtItsEnd", "a", 1, 1, 0, "a"},
-                      RemoveCase{"StartBeyondTheEnd", "Rock", 5, 1, -1, "Rock"},
-                      RemoveCase{"NegativeStart", "Rock", -1, 1, -1, "Rock"},
-                      RemoveCase{"NegativeCount", "Rock", 1, -2, -1, "Rock"},
-                      RemoveCase{"EmptyText", "", 0, 1, -1, ""},
-                      RemoveCase{"NullText", nullptr, 0, 1, -1, nullptr}),
-    RowName);
+INSTANTIATE_TEST_SUITE_P(Cases, RemoveSubStringTest,
+                         ::testing::Values(RemoveCase{"Middle", "FreeDB:Discs", 4, 3, 0, "FreeDiscs"},
+                                           RemoveCase{"FromTheStart", "3: Title", 0, 3, 0, "Title"},
+                                           RemoveCase{"CountPastTheEnd", "FreeDB:Discs", 6, 100, 0, "FreeDB"},
+                                           RemoveCase{"CountZero", "Rock", 1, 0, 0, "Rock"},
+                                           RemoveCase{"OneCharacterAtItsEnd", "a", 1, 1, 0, "a"},
+                                           RemoveCase{"StartBeyondTheEnd", "Rock", 5, 1, -1, "Rock"},
+                                           RemoveCase{"NegativeStart", "Rock", -1, 1, -1, "Rock"},
+                                           RemoveCase{"NegativeCount", "Rock", 1, -2, -1, "Rock"},
+                                           RemoveCase{"EmptyText", "", 0, 1, -1, ""},
+                                           RemoveCase{"NullText", nullptr, 0, 1, -1, nullptr}),
+                         RowName);
 
 TEST(CaseConversion, OnlyAsciiLettersChange)
 {
@@ -238,11 +249,13 @@ struct SearchCase {
     const char *text;
     const char *pattern;
     int32_t character;
-    int32_t index;     // StringIndex(text, pattern)
-    int32_t position;  // FindChar(text, character)
+    int32_t index;    // StringIndex(text, pattern)
+    int32_t position; // FindChar(text, character)
 };
 
-class SearchTest : public ::testing::TestWithParam<SearchCase> {};
+class SearchTest : public ::testing::TestWithParam<SearchCase>
+{
+};
 
 TEST_P(SearchTest, FirstOccurrence)
 {
@@ -251,18 +264,18 @@ TEST_P(SearchTest, FirstOccurrence)
     EXPECT_EQ(FindChar(row.text, row.character), row.position);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SearchTest,
-    ::testing::Values(SearchCase{"Found", "FreeDB:Discs/Rock", "Discs", '/', 7, 12},
-                      SearchCase{"FirstOfSeveral", "a/b/c", "/", '/', 1, 1},
-                      SearchCase{"AtTheStart", "Rock", "Ro", 'R', 0, 0},
-                      SearchCase{"NotFound", "Rock", "Jazz", 'z', -1, -1},
-                      SearchCase{"PatternLongerThanText", "Ro", "Rock", 'k', -1, -1},
-                      SearchCase{"EmptyPatternAndCharacterZero", "Rock", "", 0, -1, -1},
-                      SearchCase{"OnlyLowEightBitsCount", "Rock", "k", 'k' + 0x100, 3, 3},
-                      SearchCase{"HighByteAsNegative", "\xC9t\xE9", "\xE9", -0x17, 2, 2},
-                      SearchCase{"NullText", nullptr, "R", 'R', -1, -1}),
-    RowName);
+INSTANTIATE_TEST_SUITE_P(Cases, SearchTest,
+                         ::testing::Values(SearchCase{"Found", "FreeDB:Discs/Rock", "Discs", '/', 7, 12},
+                                           SearchCase{"FirstOfSeveral", "a/b/c", "/", '/', 1, 1},
+                                           SearchCase{"AtTheStart", "Rock", "Ro", 'R', 0, 0},
+                                           SearchCase{"NotFound", "Rock", "Jazz", 'z', -1, -1},
+                                           SearchCase{"PatternLongerThanText", "Ro", "Rock", 'k', -1, -1},
+                                           SearchCase{"EmptyPatternAndCharacterZero", "Rock", "", 0, -1, -1},
+                                           SearchCase{"OnlyLowEightBitsCount", "Rock", "k", 'k' + 0x100, 3,
+                                                      3},
+                                           SearchCase{"HighByteAsNegative", "\xC9t\xE9", "\xE9", -0x17, 2, 2},
+                                           SearchCase{"NullText", nullptr, "R", 'R', -1, -1}),
+                         RowName);
 
 TEST(StringIndexNull, NullPatternIsNotFound)
 {
@@ -274,7 +287,8 @@ TEST(ReverseAndReplace, InPlace)
     struct Reversal {
         const char *text, *reversed;
     };
-    for (const Reversal &pair : {Reversal{"", ""}, Reversal{"a", "a"}, Reversal{"ab", "ba"}, Reversal{"Rock", "kcoR"}}) {
+    for (const Reversal &pair :
+         {Reversal{"", ""}, Reversal{"a", "a"}, Reversal{"ab", "ba"}, Reversal{"Rock", "kcoR"}}) {
         char text[8];
         std::memcpy(text, pair.text, std::strlen(pair.text) + 1);
         EXPECT_STREQ(ReverseString(text), pair.reversed) << pair.text;
@@ -290,4 +304,4 @@ TEST(ReverseAndReplace, InPlace)
     EXPECT_EQ(ReplaceChar(nullptr, 'a', 'b'), nullptr);
 }
 
-}  // namespace
+} // namespace

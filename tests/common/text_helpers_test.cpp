@@ -6,7 +6,8 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 
 TEST(StrClear, ZeroesTheTextOnly)
 {
@@ -30,7 +31,9 @@ struct ItoaCase {
     const char *text;
 };
 
-class ItoaTest : public ::testing::TestWithParam<ItoaCase> {};
+class ItoaTest : public ::testing::TestWithParam<ItoaCase>
+{
+};
 
 TEST_P(ItoaTest, WritesDecimal)
 {
@@ -54,4 +57,4 @@ TEST(ItoaNull, NullBufferWritesNothing)
     EXPECT_EQ(itoa(5, nullptr), 0);
 }
 
-}  // namespace
+} // namespace

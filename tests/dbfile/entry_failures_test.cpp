@@ -8,7 +8,8 @@
 
 #include "writer_fixture.h"
 
-namespace {
+namespace
+{
 
 auto RowName = [](const auto &row) { return std::string(row.param.name); };
 
@@ -16,8 +17,8 @@ auto RowName = [](const auto &row) { return std::string(row.param.name); };
 // whose close may fail.
 struct FailingDevice {
     int fd;
-    long limit;        // bytes it still takes; -1: no limit
-    int closeError;    // errno of the close, 0: closes fine
+    long limit;     // bytes it still takes; -1: no limit
+    int closeError; // errno of the close, 0: closes fine
 };
 FailingDevice device;
 long deviceLimit = -1;
@@ -38,7 +39,7 @@ ssize_t DeviceWrite(void *cookie, const char *buffer, size_t size)
     if (written > 0 && d->limit >= 0)
         d->limit -= written;
     if (written >= 0 && static_cast<size_t>(written) < size)
-        errno = ENOSPC;  // a short write: the stream takes it as the failure
+        errno = ENOSPC; // a short write: the stream takes it as the failure
     return written;
 }
 
@@ -63,19 +64,21 @@ FILE *OpenFailingDevice(int fd)
     return fopencookie(&device, "w", cookie_io_functions_t{nullptr, DeviceWrite, nullptr, DeviceClose});
 }
 
-constexpr long kEntrySize = 756;  // the full example's expected file
+constexpr long kEntrySize = 756; // the full example's expected file
 constexpr const char *kEntryPath = "FreeDB:Discs/Rock/13029403";
 constexpr const char *kOlderEntry = "# an older entry\nDISCID=13029403\nTTITLE0=Keep Me\n";
 
 struct StreamFailure {
     const char *name;
-    long limit;       // bytes written before the file system is full; -1: none
+    long limit; // bytes written before the file system is full; -1: none
     int closeError;
     int openError;
     int32_t code;
 };
 
-class StreamFailureTest : public WriterTest, public ::testing::WithParamInterface<StreamFailure> {};
+class StreamFailureTest : public WriterTest, public ::testing::WithParamInterface<StreamFailure>
+{
+};
 
 TEST_P(StreamFailureTest, OlderEntrySurvivesAndTheCodeIsReported)
 {
@@ -99,19 +102,19 @@ TEST_P(StreamFailureTest, OlderEntrySurvivesAndTheCodeIsReported)
     EXPECT_EQ(result, row.code);
     EXPECT_EQ(err, "File I/O ERROR #" + std::to_string(row.code) + "!\n");
     EXPECT_EQ(ReadFile(kEntryPath), kOlderEntry);
-    EXPECT_EQ(Names("FreeDB:Discs/Rock"), std::set<std::string>{"13029403"}) << "the temporary file is removed";
+    EXPECT_EQ(Names("FreeDB:Discs/Rock"), std::set<std::string>{"13029403"})
+        << "the temporary file is removed";
 }
 
 // The full example is kEntrySize bytes long; the stream buffer is larger, so
 // the failure shows at the flush.
-INSTANTIATE_TEST_SUITE_P(
-    Failures, StreamFailureTest,
-    ::testing::Values(StreamFailure{"FullFromTheStart", 0, 0, 0, ENOSPC},
-                      StreamFailure{"FullHalfway", kEntrySize / 2, 0, 0, ENOSPC},
-                      StreamFailure{"FullAtTheLastByte", kEntrySize - 1, 0, 0, ENOSPC},
-                      StreamFailure{"CloseFails", -1, EIO, 0, EIO},
-                      StreamFailure{"StreamCannotBeOpened", -1, 0, ENOMEM, ENOMEM}),
-    RowName);
+INSTANTIATE_TEST_SUITE_P(Failures, StreamFailureTest,
+                         ::testing::Values(StreamFailure{"FullFromTheStart", 0, 0, 0, ENOSPC},
+                                           StreamFailure{"FullHalfway", kEntrySize / 2, 0, 0, ENOSPC},
+                                           StreamFailure{"FullAtTheLastByte", kEntrySize - 1, 0, 0, ENOSPC},
+                                           StreamFailure{"CloseFails", -1, EIO, 0, EIO},
+                                           StreamFailure{"StreamCannotBeOpened", -1, 0, ENOMEM, ENOMEM}),
+                         RowName);
 
 TEST_F(WriterTest, FailingDeviceTakesTheWholeEntryWhenItFits)
 {
@@ -130,18 +133,21 @@ TEST_F(WriterTest, FailingDeviceTakesTheWholeEntryWhenItFits)
 
 struct PathFailure {
     const char *name;
-    const char *path;   // relative to the scratch directory unless absolute
-    int32_t code;       // 0: any non-zero code
-    bool needsNonRoot;  // directory permissions do not stop root
+    const char *path;  // relative to the scratch directory unless absolute
+    int32_t code;      // 0: any non-zero code
+    bool needsNonRoot; // directory permissions do not stop root
 };
 
-class PathFailureTest : public WriterTest, public ::testing::WithParamInterface<PathFailure> {};
+class PathFailureTest : public WriterTest, public ::testing::WithParamInterface<PathFailure>
+{
+};
 
 TEST_P(PathFailureTest, NothingIsCreated)
 {
     const PathFailure &row = GetParam();
     if (row.needsNonRoot && geteuid() == 0)
-        GTEST_SKIP() << "running as root, where directory permissions do not stop a write; the sysfs row covers it";
+        GTEST_SKIP()
+            << "running as root, where directory permissions do not stop a write; the sysfs row covers it";
     if (std::string(row.path).rfind("/sys/", 0) == 0 && !std::filesystem::is_directory("/sys"))
         GTEST_SKIP() << "no /sys on this machine";
     SetUpThreeTrackExample();
@@ -168,17 +174,17 @@ TEST_P(PathFailureTest, NothingIsCreated)
 
 const std::string kTooLong = "long/" + std::string(PATH_MAX, 'x');
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, PathFailureTest,
-    ::testing::Values(PathFailure{"MissingDirectory", "FreeDB:Discs/Rock/13029403", ENOENT, false},
-                      PathFailure{"ProtectedDirectory", "locked/13029403", EACCES, true},
-                      PathFailure{"SysfsRefusesNewFiles", "/sys/13029403", 0, false},
-                      PathFailure{"PathIsADirectory", "a-directory", EISDIR, false},
-                      PathFailure{"PathEndsInASlash", "a-directory/", 0, false},
-                      PathFailure{"OnlyBlanks", "   ", ENOENT, false},
-                      PathFailure{"Empty", "", EINVAL, false},
-                      PathFailure{"TooLong", kTooLong.c_str(), ENAMETOOLONG, false}),
-    RowName);
+INSTANTIATE_TEST_SUITE_P(Failures, PathFailureTest,
+                         ::testing::Values(PathFailure{"MissingDirectory", "FreeDB:Discs/Rock/13029403",
+                                                       ENOENT, false},
+                                           PathFailure{"ProtectedDirectory", "locked/13029403", EACCES, true},
+                                           PathFailure{"SysfsRefusesNewFiles", "/sys/13029403", 0, false},
+                                           PathFailure{"PathIsADirectory", "a-directory", EISDIR, false},
+                                           PathFailure{"PathEndsInASlash", "a-directory/", 0, false},
+                                           PathFailure{"OnlyBlanks", "   ", ENOENT, false},
+                                           PathFailure{"Empty", "", EINVAL, false},
+                                           PathFailure{"TooLong", kTooLong.c_str(), ENAMETOOLONG, false}),
+                         RowName);
 
 TEST_F(WriterTest, NullPathIsRefused)
 {
@@ -188,4 +194,4 @@ TEST_F(WriterTest, NullPathIsRefused)
     EXPECT_TRUE(Names(".").empty());
 }
 
-}  // namespace
+} // namespace

@@ -5,19 +5,22 @@
 
 #include "dbfile/entry_writer.h"
 
-namespace {
+namespace
+{
 
 auto RowName = [](const auto &row) { return std::string(row.param.name); };
 
 struct TitleCase {
     const char *name;
     int32_t row;
-    const char *stored;    // the title row as the editor left it
-    const char *title;     // what massageTrackTitle points at
-    const char *rowAfter;  // the row afterwards (trimmed in place)
+    const char *stored;   // the title row as the editor left it
+    const char *title;    // what massageTrackTitle points at
+    const char *rowAfter; // the row afterwards (trimmed in place)
 };
 
-class MassageTrackTitleTest : public ::testing::TestWithParam<TitleCase> {};
+class MassageTrackTitleTest : public ::testing::TestWithParam<TitleCase>
+{
+};
 
 TEST_P(MassageTrackTitleTest, StripsOnlyTheEditorsPrefixes)
 {
@@ -33,34 +36,38 @@ TEST_P(MassageTrackTitleTest, StripsOnlyTheEditorsPrefixes)
 
 INSTANTIATE_TEST_SUITE_P(
     Titles, MassageTrackTitleTest,
-    ::testing::Values(
-        TitleCase{"OnePrefix", 1, "1: Opening", "Opening", "1: Opening"},
-        TitleCase{"RepeatedPrefixAndTrailingBlanks", 2, "2: 2: Second Song  ", "Second Song", "2: 2: Second Song"},
-        TitleCase{"TwoDigitRowRepeated", 10, "10: 10: 10: Ten", "Ten", "10: 10: 10: Ten"},
-        TitleCase{"TitleStartsWithDigits", 3, "3: 12 Little Boats", "12 Little Boats", "3: 12 Little Boats"},
-        TitleCase{"TitleStartsWithAnAccent", 4, "4: \xC3\x89t\xC3\xA9", "\xC3\x89t\xC3\xA9", "4: \xC3\x89t\xC3\xA9"},
-        TitleCase{"TitleOfDigitsOnly", 5, "5: 1999", "1999", "5: 1999"},
-        TitleCase{"TitleWithUnderscores", 6, "6: __init__", "__init__", "6: __init__"},
-        TitleCase{"PunctuationAfterABlank", 4, "4: Hello !", "Hello !", "4: Hello !"},
-        TitleCase{"Parentheses", 5, "5: Live (edit)", "Live (edit)", "5: Live (edit)"},
-        TitleCase{"TypedPrefixOfAnotherRow", 1, "1: 2: x", "2: x", "1: 2: x"},
-        TitleCase{"OtherRowsNumberIsKept", 12, "1: Song", "1: Song", "1: Song"},
-        TitleCase{"RowNumberPrefixOfALongerOne", 1, "12: Song", "12: Song", "12: Song"},
-        TitleCase{"NoBlankAfterTheColon", 3, "3:Song", "3:Song", "3:Song"},
-        TitleCase{"NoPrefix", 3, "Song", "Song", "Song"},
-        TitleCase{"BlanksAfterThePrefix", 7, "7:   ", "", "7: "},
-        TitleCase{"TabsAndLineFeeds", 3, "3: \tTabbed\t\n", "Tabbed", "3: \tTabbed"},
-        TitleCase{"Empty", 3, "", "", ""}),
+    ::testing::Values(TitleCase{"OnePrefix", 1, "1: Opening", "Opening", "1: Opening"},
+                      TitleCase{"RepeatedPrefixAndTrailingBlanks", 2, "2: 2: Second Song  ", "Second Song",
+                                "2: 2: Second Song"},
+                      TitleCase{"TwoDigitRowRepeated", 10, "10: 10: 10: Ten", "Ten", "10: 10: 10: Ten"},
+                      TitleCase{"TitleStartsWithDigits", 3, "3: 12 Little Boats", "12 Little Boats",
+                                "3: 12 Little Boats"},
+                      TitleCase{"TitleStartsWithAnAccent", 4, "4: \xC3\x89t\xC3\xA9", "\xC3\x89t\xC3\xA9",
+                                "4: \xC3\x89t\xC3\xA9"},
+                      TitleCase{"TitleOfDigitsOnly", 5, "5: 1999", "1999", "5: 1999"},
+                      TitleCase{"TitleWithUnderscores", 6, "6: __init__", "__init__", "6: __init__"},
+                      TitleCase{"PunctuationAfterABlank", 4, "4: Hello !", "Hello !", "4: Hello !"},
+                      TitleCase{"Parentheses", 5, "5: Live (edit)", "Live (edit)", "5: Live (edit)"},
+                      TitleCase{"TypedPrefixOfAnotherRow", 1, "1: 2: x", "2: x", "1: 2: x"},
+                      TitleCase{"OtherRowsNumberIsKept", 12, "1: Song", "1: Song", "1: Song"},
+                      TitleCase{"RowNumberPrefixOfALongerOne", 1, "12: Song", "12: Song", "12: Song"},
+                      TitleCase{"NoBlankAfterTheColon", 3, "3:Song", "3:Song", "3:Song"},
+                      TitleCase{"NoPrefix", 3, "Song", "Song", "Song"},
+                      TitleCase{"BlanksAfterThePrefix", 7, "7:   ", "", "7: "},
+                      TitleCase{"TabsAndLineFeeds", 3, "3: \tTabbed\t\n", "Tabbed", "3: \tTabbed"},
+                      TitleCase{"Empty", 3, "", "", ""}),
     RowName);
 
 struct TrimCase {
     const char *name;
     const char *text;
-    const char *returned;  // from the returned pointer
-    const char *held;      // the text itself afterwards
+    const char *returned; // from the returned pointer
+    const char *held;     // the text itself afterwards
 };
 
-class TrimSpacesTest : public ::testing::TestWithParam<TrimCase> {};
+class TrimSpacesTest : public ::testing::TestWithParam<TrimCase>
+{
+};
 
 TEST_P(TrimSpacesTest, CutsTrailingAndSkipsLeadingBlanks)
 {
@@ -103,4 +110,4 @@ TEST(OpenFile, RefusesMissingNamesAndModes)
     std::fclose(stream);
 }
 
-}  // namespace
+} // namespace

@@ -6,7 +6,8 @@
 
 #include "writer_fixture.h"
 
-namespace {
+namespace
+{
 
 const std::filesystem::path kFixtures = TW_WRITER_FIXTURES;
 
@@ -66,20 +67,21 @@ TEST_F(WriterTest, EachRowIsWrittenUnderItsTrackNumber)
 TEST_F(WriterTest, ValuesAreWrittenAsTheyStand)
 {
     discInfo.numberOfTracks = 1;
-    discInfo.trackInfo[0] = {112, 5, 3};  // wider than its field
+    discInfo.trackInfo[0] = {112, 5, 3}; // wider than its field
     discInfo.trackOffsets[0] = 150;
     discInfo.totalDiskLength = 6725;
     discInfo.outputDiskID = 0x0a1a4001;
     userData.artist = "Trailing Band  ";
     userData.diskTitle = " 50% <b>off</b> ";
     userData.year = -7;
-    std::memcpy(DiskCategory, "SoundtrackXY", kDiskCategorySize);  // no terminator: nothing past it is read
+    std::memcpy(DiskCategory, "SoundtrackXY", kDiskCategorySize); // no terminator: nothing past it is read
     char path[] = "values";
     ASSERT_EQ(writeDataBaseFile(path), 0);
     const std::string entry = ReadFile("values");
-    for (const char *line : {"\n#       000150 minutes: 112; seconds: 05; frames: 03\n", "\n# Disc length: 6725 seconds\n",
-                             "\nDISCID=0a1a4001\n", "\nDTITLE=Trailing Band   /  50% <b>off</b> \n", "\nDYEAR=-7\n",
-                             "\nDGENRE=SoundtrackXY\n", "\nTTITLE0=Title Not Supplied!\nEXTD=\nEXTT0=\nPLAYORDER=\n"})
+    for (const char *line :
+         {"\n#       000150 minutes: 112; seconds: 05; frames: 03\n", "\n# Disc length: 6725 seconds\n",
+          "\nDISCID=0a1a4001\n", "\nDTITLE=Trailing Band   /  50% <b>off</b> \n", "\nDYEAR=-7\n",
+          "\nDGENRE=SoundtrackXY\n", "\nTTITLE0=Title Not Supplied!\nEXTD=\nEXTT0=\nPLAYORDER=\n"})
         EXPECT_NE(entry.find(line), std::string::npos) << line;
     EXPECT_EQ(entry.find('\r'), std::string::npos);
 }
@@ -146,4 +148,4 @@ TEST_F(WriterTest, PermissionsAreThoseOfANormalFile)
     umask(oldMask);
 }
 
-}  // namespace
+} // namespace

@@ -21,14 +21,26 @@
 struct UserData {
     std::string artist, diskTitle;
     int32_t year = 1900;
-    std::array<std::array<char, 256>, 100> rows{};  // zero-filled, like the title list buffer
+    std::array<std::array<char, 256>, 100> rows{}; // zero-filled, like the title list buffer
 };
 inline UserData userData;
 
-inline const char *ReadArtist(void) { return userData.artist.c_str(); }
-inline const char *ReadDiskTitle(void) { return userData.diskTitle.c_str(); }
-inline int32_t ReadYear(void) { return userData.year; }
-inline char *ReadTitleRow(int32_t row) { return userData.rows[static_cast<size_t>(row)].data(); }
+inline const char *ReadArtist(void)
+{
+    return userData.artist.c_str();
+}
+inline const char *ReadDiskTitle(void)
+{
+    return userData.diskTitle.c_str();
+}
+inline int32_t ReadYear(void)
+{
+    return userData.year;
+}
+inline char *ReadTitleRow(int32_t row)
+{
+    return userData.rows[static_cast<size_t>(row)].data();
+}
 
 inline std::string ReadFile(const std::filesystem::path &path)
 {
@@ -38,8 +50,9 @@ inline std::string ReadFile(const std::filesystem::path &path)
     return text.str();
 }
 
-class WriterTest : public ::testing::Test {
-protected:
+class WriterTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         char pattern[] = "/tmp/tw-writer-XXXXXX";
@@ -57,7 +70,8 @@ protected:
         SeamSetEntryStreamOpener(nullptr);
         discEntryReaders = DiscEntryReaders{};
         std::filesystem::current_path(previous);
-        std::filesystem::permissions(scratch, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+        std::filesystem::permissions(scratch, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
         std::filesystem::remove_all(scratch);
     }
 

@@ -9,7 +9,8 @@
 #include "disc/toc_table.h"
 #include "toc_table_replies.h"
 
-namespace {
+namespace
+{
 
 struct DigitSum {
     const char *name;
@@ -17,7 +18,9 @@ struct DigitSum {
     int32_t sum;
 };
 
-class DigitSumTest : public ::testing::TestWithParam<DigitSum> {};
+class DigitSumTest : public ::testing::TestWithParam<DigitSum>
+{
+};
 
 TEST_P(DigitSumTest, SumsDecimalDigits)
 {
@@ -45,8 +48,9 @@ struct DiscIdCase {
     uint32_t id;
 };
 
-class DiscIdTest : public ::testing::TestWithParam<DiscIdCase> {
-protected:
+class DiscIdTest : public ::testing::TestWithParam<DiscIdCase>
+{
+  protected:
     void SetUp() override { ResetDiscInfo(); }
 };
 
@@ -60,19 +64,21 @@ TEST_P(DiscIdTest, IdentifierOfTheReadReply)
 }
 
 // Track starts whose digit sums add up to 255: 2 + 18 + 19 + ... + 26 + 27 + 27 + 1.
-constexpr std::initializer_list<uint32_t> kSum255 = {2, 99, 199, 299, 399, 499, 599, 699, 799, 899, 999, 1899, 10000, 10100};
+constexpr std::initializer_list<uint32_t> kSum255 = {2,   99,  199, 299, 399,  499,   599,
+                                                     699, 799, 899, 999, 1899, 10000, 10100};
 
 INSTANTIATE_TEST_SUITE_P(
     Discs, DiscIdTest,
-    ::testing::Values(
-        DiscIdCase{"ThreeTracks", ThreeTrackReply(), 0x13029403u},
-        DiscIdCase{"ThreeTracksNumberedFromTwo", ThreeTrackReply(2), 0x13029403u},
-        DiscIdCase{"OneTrack", MakeReply(1, 1, {{0, 2, 0}, {45, 30, 10}}), 0x020AA801u},
-        DiscIdCase{"DigitSum255WrapsToZero", MakeReply(1, 13, AtSeconds(kSum255)), 0x0027720Du},
-        DiscIdCase{"DigitSum256WrapsToOne",
-                   MakeReply(1, 13, AtSeconds({2, 99, 199, 299, 399, 499, 599, 699, 799, 899, 999, 1899, 10001, 10100})),
-                   0x0127720Du},
-        DiscIdCase{"RejectedReplyGivesZero", MakeReply(3, 1, {{0, 2, 0}, {1, 0, 0}}), 0u}),
+    ::testing::Values(DiscIdCase{"ThreeTracks", ThreeTrackReply(), 0x13029403u},
+                      DiscIdCase{"ThreeTracksNumberedFromTwo", ThreeTrackReply(2), 0x13029403u},
+                      DiscIdCase{"OneTrack", MakeReply(1, 1, {{0, 2, 0}, {45, 30, 10}}), 0x020AA801u},
+                      DiscIdCase{"DigitSum255WrapsToZero", MakeReply(1, 13, AtSeconds(kSum255)), 0x0027720Du},
+                      DiscIdCase{"DigitSum256WrapsToOne",
+                                 MakeReply(1, 13,
+                                           AtSeconds({2, 99, 199, 299, 399, 499, 599, 699, 799, 899, 999,
+                                                      1899, 10001, 10100})),
+                                 0x0127720Du},
+                      DiscIdCase{"RejectedReplyGivesZero", MakeReply(3, 1, {{0, 2, 0}, {1, 0, 0}}), 0u}),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST(DiscIdBounds, NoTracksOrTooManyGiveZero)
@@ -84,4 +90,4 @@ TEST(DiscIdBounds, NoTracksOrTooManyGiveZero)
     EXPECT_EQ(ComputeDiskID(UINT32_MAX), 0u);
 }
 
-}  // namespace
+} // namespace

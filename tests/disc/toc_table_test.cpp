@@ -8,10 +8,12 @@
 #include "disc/disc_info.h"
 #include "toc_table_replies.h"
 
-namespace {
+namespace
+{
 
-class TocTableTest : public ::testing::Test {
-protected:
+class TocTableTest : public ::testing::Test
+{
+  protected:
     void SetUp() override { ResetDiscInfo(); }
 };
 
@@ -38,12 +40,14 @@ TEST_F(TocTableTest, ThreeTrackDiscGivesTheWorkedTables)
     // Entry 0 covers the lead-in: two seconds longer than track 1 itself, and
     // the lengths add up to the lead-out address.
     EXPECT_EQ(FramesOf(discInfo.trackInfo[0]) - (16612u - 150u), 150u);
-    EXPECT_EQ(FramesOf(discInfo.trackInfo[0]) + FramesOf(discInfo.trackInfo[1]) + FramesOf(discInfo.trackInfo[2]), 49720u);
+    EXPECT_EQ(FramesOf(discInfo.trackInfo[0]) + FramesOf(discInfo.trackInfo[1]) +
+                  FramesOf(discInfo.trackInfo[2]),
+              49720u);
 }
 
 TEST_F(TocTableTest, OneTrackDiscFillsOnlyTheFirstEntries)
 {
-    discInfo.trackOffsets[1] = 12345;  // left by an earlier disc, never read
+    discInfo.trackOffsets[1] = 12345; // left by an earlier disc, never read
     discInfo.TOCBuf = MakeReply(1, 1, {{0, 2, 0}, {45, 30, 10}});
     ASSERT_EQ(read_TOC_table(), 1);
     ExpectLength(0, 45, 30, 10);
@@ -85,14 +89,14 @@ std::array<uint8_t, kTOCBufSize> NinetyNineTracks(void)
 {
     std::vector<Msf> addresses;
     for (uint32_t d = 0; d <= 99; ++d)
-        addresses.push_back(MsfOfFrames(150 + d * 30 * 75 + d));  // half a minute and a frame apart
+        addresses.push_back(MsfOfFrames(150 + d * 30 * 75 + d)); // half a minute and a frame apart
     return MakeReply(1, 99, addresses);
 }
 
 std::array<uint8_t, kTOCBufSize> LongerDataLength(void)
 {
     auto reply = ThreeTrackReply();
-    reply[0] = 0x03;  // drives may pad the reply; more data than needed is fine
+    reply[0] = 0x03; // drives may pad the reply; more data than needed is fine
     reply[1] = 0x22;
     return reply;
 }
@@ -103,7 +107,9 @@ std::array<uint8_t, kTOCBufSize> LongestTrack(void)
     return MakeReply(1, 1, {{0, 2, 0}, {255, 59, 74}});
 }
 
-class AcceptedReplyTest : public TocTableTest, public ::testing::WithParamInterface<AcceptedReply> {};
+class AcceptedReplyTest : public TocTableTest, public ::testing::WithParamInterface<AcceptedReply>
+{
+};
 
 TEST_P(AcceptedReplyTest, LengthsAddUpToTheLeadOut)
 {
@@ -123,18 +129,19 @@ TEST_P(AcceptedReplyTest, LengthsAddUpToTheLeadOut)
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, AcceptedReplyTest,
-    ::testing::Values(AcceptedReply{"NinetyNineTracksFillTheBuffer", NinetyNineTracks(), 99},
-                      AcceptedReply{"TrackOfNoLength", MakeReply(1, 2, {{0, 2, 0}, {0, 2, 0}, {10, 0, 0}}), 2},
-                      AcceptedReply{"FirstTrackNotAtTwoSeconds", MakeReply(1, 2, {{0, 3, 12}, {4, 0, 0}, {9, 0, 0}}), 2},
-                      AcceptedReply{"PaddedDataLength", LongerDataLength(), 3},
-                      AcceptedReply{"LongestStorableTrack", LongestTrack(), 1},
-                      AcceptedReply{"TrackNumbersUpTo99", MakeReply(99, 99, {{0, 2, 0}, {20, 0, 0}}), 1}),
+    ::testing::Values(
+        AcceptedReply{"NinetyNineTracksFillTheBuffer", NinetyNineTracks(), 99},
+        AcceptedReply{"TrackOfNoLength", MakeReply(1, 2, {{0, 2, 0}, {0, 2, 0}, {10, 0, 0}}), 2},
+        AcceptedReply{"FirstTrackNotAtTwoSeconds", MakeReply(1, 2, {{0, 3, 12}, {4, 0, 0}, {9, 0, 0}}), 2},
+        AcceptedReply{"PaddedDataLength", LongerDataLength(), 3},
+        AcceptedReply{"LongestStorableTrack", LongestTrack(), 1},
+        AcceptedReply{"TrackNumbersUpTo99", MakeReply(99, 99, {{0, 2, 0}, {20, 0, 0}}), 1}),
     [](const auto &row) { return std::string(row.param.name); });
 
 struct RejectedReply {
     const char *name;
     std::array<uint8_t, kTOCBufSize> reply;
-    const char *problem;  // a word of the line on standard error
+    const char *problem; // a word of the line on standard error
 };
 
 std::array<uint8_t, kTOCBufSize> WithDataLength(uint16_t length)
@@ -153,7 +160,9 @@ std::array<uint8_t, kTOCBufSize> WithHeader(uint8_t first, uint8_t last)
     return reply;
 }
 
-class RejectedReplyTest : public TocTableTest, public ::testing::WithParamInterface<RejectedReply> {};
+class RejectedReplyTest : public TocTableTest, public ::testing::WithParamInterface<RejectedReply>
+{
+};
 
 TEST_P(RejectedReplyTest, LeavesTheTablesOfThePreviousDisc)
 {
@@ -180,18 +189,23 @@ TEST_P(RejectedReplyTest, LeavesTheTablesOfThePreviousDisc)
 INSTANTIATE_TEST_SUITE_P(
     Replies, RejectedReplyTest,
     ::testing::Values(
-        RejectedReply{"LastBelowFirst", MakeReply(3, 1, {{0, 2, 0}, {3, 0, 0}, {6, 0, 0}, {9, 0, 0}}), "below its first"},
+        RejectedReply{"LastBelowFirst", MakeReply(3, 1, {{0, 2, 0}, {3, 0, 0}, {6, 0, 0}, {9, 0, 0}}),
+                      "below its first"},
         RejectedReply{"NoTracks", MakeReply(2, 1, {{0, 2, 0}}), "below its first"},
         RejectedReply{"HundredTracks", WithHeader(1, 100), "more than 99"},
         RejectedReply{"TracksZeroTo255", WithHeader(0, 255), "more than 99"},
         RejectedReply{"DataLengthOneByteShort", WithDataLength(2 + 4 * 8 - 1), "data length"},
         RejectedReply{"DataLengthMissesTheLeadOut", WithDataLength(2 + 3 * 8), "data length"},
         RejectedReply{"DataLengthZero", WithDataLength(0), "data length"},
-        RejectedReply{"TrackBeforeThePreviousOne", MakeReply(1, 3, {{0, 2, 0}, {7, 15, 2}, {3, 41, 37}, {11, 2, 70}}), "decrease"},
-        RejectedReply{"LeadOutBeforeTheLastTrack", MakeReply(1, 2, {{0, 2, 0}, {5, 0, 0}, {4, 59, 74}}), "decrease"},
-        RejectedReply{"FirstTrackAfterTheSecond", MakeReply(1, 2, {{0, 5, 0}, {0, 4, 74}, {9, 0, 0}}), "decrease"},
+        RejectedReply{"TrackBeforeThePreviousOne",
+                      MakeReply(1, 3, {{0, 2, 0}, {7, 15, 2}, {3, 41, 37}, {11, 2, 70}}), "decrease"},
+        RejectedReply{"LeadOutBeforeTheLastTrack", MakeReply(1, 2, {{0, 2, 0}, {5, 0, 0}, {4, 59, 74}}),
+                      "decrease"},
+        RejectedReply{"FirstTrackAfterTheSecond", MakeReply(1, 2, {{0, 5, 0}, {0, 4, 74}, {9, 0, 0}}),
+                      "decrease"},
         RejectedReply{"TrackOf256Minutes", MakeReply(1, 1, {{0, 2, 0}, {255, 60, 0}}), "255 minutes"},
-        RejectedReply{"LaterTrackOf256Minutes", MakeReply(1, 2, {{0, 2, 0}, {0, 2, 0}, {255, 255, 255}}), "255 minutes"}),
+        RejectedReply{"LaterTrackOf256Minutes", MakeReply(1, 2, {{0, 2, 0}, {0, 2, 0}, {255, 255, 255}}),
+                      "255 minutes"}),
     [](const auto &row) { return std::string(row.param.name); });
 
-}  // namespace
+} // namespace
