@@ -16,7 +16,8 @@ struct Node {
 };
 
 // A doubly linked list. lh_Head is the first node (null when empty),
-// lh_TailPred the last; the last node's ln_Succ is null.
+// lh_TailPred the last; the first node's ln_Pred and the last node's
+// ln_Succ are null.
 struct List {
     Node *lh_Head;
     Node *lh_TailPred;
