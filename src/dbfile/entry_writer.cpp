@@ -140,12 +140,15 @@ mode_t EntryFileMode(const char *target)
 }
 
 // "<directory>/.<name>.XXXXXX" beside target; false when it does not fit.
+// The name part is shortened so that a target name of the longest length a
+// directory allows still gets a temporary file.
 bool TemporaryNameBeside(const char *target, char *temporary, size_t size)
 {
+    constexpr int kLongestNamePart = 200;
     const char *slash = std::strrchr(target, '/');
     const int directoryLength = slash != nullptr ? static_cast<int>(slash - target + 1) : 0;
-    const int written =
-        std::snprintf(temporary, size, "%.*s.%s.XXXXXX", directoryLength, target, target + directoryLength);
+    const int written = std::snprintf(temporary, size, "%.*s.%.*s.XXXXXX", directoryLength, target,
+                                      kLongestNamePart, target + directoryLength);
     return written >= 0 && static_cast<size_t>(written) < size;
 }
 

@@ -94,6 +94,15 @@ TEST_F(WriterTest, PathIsTrimmedAndShownAsHeld)
     EXPECT_NE(ReadFile("padded").find("\n# Disk FileName:  \"  padded\"\n"), std::string::npos);
 }
 
+TEST_F(WriterTest, LongestFileNameIsWritten)
+{
+    const std::string name(255, 'n'); // NAME_MAX: no room for a longer temporary name
+    std::vector<char> path(name.begin(), name.end());
+    path.push_back('\0');
+    ASSERT_EQ(writeDataBaseFile(path.data()), 0);
+    EXPECT_EQ(Names("."), std::set<std::string>{name});
+}
+
 TEST_F(WriterTest, HomePathIsTakenFromTheHomeDirectory)
 {
     const char *oldHome = std::getenv("HOME");
