@@ -1,0 +1,188 @@
+// Reading a disc in: readiness, loading and the 6-second wait, READ TOC and
+// its failures, the identifier, the sector buffer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "disc/disc_info.h"
+#include "disc/read_disc.h"
+#include "drive/drive_fixture.h"
+
+namespace {
+
+using drivetest::Bytes;
+using drivetest::DriveTest;
+
+std::vector<uint32_t> delays;
+void recordDelay(uint32_t ticks) { delays.push_back(ticks); }
+// The drive's clock runs while the program waits.
+void advanceDriveClock(uint32_t ticks)
+{
+    delays.push_back(ticks);
+    VirtualDriveAdvanceClock(ticks * 20);
+}
+
+// The three-track disc in the tables.
+void expectThreeTracks()
+{
+    EXPECT_EQ(discInfo.numberOfTracks, 3);
+    EXPECT_EQ(discInfo.trackInfo[0].minutes, 3);
+    EXPECT_EQ(discInfo.trackInfo[0].seconds, 41);
+    EXPECT_EQ(discInfo.trackInfo[0].frames, 37);
+    EXPECT_EQ(discInfo.trackOffsets[1], 15975u);
+    EXPECT_EQ(discInfo.trackOffsets[2], 17025u);
+    EXPECT_EQ(discInfo.totalDiskLength, 662u);
+}
+
+class ReadDisc : public DriveTest {
+  protected:
+    void SetUp() override
+    {
+        DriveTest::SetUp();
+        delays.clear();
+        SeamSetDelayHook(recordDelay);
+        openThreeTracks();
+    }
+    // A first good read of the three-track disc, then a second disc whose
+    // read fails in the way the case sets up.
+    void readThreeTracksFirst()
+    {
+        ASSERT_EQ(generateCDInformation("ignored", 9), 0);
+        ASSERT_EQ(discInfo.outputDiskID, 0x13029403u);
+        delays.clear();
+        blocks();
+        out.take();
+    }
+};
+
+TEST_F(ReadDisc, ReadyDriveNeitherLoadsNorWaits)
+{
+    EXPECT_EQ(generateCDInformation("ignored", 9), 0);
+    EXPECT_EQ(discInfo.outputDiskID, 0x13029403u);
+    expectThreeTracks();
+    EXPECT_TRUE(delays.empty());
+    const auto sent = blocks();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], (Bytes{0x00, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(sent[1][0], 0x43);
+    EXPECT_EQ(out.take(), "");
+}
+
+TEST_F(ReadDisc, NoDiscLoadsAndWaitsSixSeconds)
+{
+    VirtualDriveSetTray(VirtualTray::Open);
+    EXPECT_EQ(generateCDInformation("ignored", 0), 0);
+    EXPECT_EQ(delays, std::vector<uint32_t>{300});
+    EXPECT_EQ(VirtualDriveTray(), VirtualTray::ClosedWithDisc);
+    EXPECT_EQ(discInfo.outputDiskID, 0x13029403u);
+    expectThreeTracks();
+    const auto sent = blocks();
+    ASSERT_EQ(sent.size(), 4u) << "TEST UNIT READY, its REQUEST SENSE, the load, READ TOC";
+    EXPECT_EQ(sent[0][0], 0x00);
+    EXPECT_EQ(sent[1][0], 0x03);
+    EXPECT_EQ(sent[2], (Bytes{0x1B, 0, 0, 0, 0x03, 0}));
+    EXPECT_EQ(sent[3][0], 0x43);
+    const std::string text = out.take();
+    EXPECT_NE(text.find("SCSI Status:  Check Condition!\n"), std::string::npos);
+    EXPECT_NE(text.find("Device Not Ready!\n"), std::string::npos);
+}
+
+TEST_F(ReadDisc, SpinUpAgainstTheWait)
+{
+    struct Case {
+        const char *name;
+        uint32_t spinUpMs;
+        uint32_t expectedId;
+    };
+    // The wait is 300 ticks of 20 ms: a disc ready within 6 seconds is read.
+    const Case cases[] = {{"ready in 5 s", 5000, 0x13029403u},
+                          {"ready just in time", 6000, 0x13029403u},
+                          {"ready in 7 s", 7000, 0u}};
+    SeamSetDelayHook(advanceDriveClock);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualDriveUseManualClock(false);
+        VirtualDriveUseManualClock(true);
+        VirtualDriveSetSpinUp(c.spinUpMs);
+        VirtualDriveSetTray(VirtualTray::Open);
+        delays.clear();
+        EXPECT_EQ(generateCDInformation("ignored", 0), 0);
+        EXPECT_EQ(delays, std::vector<uint32_t>{300}) << "one wait, no second readiness test";
+        EXPECT_EQ(discInfo.outputDiskID, c.expectedId);
+        out.take();
+    }
+}
+
+TEST_F(ReadDisc, FailedReadKeepsTheTablesAndClearsTheIdentifier)
+{
+    struct Case {
+        const char *name;
+        void (*arrange)();
+        bool diagnostics;  // the three diagnostics of a failed command
+    };
+    const Case cases[] = {
+        {"READ TOC fails", [] { VirtualDriveFailCommand(0x43, 0x02, drivetest::fixedSense(3, 0x11, 0x05)); }, true},
+        {"still no disc after loading", [] { VirtualDriveSetTray(VirtualTray::ClosedEmpty); }, true},
+        {"last track below first",
+         [] { VirtualDriveSetTOCReply({0x00, 0x12, 0x03, 0x01, 0, 0x10, 3, 0, 0, 0, 2, 0, 0, 0x10, 0xAA, 0, 0, 5, 0, 0}); },
+         false},
+        {"reply shorter than its header",
+         [] { VirtualDriveSetTOCReply({0x00, 0x22, 0x01, 0x03, 0, 0x10, 1, 0, 0, 0, 2, 0, 0, 0x10, 2, 0, 0, 3, 0, 0}); },
+         false},
+        {"header only", [] { VirtualDriveSetTOCReply({0x00, 0x02, 0x01, 0x01}); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualDriveResetFaults();
+        readThreeTracksFirst();
+        const auto trackInfoBefore = discInfo.trackInfo;
+        const auto offsetsBefore = discInfo.trackOffsets;
+        c.arrange();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(read_TOC(), 0);
+        discInfo.outputDiskID = 0xDEADBEEF;
+        EXPECT_EQ(generateCDInformation("ignored", 0), 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(discInfo.outputDiskID, 0u);
+        expectThreeTracks();
+        EXPECT_EQ(std::memcmp(discInfo.trackInfo.data(), trackInfoBefore.data(), sizeof trackInfoBefore), 0);
+        EXPECT_EQ(discInfo.trackOffsets, offsetsBefore);
+        const std::string text = out.take();
+        if (c.diagnostics) {
+            EXPECT_NE(text.find("SCSI Status:  Check Condition!\nSense Data is:"), std::string::npos) << text;
+            EXPECT_NE(text.find("errorCode = 70"), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(text, "") << "the command itself went well";
+            EXPECT_NE(err.find("READ TOC reply rejected"), std::string::npos) << err;
+        }
+    }
+}
+
+TEST_F(ReadDisc, ReadingTwiceGivesTheSameAndFreesTheBufferOnce)
+{
+    CDSectorBuffer = static_cast<uint8_t *>(AllocVec(2048, MEMF_CLEAR));
+    ASSERT_NE(CDSectorBuffer, nullptr);
+    EXPECT_EQ(generateCDInformation("ignored", 0), 0);
+    EXPECT_EQ(CDSectorBuffer, nullptr);
+    const DiscInfo first = discInfo;
+    EXPECT_EQ(generateCDInformation("ignored", 0), 0);
+    EXPECT_EQ(CDSectorBuffer, nullptr);
+    EXPECT_EQ(std::memcmp(&first, &discInfo, sizeof first), 0);
+}
+
+TEST_F(ReadDisc, FirstTrackNotOneAndALongDisc)
+{
+    closeCDDevice();
+    drivetest::ScratchDir dir;
+    // Tracks 5 to 7; the last runs past 90 minutes.
+    const std::string toc = dir.write("late.toc", "5 7 420000 150 16612 300000\n");
+    ASSERT_EQ(openCDDevice(toc.c_str(), 0), 0);
+    EXPECT_EQ(generateCDInformation("ignored", 0), 0);
+    EXPECT_EQ(discInfo.numberOfTracks, 3);
+    EXPECT_EQ(discInfo.totalDiskLength, 420000u / 75);
+    // Digit sums 2 + 5 + (4000: 4) = 11; 5600 - 2 = 5598 s = 15DEh.
+    EXPECT_EQ(discInfo.outputDiskID, 0x0B15DE03u);
+}
+
+} // namespace
