@@ -21,7 +21,7 @@ int32_t checkTags(const TagItem *tags)
     return hasWindow ? 0 : -3;
 }
 
-// Joins drawer and file with one separator unless the drawer ends in one;
+// Joins drawer and file with one "/" unless the drawer ends in one;
 // 0 when the drawer is shorter than two characters or the result does not
 // fit, which counts as nothing chosen.
 int32_t joinPath(char *path, char *drawerCopy, uint32_t size, const char *drawer, const char *file)
@@ -31,8 +31,8 @@ int32_t joinPath(char *path, char *drawerCopy, uint32_t size, const char *drawer
         std::snprintf(path, size, "%s", drawer);
         return 0;
     }
-    const char last = drawer[drawerLength - 1];
-    const char *separator = last == '/' || last == ':' ? "" : "/";
+    // Only "/" separates: on Linux a colon is part of a directory's name.
+    const char *separator = drawer[drawerLength - 1] == '/' ? "" : "/";
     const size_t length = drawerLength + std::strlen(separator) + std::strlen(file);
     if (length + 1 > size) {
         path[0] = '\0';

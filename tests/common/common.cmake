@@ -8,6 +8,7 @@ add_executable(common_test
   ${CMAKE_CURRENT_LIST_DIR}/layout_math_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tooltypes_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/other_helpers_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_paths_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/library_helpers_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/requesters_nowindow_test.cpp)
 target_link_libraries(common_test PRIVATE tw_common tw_disc tw_platform_nowindow GTest::gtest_main)
