@@ -71,7 +71,8 @@ void ReplyMsg(Message *message);   // to its reply port, or nowhere when it has 
 // painted and turns input into messages; a window with no input costs no CPU.
 uint32_t Wait(uint32_t signalSet);
 // Sets signals of the task (used by ports); returns the previous set.
-uint32_t Signal(uint32_t signals);
+// (The parameter is not called "signals": Qt defines that word as a macro.)
+uint32_t Signal(uint32_t signalSet);
 
 void Forbid(void);
 void Permit(void);

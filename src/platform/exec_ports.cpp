@@ -88,10 +88,10 @@ void ReplyMsg(Message *message)
         PutMsg(message->mn_ReplyPort, message);
 }
 
-uint32_t Signal(uint32_t signals)
+uint32_t Signal(uint32_t signalSet)
 {
     const uint32_t previous = signalsReceived;
-    signalsReceived |= signals;
+    signalsReceived |= signalSet;
     return previous;
 }
 
