@@ -120,10 +120,8 @@ TEST_F(FileRequesterTest, APathThatDoesNotFitCountsAsNothingChosen)
         EXPECT_EQ(File_DirReq(area, drawer, tags, 16), c.result);
         for (size_t i = 16; i < sizeof(area); ++i)
             ASSERT_EQ(area[i], '#') << "byte " << i << " written";
-        if (c.result > 0)
-            EXPECT_EQ(std::string(area), std::string(c.drawer) + "/" + c.file);
-        else
-            EXPECT_STREQ(area, "");
+        const std::string expected = c.result > 0 ? std::string(c.drawer) + "/" + c.file : "";
+        EXPECT_EQ(std::string(area), expected);
     }
 }
 

@@ -79,8 +79,9 @@ TEST_F(Requesters, LabelsAreStickyAndRestoredByTheOneButtonBoxes)
         SCOPED_TRACE(c.name);
         SeamAnswerEasy(1);
         c.before();
-        if (c.shown != nullptr)
+        if (c.shown != nullptr) {
             EXPECT_EQ(lastRequest().buttons, c.shown);
+        }
         SeamAnswerEasy(1);
         Handle_Problem("probe", "title", nullptr);
         EXPECT_EQ(lastRequest().buttons, c.after);
@@ -157,10 +158,11 @@ TEST_F(Requesters, NotifyWindowStaysAsSet)
     Window *active = GetActiveWindow();
     SeamAnswerEasy(1);
     const int32_t result = Handle_Problem("two", "title", nullptr);
-    if (active != nullptr)
+    if (active != nullptr) {
         EXPECT_EQ(lastRequest().window, active);
-    else
+    } else {
         EXPECT_EQ(result, -1);
+    }
 }
 
 TEST_F(Requesters, ReportAllocLVErrorNamesTheLastOutcome)

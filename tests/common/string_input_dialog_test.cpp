@@ -1,10 +1,11 @@
-#include <QTimer>
-
 #include <string>
 
 #include "common/requesters.h"
 #include "common/string_input_dialog.h"
 #include "window_fixture.h"
+
+// After the platform headers: Qt defines "signals" as a macro.
+#include <QTimer>
 
 namespace {
 
@@ -147,11 +148,9 @@ TEST_F(StringInputDialog, GetUserStringReturnsTheAcceptedTextAndGivesRequestersB
         });
         char *result = GetUserString(parent, "", "Prompt");
         ASSERT_NE(dialog, nullptr) << "the dialog never waited";
-        if (c.expected != nullptr) {
-            EXPECT_EQ(result, GUS);
+        EXPECT_EQ(result, c.expected != nullptr ? GUS : nullptr);
+        if (result != nullptr) {
             EXPECT_STREQ(result, c.expected);
-        } else {
-            EXPECT_EQ(result, nullptr);
         }
         expectClosed();
         SeamAnswerEasy(1);
