@@ -120,9 +120,11 @@ BPTR CurrentDir(BPTR lock)
         currentDirTaken = true;
         previous = lockPath(".", false);
     }
-    // A null lock records "none" and leaves the working directory alone.
-    if (lock && fchdir(lock->fd) != 0)
-        std::fprintf(stderr, "Cannot change the current directory: %s\n", std::strerror(errno));
+    // A null lock records "none" and leaves the working directory alone. A
+    // lock that is no directory leaves it alone too; IoErr tells why.
+    if (lock && fchdir(lock->fd) != 0) {
+        // errno stays for IoErr; the working directory is unchanged.
+    }
     currentLock = lock;
     return previous;
 }
