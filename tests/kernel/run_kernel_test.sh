@@ -123,7 +123,9 @@ run eject /bin/kernel_drive_probe /dev/sr0 eject tur
 run load /bin/kernel_drive_probe /dev/sr0 load tur tur toc
 run eject-again /bin/kernel_drive_probe /dev/sr0 eject
 run after-eject-discid /bin/trackwright-discid /dev/sr0
-run user /bin/kernel_drive_probe --uid 65534 /dev/sr0 inquiry
+# The leak checker of sanitizer builds cannot stop the world after a change
+# of user; the case is about the refusal line, not leaks.
+run user env LSAN_OPTIONS=detect_leaks=0 /bin/kernel_drive_probe --uid 65534 /dev/sr0 inquiry
 EOF
 
 "$here/make_initramfs.sh" "$kver" "$work/initramfs.gz" "$here/guest_init.sh" "$work/cases.sh" \
