@@ -134,12 +134,14 @@ int8_t SgioOpen(const char *deviceName, uint32_t unit, IOStdReq *request) {
     }
 
     int version = 0;
-    if (sgioIoctl(fd, SG_GET_VERSION_NUM, &version) != 0 || version < kOldestSgVersion) {
+    if (sgioIoctl(fd, SG_GET_VERSION_NUM, &version) != 0) {
         const int err = errno;
-        if (version > 0 && version < kOldestSgVersion)
-            std::fprintf(stderr, "%s: SCSI generic driver version %d is too old for SG_IO\n", node, version);
-        else
-            std::fprintf(stderr, "%s: not a drive that answers SG_IO: %s\n", node, std::strerror(err));
+        std::fprintf(stderr, "%s: not a drive that answers SG_IO: %s\n", node, std::strerror(err));
+        ::close(fd);
+        return IOERR_OPENFAIL;
+    }
+    if (version < kOldestSgVersion) {
+        std::fprintf(stderr, "%s: SCSI generic driver version %d is too old for SG_IO\n", node, version);
         ::close(fd);
         return IOERR_OPENFAIL;
     }

@@ -56,19 +56,25 @@ struct Rule {
 // comes first (nothing reached the drive), then the host adapter, then the
 // driver, and only then the drive's own status.
 constexpr std::array kRules{
-    // The kernel refused the exchange.
-    Rule{.when = When::IoctlErrno, .value = EINVAL, .ioError = IOERR_NOCMD},    // command block the kernel does not take
-    Rule{.when = When::IoctlErrno, .value = ENOTTY, .ioError = IOERR_NOCMD},    // node does not speak SG_IO
-    Rule{.when = When::IoctlErrno, .value = EPERM, .ioError = TDERR_InvalidState},             // command needs write access or privilege
-    Rule{.when = When::IoctlErrno, .value = EACCES, .ioError = TDERR_InvalidState},            // same, from the node's permissions
-    Rule{.when = When::IoctlErrno, .value = ENOMEM, .ioError = TDERR_NoMem},    // no memory for the transfer
-    Rule{.when = When::IoctlErrno, .value = EFAULT, .ioError = HFERR_DMA},      // data could not be moved to or from the buffer
-    Rule{.when = When::IoctlErrno, .value = EIO, .ioError = IOERR_BADLENGTH},   // transfer longer than the drive's queue takes
+    // The kernel refused the exchange: a command block it does not take, or
+    // a node that does not speak SG_IO.
+    Rule{.when = When::IoctlErrno, .value = EINVAL, .ioError = IOERR_NOCMD},
+    Rule{.when = When::IoctlErrno, .value = ENOTTY, .ioError = IOERR_NOCMD},
+    // The command needs write access (START STOP UNIT on a read-only node)
+    // or a privilege the user lacks.
+    Rule{.when = When::IoctlErrno, .value = EPERM, .ioError = TDERR_InvalidState},
+    Rule{.when = When::IoctlErrno, .value = EACCES, .ioError = TDERR_InvalidState},
+    Rule{.when = When::IoctlErrno, .value = ENOMEM, .ioError = TDERR_NoMem},
+    // The data could not be moved to or from the buffer.
+    Rule{.when = When::IoctlErrno, .value = EFAULT, .ioError = HFERR_DMA},
+    // A transfer longer than the drive's queue takes.
+    Rule{.when = When::IoctlErrno, .value = EIO, .ioError = IOERR_BADLENGTH},
     Rule{.when = When::IoctlErrno, .value = EMSGSIZE, .ioError = IOERR_BADLENGTH},
     Rule{.when = When::IoctlErrno, .value = EBUSY, .ioError = IOERR_UNITBUSY},
     Rule{.when = When::IoctlErrno, .value = EAGAIN, .ioError = IOERR_UNITBUSY},
     Rule{.when = When::IoctlErrno, .value = EINTR, .ioError = IOERR_ABORTED},
-    Rule{.when = When::IoctlErrno, .value = ENODEV, .ioError = HFERR_SelTimeout}, // drive went away
+    // The drive went away.
+    Rule{.when = When::IoctlErrno, .value = ENODEV, .ioError = HFERR_SelTimeout},
     Rule{.when = When::IoctlErrno, .value = ENXIO, .ioError = HFERR_SelTimeout},
     Rule{.when = When::IoctlOther, .value = 0, .ioError = TDERR_NotSpecified},
     // The host adapter could not complete the command.
@@ -79,7 +85,8 @@ constexpr std::array kRules{
     Rule{.when = When::HostStatus, .value = DID_IMM_RETRY, .ioError = IOERR_UNITBUSY},
     Rule{.when = When::HostStatus, .value = DID_REQUEUE, .ioError = IOERR_UNITBUSY},
     Rule{.when = When::HostStatus, .value = DID_TRANSPORT_DISRUPTED, .ioError = IOERR_UNITBUSY},
-    Rule{.when = When::HostStatus, .value = DID_TIME_OUT, .ioError = IOERR_ABORTED}, // the kernel gave up waiting
+    // The kernel gave up waiting, or the command was aborted or reset.
+    Rule{.when = When::HostStatus, .value = DID_TIME_OUT, .ioError = IOERR_ABORTED},
     Rule{.when = When::HostStatus, .value = DID_ABORT, .ioError = IOERR_ABORTED},
     Rule{.when = When::HostStatus, .value = DID_RESET, .ioError = IOERR_ABORTED},
     Rule{.when = When::HostStatus, .value = DID_PARITY, .ioError = HFERR_Parity},
