@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -386,6 +387,21 @@ TEST_F(SgioFakeKernelTest, RefusesWithOneLineNamingNodeAndReason) {
             EXPECT_FALSE(FdIsOpen(kernel.lastFd)) << row.name << ": refused node left open";
         }
     }
+}
+
+TEST_F(SgioFakeKernelTest, PermissionDeniedNamesTheGroupThatMayUseTheNode) {
+    ScratchDir scratch;
+    const group *owner = getgrgid(1);
+    if (owner == nullptr || chown(scratch.file().c_str(), static_cast<uid_t>(-1), 1) != 0)
+        GTEST_SKIP() << "cannot give a file to group 1 here";
+    const std::string groupName = owner->gr_name;
+    kernel.failReadWriteWith = EACCES;
+    kernel.failReadOnlyWith = EACCES;
+    testing::internal::CaptureStderr();
+    EXPECT_NE(Open(scratch.file().c_str()), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Permission denied (members of the group \"" + groupName + "\" may use it)"), std::string::npos)
+        << err;
 }
 
 TEST_F(SgioFakeKernelTest, EmptyDriveIsBadStatusWithAutosense) {

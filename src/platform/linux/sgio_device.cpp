@@ -3,6 +3,7 @@
 #include "platform/linux/sgio_device.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +51,16 @@ bool IsNode(const char *name) {
 bool IsRegularFile(const char *name) {
     struct stat st {};
     return stat(name, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Who may use a node that refused us: its group, when that is not root's
+// (udev gives optical drives to "cdrom").
+std::string AccessHint(const char *node) {
+    struct stat st {};
+    if (stat(node, &st) != 0 || st.st_gid == 0) return {};
+    const group *owner = getgrgid(st.st_gid);
+    if (owner == nullptr || owner->gr_name == nullptr) return {};
+    return std::string(" (members of the group \"") + owner->gr_name + "\" may use it)";
 }
 
 // ---- Command tables -------------------------------------------------------------
@@ -129,7 +140,8 @@ int8_t SgioOpen(const char *deviceName, uint32_t unit, IOStdReq *request) {
         fd = sgioOpen(node, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        std::fprintf(stderr, "%s: cannot open the drive: %s\n", node, std::strerror(err));
+        std::fprintf(stderr, "%s: cannot open the drive: %s%s\n", node, std::strerror(err),
+                     err == EACCES ? AccessHint(node).c_str() : "");
         return IOERR_OPENFAIL;
     }
 
