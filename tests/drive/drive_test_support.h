@@ -92,7 +92,7 @@ class CapturedOutput {
     CapturedOutput(const CapturedOutput &) = delete;
     CapturedOutput &operator=(const CapturedOutput &) = delete;
     FILE *stream() const { return file_; }
-    // Everything written so far; the stream starts over empty.
+    // Everything written so far; the same stream starts over empty.
     std::string take()
     {
         std::fflush(file_);
@@ -102,8 +102,9 @@ class CapturedOutput {
         size_t got;
         while ((got = std::fread(buffer, 1, sizeof buffer, file_)) > 0)
             text.append(buffer, got);
-        std::fclose(file_);
-        file_ = std::tmpfile();
+        std::rewind(file_);
+        if (ftruncate(fileno(file_), 0) != 0)
+            ADD_FAILURE() << "cannot empty the captured output";
         return text;
     }
 

@@ -12,6 +12,10 @@
 
 #include <libcue.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/virtual/disc_image.h"
 
 namespace {
@@ -182,7 +186,15 @@ bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
     Cd *cd = nullptr;
     {
         QuietStderr quiet;
+#if defined(__SANITIZE_ADDRESS__)
+        // libcue drops its half-built disc when a sheet fails to parse; that
+        // small leak is the library's, not ours.
+        __lsan_disable();
+#endif
         cd = cue_parse_string(text.c_str());
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
     }
     if (!cd) {
         *problem = "is not a valid cue sheet";
