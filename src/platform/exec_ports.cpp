@@ -62,10 +62,9 @@ void DeleteMsgPort(MsgPort *port)
 {
     if (!port)
         return;
-    // Messages still queued belong to their senders; unlink them so that
-    // no list keeps pointing into the freed port.
-    while (RemHead(&port->mp_MsgList)) {
-    }
+    // Messages still queued belong to their senders, who may have freed
+    // them already: forget them without touching them.
+    NewList(&port->mp_MsgList);
     freeSignal(port->mp_SigBit);
     delete port;
 }

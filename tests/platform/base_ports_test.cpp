@@ -133,4 +133,22 @@ TEST_F(PlatformBasePorts, DeletedPortLeavesNoPendingSignalForItsSuccessor)
     DeleteMsgPort(next);
 }
 
+TEST_F(PlatformBasePorts, DeletingAPortNeverTouchesMessagesLeftInIt)
+{
+    MsgPort *port = CreateMsgPort();
+    ASSERT_NE(port, nullptr);
+    auto *message = new Message{};
+    PutMsg(port, message);
+    delete message; // freed by its sender, as a closing window frees its events
+    DeleteMsgPort(port); // under AddressSanitizer a walk of the queue shows here
+
+    MsgPort *next = CreateMsgPort();
+    ASSERT_NE(next, nullptr);
+    Message fresh{};
+    PutMsg(next, &fresh);
+    EXPECT_EQ(GetMsg(next), &fresh);
+    EXPECT_EQ(GetMsg(next), nullptr);
+    DeleteMsgPort(next);
+}
+
 } // namespace
