@@ -23,31 +23,31 @@
 #include "drive/scsi_transport.h"
 #include "platform/startup.h"
 
-namespace {
+namespace
+{
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr const char *kProgram = "trackwright-discid";
 
-constexpr const char *kUsage =
-    "Usage: trackwright-discid [--unit N] [--xmcd] DEVICE\n"
-    "\n"
-    "Reads the audio CD in DEVICE and prints its CD database identifier line:\n"
-    "  discid ntracks offset1 ... offsetN seconds\n"
-    "(the identifier in 8 hexadecimal digits, each track's start in frames of\n"
-    "1/75 s counted with the 2-second lead-in, and the lead-out in seconds).\n"
-    "\n"
-    "DEVICE is a drive's device node (/dev/sr0, /dev/sg1), a disc image (a TOC\n"
-    "file or a cue sheet), or a device name such as a1ide.device, which stands\n"
-    "for the drive /dev/sr<N>.\n"
-    "\n"
-    "  --unit N   unit number for a device name (0 to 255; default 0)\n"
-    "  --xmcd     print the xmcd entry file for the disc instead, with empty\n"
-    "             artist, title and track titles\n"
-    "  --help     show this text\n"
-    "\n"
-    "Drive diagnostics go to standard error. Exit status: 0 on success, 1 when\n"
-    "the drive cannot be opened or holds no readable disc, 2 for bad usage.\n";
+constexpr const char *kUsage = "Usage: trackwright-discid [--unit N] [--xmcd] DEVICE\n"
+                               "\n"
+                               "Reads the audio CD in DEVICE and prints its CD database identifier line:\n"
+                               "  discid ntracks offset1 ... offsetN seconds\n"
+                               "(the identifier in 8 hexadecimal digits, each track's start in frames of\n"
+                               "1/75 s counted with the 2-second lead-in, and the lead-out in seconds).\n"
+                               "\n"
+                               "DEVICE is a drive's device node (/dev/sr0, /dev/sg1), a disc image (a TOC\n"
+                               "file or a cue sheet), or a device name such as a1ide.device, which stands\n"
+                               "for the drive /dev/sr<N>.\n"
+                               "\n"
+                               "  --unit N   unit number for a device name (0 to 255; default 0)\n"
+                               "  --xmcd     print the xmcd entry file for the disc instead, with empty\n"
+                               "             artist, title and track titles\n"
+                               "  --help     show this text\n"
+                               "\n"
+                               "Drive diagnostics go to standard error. Exit status: 0 on success, 1 when\n"
+                               "the drive cannot be opened or holds no readable disc, 2 for bad usage.\n";
 
 struct Options {
     const char *device = nullptr;
@@ -119,7 +119,8 @@ bool parseOptions(int argc, char **argv, Options *options)
 
 // While it lives, whatever is written to standard output lands on standard
 // error, so that only the result reaches standard output.
-class StdoutToStderr {
+class StdoutToStderr
+{
   public:
     StdoutToStderr()
     {
@@ -194,7 +195,8 @@ bool printEntryFile(void)
         if (!ok)
             std::fprintf(stderr, "%s: the entry file could not be written\n", kProgram);
     } else {
-        std::fprintf(stderr, "%s: cannot use the scratch directory %s: %s\n", kProgram, scratch, std::strerror(errno));
+        std::fprintf(stderr, "%s: cannot use the scratch directory %s: %s\n", kProgram, scratch,
+                     std::strerror(errno));
     }
     if (cwd >= 0)
         close(cwd);
@@ -261,4 +263,7 @@ int discidMain(int argc, char **argv)
 
 } // namespace
 
-int main(int argc, char **argv) { return PlatformRun(argc, argv, discidMain); }
+int main(int argc, char **argv)
+{
+    return PlatformRun(argc, argv, discidMain);
+}

@@ -12,7 +12,8 @@
 #include "platform/dos.h"
 #include "platform/exec.h"
 
-namespace {
+namespace
+{
 
 // The descriptors a reply announces (n tracks and the lead-out) must all
 // have arrived; what a short reply leaves out would otherwise be read from
@@ -23,8 +24,9 @@ bool replyComplete(void)
     const int32_t last = discInfo.TOCBuf[3];
     const int64_t needed = kTOCHeaderSize + static_cast<int64_t>(last - first + 2) * kTOCDescriptorSize;
     if (last < first || scsiCmd.scsi_Actual >= needed)
-        return true;  // the table step judges the header itself
-    std::fprintf(stderr, "READ TOC reply rejected: the drive delivered %u bytes, fewer than its %d tracks need\n",
+        return true; // the table step judges the header itself
+    std::fprintf(stderr,
+                 "READ TOC reply rejected: the drive delivered %u bytes, fewer than its %d tracks need\n",
                  static_cast<unsigned>(scsiCmd.scsi_Actual), static_cast<int>(last - first + 1));
     return false;
 }

@@ -3,6 +3,7 @@
 // sending" are written just before every send.
 #include "drive/drive_commands.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -15,69 +16,89 @@
 uint32_t SectorSize = kDefaultSectorSize;
 uint8_t *CDSectorBuffer = nullptr;
 
-namespace {
+namespace
+{
+
+// The fixed blocks. A command copies its block into commandBlock and writes
+// the bytes marked "set before sending" there, so the block the drive reads
+// stays valid while scsiCmd points at it.
 
 // INQUIRY (SPC, "INQUIRY command" table).
-std::array<uint8_t, 6> inquiryBlock = {
-    0x12,  // 0: operation code
-    0x00,  // 1: EVPD 0, standard inquiry data
-    0x00,  // 2: page code
-    0x00,  // 3: allocation length (MSB)
-    0x28,  // 4: allocation length (LSB), 40; set before sending
-    0x00,  // 5: control
+constexpr std::array<uint8_t, 6> kInquiryBlock = {
+    0x12, // 0: operation code
+    0x00, // 1: EVPD 0, standard inquiry data
+    0x00, // 2: page code
+    0x00, // 3: allocation length (MSB)
+    0x28, // 4: allocation length (LSB), 40; set before sending
+    0x00, // 5: control
 };
+constexpr uint8_t kInquiryAllocation = 40;
 
 // START STOP UNIT (MMC, "START STOP UNIT Command Descriptor Block" table).
-std::array<uint8_t, 6> startStopBlock = {
-    0x1B,  // 0: operation code
-    0x00,  // 1: IMMED 0, wait until done
-    0x00,  // 2: reserved
-    0x00,  // 3: format layer number
-    0x00,  // 4: LoEj (bit 1) and Start (bit 0); set before sending
-    0x00,  // 5: control
+constexpr std::array<uint8_t, 6> kStartStopBlock = {
+    0x1B, // 0: operation code
+    0x00, // 1: IMMED 0, wait until done
+    0x00, // 2: reserved
+    0x00, // 3: format layer number
+    0x00, // 4: LoEj (bit 1) and Start (bit 0); set before sending
+    0x00, // 5: control
 };
-constexpr uint8_t kLoadTray = 0x03;   // LoEj + Start: close the tray, start the disc
-constexpr uint8_t kEjectTray = 0x02;  // LoEj alone: stop, open the tray
+constexpr uint8_t kLoadTray = 0x03;  // LoEj + Start: close the tray, start the disc
+constexpr uint8_t kEjectTray = 0x02; // LoEj alone: stop, open the tray
 
 // TEST UNIT READY (SPC, "TEST UNIT READY command" table): all zero.
-std::array<uint8_t, 6> testUnitReadyBlock = {
-    0x00,  // 0: operation code
-    0x00, 0x00, 0x00, 0x00,  // 1-4: reserved
-    0x00,  // 5: control
+constexpr std::array<uint8_t, 6> kTestUnitReadyBlock = {
+    0x00,                   // 0: operation code
+    0x00, 0x00, 0x00, 0x00, // 1-4: reserved
+    0x00,                   // 5: control
 };
 
 // READ CAPACITY (MMC, "READ CAPACITY Command Descriptor Block" table). The
 // command is 10 bytes long; it goes out as 12, which drives accept, the last
 // two bytes zero.
-std::array<uint8_t, 12> readCapacityBlock = {
-    0x25,  // 0: operation code
-    0x00,  // 1: reserved
-    0x00, 0x00, 0x00, 0x00,  // 2-5: logical block address (obsolete in MMC)
-    0x00, 0x00,  // 6-7: reserved
-    0x00,  // 8: PMI 0
-    0x00,  // 9: control
-    0x00, 0x00,  // 10-11: padding to the 12-byte packet
+constexpr std::array<uint8_t, 12> kReadCapacityBlock = {
+    0x25,                   // 0: operation code
+    0x00,                   // 1: reserved
+    0x00, 0x00, 0x00, 0x00, // 2-5: logical block address (obsolete in MMC)
+    0x00, 0x00,             // 6-7: reserved
+    0x00,                   // 8: PMI 0
+    0x00,                   // 9: control
+    0x00, 0x00,             // 10-11: padding to the 12-byte packet
 };
 
 // READ TOC/PMA/ATIP (MMC, "READ TOC/PMA/ATIP Command Descriptor Block" table).
-std::array<uint8_t, 10> readTocBlock = {
-    0x43,  // 0: operation code
-    0x00,  // 1: MSF (bit 1); ORed in before sending
-    0x00,  // 2: format 0, the table of contents
-    0x00, 0x00, 0x00,  // 3-5: reserved
-    0x00,  // 6: starting track, 0 = from the first; set before sending
-    0x00,  // 7: allocation length (MSB); set before sending
-    0x00,  // 8: allocation length (LSB); set before sending
-    0x00,  // 9: control
+constexpr std::array<uint8_t, 10> kReadTocBlock = {
+    0x43,             // 0: operation code
+    0x00,             // 1: MSF (bit 1); ORed in before sending
+    0x00,             // 2: format 0, the table of contents
+    0x00, 0x00, 0x00, // 3-5: reserved
+    0x00,             // 6: starting track, 0 = from the first; set before sending
+    0x00,             // 7: allocation length (MSB); set before sending
+    0x00,             // 8: allocation length (LSB); set before sending
+    0x00,             // 9: control
 };
 constexpr uint8_t kTocMsfBit = 0x02;
 
-uint32_t be32(const uint8_t *p)
+// The block of the command being sent (single task: one at a time).
+std::array<uint8_t, 16> commandBlock;
+
+template <size_t N> uint8_t *loadBlock(const std::array<uint8_t, N> &block)
 {
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+    static_assert(N <= sizeof commandBlock);
+    std::copy(block.begin(), block.end(), commandBlock.begin());
+    return commandBlock.data();
 }
 
-template <size_t N> uint16_t lengthOf(const std::array<uint8_t, N> &) { return static_cast<uint16_t>(N); }
+uint32_t be32(const uint8_t *p)
+{
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+template <size_t N> constexpr uint16_t lengthOf(const std::array<uint8_t, N> &)
+{
+    return static_cast<uint16_t>(N);
+}
 
 void printDiagnostics(void)
 {
@@ -91,8 +112,9 @@ void printDiagnostics(void)
 uint16_t IsSCSI_OurDeviceType(int32_t type)
 {
     DataBuf[0] = 0;
-    inquiryBlock[4] = 40;
-    if (sendSCSICommand(inquiryBlock.data(), lengthOf(inquiryBlock), DataBuf, kDataBufSize) != 0)
+    uint8_t *block = loadBlock(kInquiryBlock);
+    block[4] = kInquiryAllocation;
+    if (sendSCSICommand(block, lengthOf(kInquiryBlock), DataBuf, kDataBufSize) != 0)
         return 0;
     // The peripheral device type; the qualifier in the top three bits does not count.
     return (DataBuf[0] & 0x1F) == type ? 1 : 0;
@@ -100,13 +122,15 @@ uint16_t IsSCSI_OurDeviceType(int32_t type)
 
 void Eject_SCSI(int32_t load)
 {
-    startStopBlock[4] = (load & 0xFF) != 0 ? kLoadTray : kEjectTray;
-    sendSCSICommand(startStopBlock.data(), lengthOf(startStopBlock), nullptr, 0);
+    uint8_t *block = loadBlock(kStartStopBlock);
+    block[4] = (load & 0xFF) != 0 ? kLoadTray : kEjectTray;
+    sendSCSICommand(block, lengthOf(kStartStopBlock), nullptr, 0);
 }
 
 int32_t testUnitReady(void)
 {
-    int32_t error = sendSCSICommand(testUnitReadyBlock.data(), lengthOf(testUnitReadyBlock), DataBuf, kDataBufSize);
+    int32_t error =
+        sendSCSICommand(loadBlock(kTestUnitReadyBlock), lengthOf(kTestUnitReadyBlock), DataBuf, kDataBufSize);
     if (scsiCmd.scsi_Status != 0)
         printDiagnostics();
     return error;
@@ -114,7 +138,8 @@ int32_t testUnitReady(void)
 
 int32_t getCDCapacity(void)
 {
-    int32_t error = sendSCSICommand(readCapacityBlock.data(), lengthOf(readCapacityBlock), DataBuf, kDataBufSize);
+    int32_t error =
+        sendSCSICommand(loadBlock(kReadCapacityBlock), lengthOf(kReadCapacityBlock), DataBuf, kDataBufSize);
     if (error != 0) {
         printDiagnostics();
         // DataBuf now holds the sense reply, not a capacity.
@@ -152,9 +177,10 @@ uint8_t *allocSectorBuffer(int32_t size)
 
 int32_t scsiRead_TOC(void)
 {
-    readTocBlock[1] |= kTocMsfBit;
-    readTocBlock[6] = 0;
-    readTocBlock[7] = static_cast<uint8_t>(kTOCBufSize >> 8);
-    readTocBlock[8] = static_cast<uint8_t>(kTOCBufSize & 0xFF);
-    return sendSCSICommand(readTocBlock.data(), lengthOf(readTocBlock), discInfo.TOCBuf.data(), kTOCBufSize);
+    uint8_t *block = loadBlock(kReadTocBlock);
+    block[1] |= kTocMsfBit;
+    block[6] = 0;
+    block[7] = static_cast<uint8_t>(kTOCBufSize >> 8);
+    block[8] = static_cast<uint8_t>(kTOCBufSize & 0xFF);
+    return sendSCSICommand(block, lengthOf(kReadTocBlock), discInfo.TOCBuf.data(), kTOCBufSize);
 }

@@ -10,38 +10,22 @@
 // Device error codes: general I/O errors (negative), disk-device errors
 // (20-37) and pass-through errors (40-50).
 const std::array<DeviceErrorText, 32> kDeviceErrorTexts = {{
-    {.code = -7, .message = MSG_ERR_SELFTEST},
-    {.code = -6, .message = MSG_ERR_UNITBUSY},
-    {.code = -5, .message = MSG_ERR_BADADDRESS},
-    {.code = -4, .message = MSG_ERR_BADLENGTH},
-    {.code = -3, .message = MSG_ERR_NOCMD},
-    {.code = -2, .message = MSG_ERR_ABORTED},
-    {.code = -1, .message = MSG_ERR_OPENFAIL},
-    {.code = 20, .message = MSG_ERR_NOTSPECIFIED},
-    {.code = 21, .message = MSG_ERR_NOSECHDR},
-    {.code = 22, .message = MSG_ERR_BADSECPREAMBLE},
-    {.code = 23, .message = MSG_ERR_BADSECID},
-    {.code = 24, .message = MSG_ERR_BADHDRSUM},
-    {.code = 25, .message = MSG_ERR_BADSECSUM},
-    {.code = 26, .message = MSG_ERR_TOOFEWSECS},
-    {.code = 27, .message = MSG_ERR_BADSECHDR},
-    {.code = 28, .message = MSG_ERR_WRITEPROT},
-    {.code = 29, .message = MSG_ERR_DISKCHANGED},
-    {.code = 30, .message = MSG_ERR_SEEKERROR},
-    {.code = 31, .message = MSG_ERR_NOMEM},
-    {.code = 32, .message = MSG_ERR_BADUNITNUM},
-    {.code = 33, .message = MSG_ERR_BADDRIVETYPE},
-    {.code = 34, .message = MSG_ERR_DRIVEINUSE},
-    {.code = 35, .message = MSG_ERR_POSTRESET},
-    {.code = 36, .message = MSG_ERR_BADDATATYPE},
-    {.code = 37, .message = MSG_ERR_INVALIDSTATE},
-    {.code = 40, .message = MSG_ERR_SELFUNIT},
-    {.code = 41, .message = MSG_ERR_DMA},
-    {.code = 42, .message = MSG_ERR_PHASE},
-    {.code = 43, .message = MSG_ERR_PARITY},
-    {.code = 44, .message = MSG_ERR_SELTIMEOUT},
-    {.code = 45, .message = MSG_ERR_BADSTATUS},
-    {.code = 50, .message = MSG_ERR_NOBOARD},
+    {.code = -7, .message = MSG_ERR_SELFTEST},     {.code = -6, .message = MSG_ERR_UNITBUSY},
+    {.code = -5, .message = MSG_ERR_BADADDRESS},   {.code = -4, .message = MSG_ERR_BADLENGTH},
+    {.code = -3, .message = MSG_ERR_NOCMD},        {.code = -2, .message = MSG_ERR_ABORTED},
+    {.code = -1, .message = MSG_ERR_OPENFAIL},     {.code = 20, .message = MSG_ERR_NOTSPECIFIED},
+    {.code = 21, .message = MSG_ERR_NOSECHDR},     {.code = 22, .message = MSG_ERR_BADSECPREAMBLE},
+    {.code = 23, .message = MSG_ERR_BADSECID},     {.code = 24, .message = MSG_ERR_BADHDRSUM},
+    {.code = 25, .message = MSG_ERR_BADSECSUM},    {.code = 26, .message = MSG_ERR_TOOFEWSECS},
+    {.code = 27, .message = MSG_ERR_BADSECHDR},    {.code = 28, .message = MSG_ERR_WRITEPROT},
+    {.code = 29, .message = MSG_ERR_DISKCHANGED},  {.code = 30, .message = MSG_ERR_SEEKERROR},
+    {.code = 31, .message = MSG_ERR_NOMEM},        {.code = 32, .message = MSG_ERR_BADUNITNUM},
+    {.code = 33, .message = MSG_ERR_BADDRIVETYPE}, {.code = 34, .message = MSG_ERR_DRIVEINUSE},
+    {.code = 35, .message = MSG_ERR_POSTRESET},    {.code = 36, .message = MSG_ERR_BADDATATYPE},
+    {.code = 37, .message = MSG_ERR_INVALIDSTATE}, {.code = 40, .message = MSG_ERR_SELFUNIT},
+    {.code = 41, .message = MSG_ERR_DMA},          {.code = 42, .message = MSG_ERR_PHASE},
+    {.code = 43, .message = MSG_ERR_PARITY},       {.code = 44, .message = MSG_ERR_SELTIMEOUT},
+    {.code = 45, .message = MSG_ERR_BADSTATUS},    {.code = 50, .message = MSG_ERR_NOBOARD},
 }};
 
 // SCSI status byte values (SAM, "Status codes" table).
@@ -78,17 +62,21 @@ const std::array<CatalogMessage, 16> kSenseKeyTexts = {{
     MSG_SENSE_RESERVED,
 }};
 
-namespace {
+namespace
+{
 
-// REQUEST SENSE (SPC, "REQUEST SENSE command" table).
-std::array<uint8_t, 6> requestSenseBlock = {
-    0x03,  // 0: operation code
-    0x00,  // 1: DESC 0, fixed-format sense
-    0x00, 0x00,  // 2-3: reserved
-    0xFF,  // 4: allocation length, the size of DataBuf
-    0x00,  // 5: control
+// REQUEST SENSE (SPC, "REQUEST SENSE command" table). Sent from a copy, so
+// that the diagnostics never disturb the block of the command they explain.
+constexpr std::array<uint8_t, 6> kRequestSenseBlock = {
+    0x03,       // 0: operation code
+    0x00,       // 1: DESC 0, fixed-format sense
+    0x00, 0x00, // 2-3: reserved
+    0xFF,       // 4: allocation length, the size of DataBuf
+    0x00,       // 5: control
 };
 static_assert(kDataBufSize == 0xFF);
+
+std::array<uint8_t, 6> requestSenseBlock;
 
 } // namespace
 
@@ -102,8 +90,9 @@ const char *translateErrNumber(int32_t code)
 
 int32_t requestSense(void)
 {
-    int32_t error = sendSCSICommand(requestSenseBlock.data(), static_cast<uint16_t>(requestSenseBlock.size()), DataBuf,
-                                    kDataBufSize);
+    requestSenseBlock = kRequestSenseBlock;
+    int32_t error = sendSCSICommand(requestSenseBlock.data(), static_cast<uint16_t>(requestSenseBlock.size()),
+                                    DataBuf, kDataBufSize);
     printSenseData();
     return error;
 }

@@ -17,7 +17,7 @@ struct StatusText {
 
 extern const std::array<DeviceErrorText, 32> kDeviceErrorTexts;
 extern const std::array<StatusText, 10> kSCSIStatusTexts;
-extern const std::array<CatalogMessage, 16> kSenseKeyTexts;  // by sense key
+extern const std::array<CatalogMessage, 16> kSenseKeyTexts; // by sense key
 
 // The text for a device error code; message 83 for codes not in the table.
 const char *translateErrNumber(int32_t code);

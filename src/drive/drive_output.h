@@ -4,4 +4,4 @@
 #include <cstdio>
 
 FILE *DriveOutput(void);
-void SetDriveOutput(FILE *stream);  // null: standard output again
+void SetDriveOutput(FILE *stream); // null: standard output again

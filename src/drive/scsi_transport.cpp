@@ -12,7 +12,8 @@ SCSICmd scsiCmd;
 uint8_t SenseData[kSenseDataSize];
 uint8_t DataBuf[kDataBufSize];
 
-namespace {
+namespace
+{
 constexpr int32_t kOpenNoResources = 20;
 constexpr int32_t kOpenRefused = 218;
 } // namespace

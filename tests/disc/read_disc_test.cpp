@@ -9,13 +9,17 @@
 #include "disc/read_disc.h"
 #include "drive/drive_fixture.h"
 
-namespace {
+namespace
+{
 
 using drivetest::Bytes;
 using drivetest::DriveTest;
 
 std::vector<uint32_t> delays;
-void recordDelay(uint32_t ticks) { delays.push_back(ticks); }
+void recordDelay(uint32_t ticks)
+{
+    delays.push_back(ticks);
+}
 // The drive's clock runs while the program waits.
 void advanceDriveClock(uint32_t ticks)
 {
@@ -35,7 +39,8 @@ void expectThreeTracks()
     EXPECT_EQ(discInfo.totalDiskLength, 662u);
 }
 
-class ReadDisc : public DriveTest {
+class ReadDisc : public DriveTest
+{
   protected:
     void SetUp() override
     {
@@ -119,18 +124,29 @@ TEST_F(ReadDisc, FailedReadKeepsTheTablesAndClearsTheIdentifier)
     struct Case {
         const char *name;
         void (*arrange)();
-        bool diagnostics;  // the three diagnostics of a failed command
+        bool diagnostics; // the three diagnostics of a failed command
     };
     const Case cases[] = {
-        {"READ TOC fails", [] { VirtualDriveFailCommand(0x43, 0x02, drivetest::fixedSense(3, 0x11, 0x05)); }, true},
+        {"READ TOC fails", [] { VirtualDriveFailCommand(0x43, 0x02, drivetest::fixedSense(3, 0x11, 0x05)); },
+         true},
         {"still no disc after loading", [] { VirtualDriveSetTray(VirtualTray::ClosedEmpty); }, true},
         {"last track below first",
-         [] { VirtualDriveSetTOCReply({0x00, 0x12, 0x03, 0x01, 0, 0x10, 3, 0, 0, 0, 2, 0, 0, 0x10, 0xAA, 0, 0, 5, 0, 0}); },
+         [] {
+             VirtualDriveSetTOCReply(
+                 {0x00, 0x12, 0x03, 0x01, 0, 0x10, 3, 0, 0, 0, 2, 0, 0, 0x10, 0xAA, 0, 0, 5, 0, 0});
+         },
          false},
         {"reply shorter than its header",
-         [] { VirtualDriveSetTOCReply({0x00, 0x22, 0x01, 0x03, 0, 0x10, 1, 0, 0, 0, 2, 0, 0, 0x10, 2, 0, 0, 3, 0, 0}); },
+         [] {
+             VirtualDriveSetTOCReply(
+                 {0x00, 0x22, 0x01, 0x03, 0, 0x10, 1, 0, 0, 0, 2, 0, 0, 0x10, 2, 0, 0, 3, 0, 0});
+         },
          false},
-        {"header only", [] { VirtualDriveSetTOCReply({0x00, 0x02, 0x01, 0x01}); }, false},
+        {"header only",
+         [] {
+             VirtualDriveSetTOCReply({0x00, 0x02, 0x01, 0x01});
+         },
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

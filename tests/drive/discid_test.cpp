@@ -15,7 +15,8 @@
 
 #include "drive/drive_test_support.h"
 
-namespace {
+namespace
+{
 
 using drivetest::ScratchDir;
 
@@ -48,7 +49,7 @@ Outcome discid(const ScratchDir &dir, const std::string &args)
 
 struct Toc {
     int first;
-    std::vector<uint32_t> starts;  // frames with the lead-in
+    std::vector<uint32_t> starts; // frames with the lead-in
     uint32_t leadOut;
     std::string text() const
     {
@@ -84,7 +85,8 @@ std::string cddbLine(const Toc &toc)
 }
 
 // A disc of n tracks, each between minLength and maxLength frames long.
-Toc generate(std::mt19937 &random, int first, int n, uint32_t minLength, uint32_t maxLength, uint32_t start = 150)
+Toc generate(std::mt19937 &random, int first, int n, uint32_t minLength, uint32_t maxLength,
+             uint32_t start = 150)
 {
     std::uniform_int_distribution<uint32_t> length(minLength, maxLength);
     Toc toc{first, {}, 0};
@@ -116,7 +118,8 @@ std::vector<std::pair<std::string, Toc>> generatedDiscs()
         const int first = std::uniform_int_distribution<int>(1, 100 - n)(random);
         // Average track lengths from 5 s to over a minute a track past what fits 80 minutes.
         const uint32_t longest = std::uniform_int_distribution<uint32_t>(75 * 5, 75 * 7200 / n)(random);
-        discs.emplace_back("random " + std::to_string(i), generate(random, first, n, 75 * 4, std::max(longest, 75u * 4)));
+        discs.emplace_back("random " + std::to_string(i),
+                           generate(random, first, n, 75 * 4, std::max(longest, 75u * 4)));
     }
     return discs;
 }
@@ -142,8 +145,8 @@ std::string cueSheetFor(const ScratchDir &dir, const Toc &toc)
     for (size_t i = 0; i < toc.starts.size(); ++i) {
         const uint32_t f = toc.starts[i] - 150;
         char line[64];
-        std::snprintf(line, sizeof line, "  TRACK %02zu AUDIO\n    INDEX 01 %02u:%02u:%02u\n", i + 1, f / 4500,
-                      f / 75 % 60, f % 75);
+        std::snprintf(line, sizeof line, "  TRACK %02zu AUDIO\n    INDEX 01 %02u:%02u:%02u\n", i + 1,
+                      f / 4500, f / 75 % 60, f % 75);
         s << line;
     }
     return dir.write("disc.cue", s.str());
@@ -169,9 +172,11 @@ TEST(Discid, CueSheetPrintsWhatItsTocFilePrints)
         EXPECT_EQ(fromCue.out, cddbLine(toc));
     }
     // The sample sheet of the project, with its data file made here.
-    const std::string sheet = dir.write("three-tracks.cue", slurp(drivetest::discsDir() + "/three-tracks.cue"));
+    const std::string sheet =
+        dir.write("three-tracks.cue", slurp(drivetest::discsDir() + "/three-tracks.cue"));
     dir.sparse("three-tracks.bin", 49720 - 150);
-    EXPECT_EQ(discid(dir, quoted(sheet)).out, discid(dir, quoted(drivetest::discsDir() + "/three-tracks.toc")).out);
+    EXPECT_EQ(discid(dir, quoted(sheet)).out,
+              discid(dir, quoted(drivetest::discsDir() + "/three-tracks.toc")).out);
 }
 
 TEST(Discid, EntryFileOfTheDisc)
@@ -217,12 +222,16 @@ TEST(Discid, OptionsAndFailures)
         {"after --", "-- " + good, 0, "13029403 3 150 16612 32627 662\n", ""},
         {"no device", "", 2, "", "Try 'trackwright-discid --help' for more information."},
         {"two devices", good + " " + good, 2, "", "Try 'trackwright-discid --help' for more information."},
-        {"unit out of range", "--unit 256 " + good, 2, "", "Try 'trackwright-discid --help' for more information."},
-        {"unit not a number", "--unit x1 " + good, 2, "", "Try 'trackwright-discid --help' for more information."},
-        {"unknown option", "--verbose " + good, 2, "", "Try 'trackwright-discid --help' for more information."},
+        {"unit out of range", "--unit 256 " + good, 2, "",
+         "Try 'trackwright-discid --help' for more information."},
+        {"unit not a number", "--unit x1 " + good, 2, "",
+         "Try 'trackwright-discid --help' for more information."},
+        {"unknown option", "--verbose " + good, 2, "",
+         "Try 'trackwright-discid --help' for more information."},
         {"missing image", quoted(dir.file("nowhere.toc")), 1, "",
          "trackwright-discid: cannot open '" + dir.file("nowhere.toc") + "' (unit 0)"},
-        {"broken image", broken, 1, "", "trackwright-discid: cannot open '" + dir.file("broken.toc") + "' (unit 0)"},
+        {"broken image", broken, 1, "",
+         "trackwright-discid: cannot open '" + dir.file("broken.toc") + "' (unit 0)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

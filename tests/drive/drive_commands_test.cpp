@@ -7,7 +7,8 @@
 #include "drive/drive_diagnostics.h"
 #include "drive/drive_fixture.h"
 
-namespace {
+namespace
+{
 
 using drivetest::Bytes;
 using drivetest::DriveTest;
@@ -27,7 +28,11 @@ TEST_F(DriveTest, EveryBlockOnTheWire)
         {"START STOP UNIT eject", [] { Eject_SCSI(0); }, {0x1B, 0x00, 0x00, 0x00, 0x02, 0x00}, false, 0},
         {"TEST UNIT READY", [] { testUnitReady(); }, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, true, 255},
         {"READ CAPACITY", [] { getCDCapacity(); }, {0x25, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true, 255},
-        {"READ TOC", [] { scsiRead_TOC(); }, {0x43, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x24, 0x00}, true, 804},
+        {"READ TOC",
+         [] { scsiRead_TOC(); },
+         {0x43, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x24, 0x00},
+         true,
+         804},
         {"REQUEST SENSE", [] { requestSense(); }, {0x03, 0x00, 0x00, 0x00, 0xFF, 0x00}, true, 255},
     };
     openThreeTracks();
@@ -37,7 +42,7 @@ TEST_F(DriveTest, EveryBlockOnTheWire)
         VirtualDriveClearLog();
         c.send();
         VirtualDriveSetTray(VirtualTray::ClosedWithDisc);
-        c.send();  // the bytes set before sending do not drift
+        c.send(); // the bytes set before sending do not drift
         const auto &log = VirtualDriveCommandLog();
         ASSERT_EQ(log.size(), 2u);
         for (const VirtualCommand &cmd : log) {
@@ -84,8 +89,11 @@ TEST_F(DriveTest, EjectTakesOnlyTheLowByte)
         int32_t argument;
         VirtualTray after;
     };
-    const Case cases[] = {{1, VirtualTray::ClosedWithDisc}, {256, VirtualTray::Open}, {0, VirtualTray::Open},
-                          {0x1FF, VirtualTray::ClosedWithDisc}, {-1, VirtualTray::ClosedWithDisc}};
+    const Case cases[] = {{1, VirtualTray::ClosedWithDisc},
+                          {256, VirtualTray::Open},
+                          {0, VirtualTray::Open},
+                          {0x1FF, VirtualTray::ClosedWithDisc},
+                          {-1, VirtualTray::ClosedWithDisc}};
     openThreeTracks();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.argument);
@@ -103,9 +111,10 @@ TEST_F(DriveTest, SectorSizeRules)
         uint32_t expected;
     };
     const Case cases[] = {
-        {"data block", 2048, 2048}, {"audio block", 2352, 2352}, {"largest kept", 3000, 3000},
-        {"one over", 3001, 2048},   {"4096", 4096, 2048},        {"huge", 0xFFFFFFFF, 2048},
-        {"small", 512, 512},        {"zero", 0, 0},
+        {"data block", 2048, 2048},   {"audio block", 2352, 2352},
+        {"largest kept", 3000, 3000}, {"one over", 3001, 2048},
+        {"4096", 4096, 2048},         {"huge", 0xFFFFFFFF, 2048},
+        {"small", 512, 512},          {"zero", 0, 0},
     };
     openThreeTracks();
     for (const Case &c : cases) {
@@ -124,7 +133,8 @@ TEST_F(DriveTest, FailedReadCapacityGives2048AndReportsTwice)
     VirtualDriveSetBlockLength(2352);
     testing::internal::CaptureStderr();
     EXPECT_EQ(getSectorSize(), 2048u);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "getSectorSize() returned:\n\t'Status and/or sense error'\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "getSectorSize() returned:\n\t'Status and/or sense error'\n");
     EXPECT_EQ(SectorSize, 2048u);
 
     // The failing command dumps its sense; each round of diagnostics then
@@ -134,7 +144,8 @@ TEST_F(DriveTest, FailedReadCapacityGives2048AndReportsTwice)
         "Sense Data is:\n\t70 00 02 00 00 00 00 0A 00 \n00 00 00 3A 02 00 00 00 \n00 <EOF SenseData!>\n";
     const std::string round = "Sense Data is:\n\t<EOF SenseData!>\n"
                               "errorCode = 70, senseCode = 3A, extended Sense = 02\nDevice Not Ready!\n";
-    EXPECT_EQ(out.take(), failedDump + "SCSI Status:  Check Condition!\n" + round + "SCSI Status:  Good!\n" + round);
+    EXPECT_EQ(out.take(),
+              failedDump + "SCSI Status:  Check Condition!\n" + round + "SCSI Status:  Good!\n" + round);
 }
 
 TEST_F(DriveTest, SectorBufferSizes)

@@ -6,7 +6,8 @@
 #include "drive/drive_diagnostics.h"
 #include "drive/drive_fixture.h"
 
-namespace {
+namespace
+{
 
 using drivetest::DriveTest;
 
@@ -121,23 +122,40 @@ TEST_F(DriveTest, SenseReplyDecoded)
         const char *expected;
     };
     const Case cases[] = {
-        {"no sense", 0x70, 0x00, 0x00, 0x00, "errorCode = 70, senseCode = 00, extended Sense = 00\nUnknown sense (NO_SENSE)!\n"},
-        {"recovered", 0x70, 0x01, 0x17, 0x01, "errorCode = 70, senseCode = 17, extended Sense = 01\nRecovered Error!\n"},
-        {"not ready", 0x70, 0x02, 0x3A, 0x00, "errorCode = 70, senseCode = 3A, extended Sense = 00\nDevice Not Ready!\n"},
-        {"medium", 0x71, 0x03, 0x11, 0x05, "errorCode = 71, senseCode = 11, extended Sense = 05\nMedium/Media Error!\n"},
-        {"hardware", 0x70, 0x04, 0x44, 0x00, "errorCode = 70, senseCode = 44, extended Sense = 00\nHardware Error!\n"},
-        {"illegal", 0x70, 0x05, 0x20, 0x00, "errorCode = 70, senseCode = 20, extended Sense = 00\nIllegal Request!\n"},
-        {"valid bit dropped", 0xF0, 0x06, 0x28, 0x00, "errorCode = 70, senseCode = 28, extended Sense = 00\nUnit Attention!\n"},
-        {"flags above the key", 0x70, 0x26, 0x29, 0x00, "errorCode = 70, senseCode = 29, extended Sense = 00\nUnit Attention!\n"},
-        {"data protect", 0x70, 0x07, 0x27, 0x00, "errorCode = 70, senseCode = 27, extended Sense = 00\nData Protect!\n"},
-        {"blank check", 0x70, 0x08, 0x00, 0x00, "errorCode = 70, senseCode = 00, extended Sense = 00\nBlank Check failed!\n"},
-        {"vendor", 0x70, 0x09, 0x80, 0x01, "errorCode = 70, senseCode = 80, extended Sense = 01\nVendor-Specific sense Key!\n"},
-        {"copy aborted", 0x70, 0x0A, 0x00, 0x00, "errorCode = 70, senseCode = 00, extended Sense = 00\nCopy Aborted!\n"},
-        {"aborted", 0x70, 0x0B, 0x47, 0x00, "errorCode = 70, senseCode = 47, extended Sense = 00\nAborted Command!\n"},
-        {"equal", 0x70, 0x0C, 0x00, 0x00, "errorCode = 70, senseCode = 00, extended Sense = 00\nEqual (Obsolete sense Key)!\n"},
-        {"overflow", 0x70, 0x0D, 0x00, 0x00, "errorCode = 70, senseCode = 00, extended Sense = 00\nVolume Overflow!\n"},
-        {"miscompare", 0x70, 0x0E, 0x1D, 0x00, "errorCode = 70, senseCode = 1D, extended Sense = 00\nMis-Compare!\n"},
-        {"reserved", 0x70, 0xEF, 0xFF, 0xFF, "errorCode = 70, senseCode = FF, extended Sense = FF\nReserved sense Key!\n"},
+        {"no sense", 0x70, 0x00, 0x00, 0x00,
+         "errorCode = 70, senseCode = 00, extended Sense = 00\nUnknown sense (NO_SENSE)!\n"},
+        {"recovered", 0x70, 0x01, 0x17, 0x01,
+         "errorCode = 70, senseCode = 17, extended Sense = 01\nRecovered Error!\n"},
+        {"not ready", 0x70, 0x02, 0x3A, 0x00,
+         "errorCode = 70, senseCode = 3A, extended Sense = 00\nDevice Not Ready!\n"},
+        {"medium", 0x71, 0x03, 0x11, 0x05,
+         "errorCode = 71, senseCode = 11, extended Sense = 05\nMedium/Media Error!\n"},
+        {"hardware", 0x70, 0x04, 0x44, 0x00,
+         "errorCode = 70, senseCode = 44, extended Sense = 00\nHardware Error!\n"},
+        {"illegal", 0x70, 0x05, 0x20, 0x00,
+         "errorCode = 70, senseCode = 20, extended Sense = 00\nIllegal Request!\n"},
+        {"valid bit dropped", 0xF0, 0x06, 0x28, 0x00,
+         "errorCode = 70, senseCode = 28, extended Sense = 00\nUnit Attention!\n"},
+        {"flags above the key", 0x70, 0x26, 0x29, 0x00,
+         "errorCode = 70, senseCode = 29, extended Sense = 00\nUnit Attention!\n"},
+        {"data protect", 0x70, 0x07, 0x27, 0x00,
+         "errorCode = 70, senseCode = 27, extended Sense = 00\nData Protect!\n"},
+        {"blank check", 0x70, 0x08, 0x00, 0x00,
+         "errorCode = 70, senseCode = 00, extended Sense = 00\nBlank Check failed!\n"},
+        {"vendor", 0x70, 0x09, 0x80, 0x01,
+         "errorCode = 70, senseCode = 80, extended Sense = 01\nVendor-Specific sense Key!\n"},
+        {"copy aborted", 0x70, 0x0A, 0x00, 0x00,
+         "errorCode = 70, senseCode = 00, extended Sense = 00\nCopy Aborted!\n"},
+        {"aborted", 0x70, 0x0B, 0x47, 0x00,
+         "errorCode = 70, senseCode = 47, extended Sense = 00\nAborted Command!\n"},
+        {"equal", 0x70, 0x0C, 0x00, 0x00,
+         "errorCode = 70, senseCode = 00, extended Sense = 00\nEqual (Obsolete sense Key)!\n"},
+        {"overflow", 0x70, 0x0D, 0x00, 0x00,
+         "errorCode = 70, senseCode = 00, extended Sense = 00\nVolume Overflow!\n"},
+        {"miscompare", 0x70, 0x0E, 0x1D, 0x00,
+         "errorCode = 70, senseCode = 1D, extended Sense = 00\nMis-Compare!\n"},
+        {"reserved", 0x70, 0xEF, 0xFF, 0xFF,
+         "errorCode = 70, senseCode = FF, extended Sense = FF\nReserved sense Key!\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

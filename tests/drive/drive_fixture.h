@@ -15,7 +15,8 @@
 #include "platform/test_seams.h"
 #include "platform/virtual/virtual_drive_faults.h"
 
-namespace drivetest {
+namespace drivetest
+{
 
 using Bytes = std::vector<uint8_t>;
 
@@ -24,9 +25,13 @@ inline Bytes fixedSense(uint8_t key, uint8_t asc, uint8_t ascq)
     return {0x70, 0, key, 0, 0, 0, 0, 10, 0, 0, 0, 0, asc, ascq, 0, 0, 0, 0};
 }
 
-inline std::string threeTracks() { return discsDir() + "/three-tracks.toc"; }
+inline std::string threeTracks()
+{
+    return discsDir() + "/three-tracks.toc";
+}
 
-class DriveTest : public testing::Test {
+class DriveTest : public testing::Test
+{
   protected:
     void SetUp() override
     {

@@ -12,9 +12,11 @@
 #include "drive/scsi_transport.h"
 #include "platform/virtual/virtual_drive_faults.h"
 
-namespace {
+namespace
+{
 
-class NotACdRom : public WindowTest {
+class NotACdRom : public WindowTest
+{
   protected:
     void SetUp() override
     {
@@ -58,9 +60,10 @@ TEST_F(NotACdRom, AnswerDecides)
         EXPECT_EQ(asked.window, parent);
         EXPECT_EQ(asked.title, "Invalid ToolType??");
         EXPECT_EQ(asked.buttons, "CONTINUE!|ABORT!");
-        EXPECT_EQ(asked.body, "Device '" + device +
-                                  "' Unit 2 says it is NOT a CDROM!\n(if it is a DVD, DVD_CDRW or CDRW, press "
-                                  "'CONTINUE' anyway).\nContinue or Abort?");
+        EXPECT_EQ(asked.body,
+                  "Device '" + device +
+                      "' Unit 2 says it is NOT a CDROM!\n(if it is a DVD, DVD_CDRW or CDRW, press "
+                      "'CONTINUE' anyway).\nContinue or Abort?");
         // ABORT! sends nothing after the INQUIRY.
         EXPECT_EQ(VirtualDriveCommandLog().size(), c.buffer ? 2u : 1u);
         closeCDDevice();

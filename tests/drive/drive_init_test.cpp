@@ -9,7 +9,8 @@
 #include "drive/drive_fixture.h"
 #include "drive/drive_init.h"
 
-namespace {
+namespace
+{
 
 using drivetest::DriveTest;
 
@@ -104,10 +105,11 @@ TEST_F(DriveTest, NotACdRomContinuesWithoutAWindow)
             VirtualDriveFailCommand(0x12, 0x02, drivetest::fixedSense(4, 0x44, 0), 45, 1);
         ErrMsg[0] = '\0';
         EXPECT_EQ(initializeDevice(drivetest::threeTracks().c_str(), 3), 0);
-        EXPECT_STREQ(ErrMsg, ("Device '" + drivetest::threeTracks() +
-                              "' Unit 3 says it is NOT a CDROM!\n(if it is a DVD, DVD_CDRW or CDRW, press 'CONTINUE' "
-                              "anyway).\nContinue or Abort?")
-                                 .c_str());
+        EXPECT_STREQ(ErrMsg,
+                     ("Device '" + drivetest::threeTracks() +
+                      "' Unit 3 says it is NOT a CDROM!\n(if it is a DVD, DVD_CDRW or CDRW, press 'CONTINUE' "
+                      "anyway).\nContinue or Abort?")
+                         .c_str());
         EXPECT_NE(CDSectorBuffer, nullptr);
         FreeVec(CDSectorBuffer);
         CDSectorBuffer = nullptr;

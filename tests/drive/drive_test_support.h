@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
-namespace drivetest {
+namespace drivetest
+{
 
 // A fresh directory, removed with everything in it at the end.
-class ScratchDir {
+class ScratchDir
+{
   public:
     ScratchDir()
     {
@@ -62,15 +64,15 @@ class ScratchDir {
         le32(riff, 36 + dataBytes);
         riff += "WAVEfmt ";
         le32(riff, 16);
-        le16(riff, 1);          // PCM
-        le16(riff, 2);          // stereo
+        le16(riff, 1); // PCM
+        le16(riff, 2); // stereo
         le32(riff, 44100);
         le32(riff, 44100 * 4);
         le16(riff, 4);
         le16(riff, 16);
-        riff += "LIST";          // a chunk before the data, to be skipped
+        riff += "LIST"; // a chunk before the data, to be skipped
         le32(riff, 3);
-        riff += std::string(4, 'x');  // three bytes and the pad byte
+        riff += std::string(4, 'x'); // three bytes and the pad byte
         riff += "data";
         le32(riff, dataBytes);
         return write(name, riff);
@@ -81,7 +83,8 @@ class ScratchDir {
 };
 
 // A stream that collects what is written to it.
-class CapturedOutput {
+class CapturedOutput
+{
   public:
     CapturedOutput() : file_(std::tmpfile()) {}
     ~CapturedOutput()
@@ -112,6 +115,9 @@ class CapturedOutput {
     FILE *file_;
 };
 
-inline std::string discsDir() { return TW_DISCS_DIR; }
+inline std::string discsDir()
+{
+    return TW_DISCS_DIR;
+}
 
 } // namespace drivetest

@@ -5,7 +5,8 @@
 
 #include "drive/drive_fixture.h"
 
-namespace {
+namespace
+{
 
 using drivetest::Bytes;
 using drivetest::DriveTest;
@@ -60,7 +61,7 @@ TEST_F(DriveTest, RefusedOpenHoldsNothing)
 TEST_F(DriveTest, IssueCommandFillsTheRequest)
 {
     openThreeTracks();
-    cdIOR->io_Flags = 0x80;  // bits Trackwright does not own stay as they are
+    cdIOR->io_Flags = 0x80; // bits Trackwright does not own stay as they are
     cdIOR->io_Error = 99;
     Bytes block = {0x00, 0, 0, 0, 0, 0};
     scsiCmd = SCSICmd{};
@@ -83,7 +84,9 @@ TEST_F(DriveTest, FailingCommandDumpsItsSense)
     EXPECT_EQ(scsiCmd.scsi_Status, 0x02);
     EXPECT_EQ(scsiCmd.scsi_SenseActual, 18);
     EXPECT_EQ(Bytes(SenseData, SenseData + 18), drivetest::fixedSense(2, 0x3A, 0x02));
-    EXPECT_EQ(out.take(), "Sense Data is:\n\t70 00 02 00 00 00 00 0A 00 \n00 00 00 3A 02 00 00 00 \n00 <EOF SenseData!>\n");
+    EXPECT_EQ(
+        out.take(),
+        "Sense Data is:\n\t70 00 02 00 00 00 00 0A 00 \n00 00 00 3A 02 00 00 00 \n00 <EOF SenseData!>\n");
 }
 
 TEST_F(DriveTest, CommandWithoutAnOpenDriveReachesNothing)
@@ -107,9 +110,11 @@ TEST_F(DriveTest, SenseDumpLayouts)
         {"seventeen", 17,
          "Sense Data is:\n\t00 01 02 03 04 05 06 07 08 \n09 0A 0B 0C 0D 0E 0F 10 \n<EOF SenseData!>\n"},
         {"twenty", 20,
-         "Sense Data is:\n\t00 01 02 03 04 05 06 07 08 \n09 0A 0B 0C 0D 0E 0F 10 \n11 12 13 <EOF SenseData!>\n"},
+         "Sense Data is:\n\t00 01 02 03 04 05 06 07 08 \n09 0A 0B 0C 0D 0E 0F 10 \n11 12 13 <EOF "
+         "SenseData!>\n"},
         {"more than twenty", 255,
-         "Sense Data is:\n\t00 01 02 03 04 05 06 07 08 \n09 0A 0B 0C 0D 0E 0F 10 \n11 12 13 <EOF SenseData!>\n"},
+         "Sense Data is:\n\t00 01 02 03 04 05 06 07 08 \n09 0A 0B 0C 0D 0E 0F 10 \n11 12 13 <EOF "
+         "SenseData!>\n"},
     };
     for (size_t i = 0; i < kSenseDataSize; ++i)
         SenseData[i] = static_cast<uint8_t>(i);

@@ -13,7 +13,8 @@
 #include "platform/test_seams.h"
 #include "platform/virtual/virtual_drive_faults.h"
 
-namespace {
+namespace
+{
 
 using Bytes = std::vector<uint8_t>;
 
@@ -21,11 +22,12 @@ using Bytes = std::vector<uint8_t>;
 struct Reply {
     int8_t ioError;
     uint8_t status;
-    Bytes data;   // scsi_Actual bytes
-    Bytes sense;  // scsi_SenseActual bytes
+    Bytes data;  // scsi_Actual bytes
+    Bytes sense; // scsi_SenseActual bytes
 };
 
-class VirtualDrive : public testing::Test {
+class VirtualDrive : public testing::Test
+{
   protected:
     void SetUp() override
     {
@@ -162,11 +164,11 @@ TEST_F(VirtualDrive, ReadTocGivesTheMmcLayout)
 {
     openThreeTracks();
     const Bytes msf = {
-        0x00, 0x22, 0x01, 0x03,                          // 34 bytes follow; tracks 1 to 3
-        0x00, 0x10, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00,  // track 1 at 00:02:00
-        0x00, 0x10, 0x02, 0x00, 0x00, 0x03, 0x29, 0x25,  // track 2 at 03:41:37
-        0x00, 0x10, 0x03, 0x00, 0x00, 0x07, 0x0F, 0x02,  // track 3 at 07:15:02
-        0x00, 0x10, 0xAA, 0x00, 0x00, 0x0B, 0x02, 0x46,  // lead-out at 11:02:70
+        0x00, 0x22, 0x01, 0x03,                         // 34 bytes follow; tracks 1 to 3
+        0x00, 0x10, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, // track 1 at 00:02:00
+        0x00, 0x10, 0x02, 0x00, 0x00, 0x03, 0x29, 0x25, // track 2 at 03:41:37
+        0x00, 0x10, 0x03, 0x00, 0x00, 0x07, 0x0F, 0x02, // track 3 at 07:15:02
+        0x00, 0x10, 0xAA, 0x00, 0x00, 0x0B, 0x02, 0x46, // lead-out at 11:02:70
     };
     EXPECT_EQ(send(kReadTocMsf, 804).data, msf);
 
@@ -176,15 +178,20 @@ TEST_F(VirtualDrive, ReadTocGivesTheMmcLayout)
         Bytes expected;
     };
     const Case cases[] = {
-        {"allocation length cuts the reply", {0x43, 0x02, 0, 0, 0, 0, 0, 0x00, 0x0C, 0}, Bytes(msf.begin(), msf.begin() + 12)},
-        {"from track 3", {0x43, 0x02, 0, 0, 0, 0, 3, 0x03, 0x24, 0},
-         {0x00, 0x12, 0x01, 0x03, 0x00, 0x10, 0x03, 0x00, 0x00, 0x07, 0x0F, 0x02, 0x00, 0x10, 0xAA, 0x00, 0x00, 0x0B,
-          0x02, 0x46}},
-        {"lead-out only", {0x43, 0x02, 0, 0, 0, 0, 0xAA, 0x03, 0x24, 0},
+        {"allocation length cuts the reply",
+         {0x43, 0x02, 0, 0, 0, 0, 0, 0x00, 0x0C, 0},
+         Bytes(msf.begin(), msf.begin() + 12)},
+        {"from track 3",
+         {0x43, 0x02, 0, 0, 0, 0, 3, 0x03, 0x24, 0},
+         {0x00, 0x12, 0x01, 0x03, 0x00, 0x10, 0x03, 0x00, 0x00, 0x07,
+          0x0F, 0x02, 0x00, 0x10, 0xAA, 0x00, 0x00, 0x0B, 0x02, 0x46}},
+        {"lead-out only",
+         {0x43, 0x02, 0, 0, 0, 0, 0xAA, 0x03, 0x24, 0},
          {0x00, 0x0A, 0x01, 0x03, 0x00, 0x10, 0xAA, 0x00, 0x00, 0x0B, 0x02, 0x46}},
-        {"logical block addresses", {0x43, 0x00, 0, 0, 0, 0, 0, 0x00, 0x14, 0},
-         {0x00, 0x22, 0x01, 0x03, 0x00, 0x10, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x02, 0x00, 0x00, 0x00,
-          0x40, 0x4E}},  // 16612 - 150 = 404Eh
+        {"logical block addresses",
+         {0x43, 0x00, 0, 0, 0, 0, 0, 0x00, 0x14, 0},
+         {0x00, 0x22, 0x01, 0x03, 0x00, 0x10, 0x01, 0x00, 0x00, 0x00,
+          0x00, 0x00, 0x00, 0x10, 0x02, 0x00, 0x00, 0x00, 0x40, 0x4E}}, // 16612 - 150 = 404Eh
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,7 +247,7 @@ TEST_F(VirtualDrive, RequestSenseReportsTheLastFailure)
     const Bytes requestSense = {0x03, 0, 0, 0, 0xFF, 0};
     EXPECT_EQ(send(requestSense).data, fixedSense(0, 0, 0)) << "nothing failed yet";
 
-    send({0xA8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // READ (12): not for this drive
+    send({0xA8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}); // READ (12): not for this drive
     Reply r = send(requestSense);
     EXPECT_EQ(r.ioError, 0);
     EXPECT_EQ(r.status, 0x00);
@@ -259,8 +266,8 @@ TEST_F(VirtualDrive, RequestSenseReportsTheLastFailure)
 TEST_F(VirtualDrive, UnknownCommandsAndBadRequests)
 {
     openThreeTracks();
-    for (const Bytes &cdb : {Bytes{0x28, 0, 0, 0, 0, 0, 0, 0, 1, 0}, Bytes{0x5A, 0, 0x2A, 0, 0, 0, 0, 0, 0xFF, 0},
-                             Bytes{0xFF, 0, 0, 0, 0, 0}}) {
+    for (const Bytes &cdb : {Bytes{0x28, 0, 0, 0, 0, 0, 0, 0, 1, 0},
+                             Bytes{0x5A, 0, 0x2A, 0, 0, 0, 0, 0, 0xFF, 0}, Bytes{0xFF, 0, 0, 0, 0, 0}}) {
         Reply r = send(cdb);
         EXPECT_EQ(r.ioError, HFERR_BadStatus);
         EXPECT_EQ(r.sense, fixedSense(5, 0x20, 0x00)) << "opcode " << int(cdb[0]);
@@ -268,7 +275,7 @@ TEST_F(VirtualDrive, UnknownCommandsAndBadRequests)
     Reply evpd = send({0x12, 0x01, 0x80, 0, 0xFF, 0});
     EXPECT_EQ(evpd.sense, fixedSense(5, 0x24, 0x00));
 
-    request_->io_Command = 2;  // CMD_READ
+    request_->io_Command = 2; // CMD_READ
     EXPECT_EQ(DoIO(request_), IOERR_NOCMD);
     request_->io_Command = HD_SCSICMD;
     request_->io_Data = nullptr;
@@ -294,7 +301,8 @@ TEST_F(VirtualDrive, BrokenImageIsRefusedWithOneLine)
 TEST_F(VirtualDrive, FailingCommandCarriesTheGivenSense)
 {
     openThreeTracks();
-    const Bytes sense = {0xF0, 0, 0x03, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x11, 0x05, 0, 0, 0, 0, 0xAB, 0xCD, 0xEF, 0x01};
+    const Bytes sense = {0xF0, 0,    0x03, 0, 0, 0, 0, 10,   0,    0,    0,
+                         0,    0x11, 0x05, 0, 0, 0, 0, 0xAB, 0xCD, 0xEF, 0x01};
     VirtualDriveFailCommand(0x43, 0x02, sense, HFERR_BadStatus, 2);
     for (int i = 0; i < 2; ++i) {
         Reply r = send(kReadTocMsf, 804);
@@ -306,7 +314,7 @@ TEST_F(VirtualDrive, FailingCommandCarriesTheGivenSense)
     EXPECT_EQ(send({0x03, 0, 0, 0, 0xFF, 0}).data, sense) << "REQUEST SENSE hands over all of it";
     EXPECT_EQ(send(kReadTocMsf, 804).ioError, 0) << "two failures, then the drive answers";
 
-    VirtualDriveFailCommand(0x00, 0x08, {}, HFERR_BadStatus);  // BUSY, no sense
+    VirtualDriveFailCommand(0x00, 0x08, {}, HFERR_BadStatus); // BUSY, no sense
     Reply busy = send(kTestUnitReady);
     EXPECT_EQ(busy.status, 0x08);
     EXPECT_TRUE(busy.sense.empty());
@@ -336,9 +344,9 @@ TEST_F(VirtualDrive, SlowDriveSpinsUpOnItsOwnClock)
     VirtualDriveSetSpinUp(5000);
     VirtualDriveSetCommandTime(10);
     VirtualDriveSetTray(VirtualTray::Open);
-    send({0x1B, 0, 0, 0, 0x03, 0}, 0);  // load at 10 ms: ready at 5010
+    send({0x1B, 0, 0, 0, 0x03, 0}, 0); // load at 10 ms: ready at 5010
     EXPECT_EQ(send(kTestUnitReady).sense, fixedSense(2, 0x04, 0x01)) << "becoming ready";
-    VirtualDriveAdvanceClock(4970);  // 4990 now; this command ends at 5000
+    VirtualDriveAdvanceClock(4970); // 4990 now; this command ends at 5000
     EXPECT_EQ(send(kTestUnitReady).ioError, HFERR_BadStatus);
     VirtualDriveAdvanceClock(10);
     EXPECT_EQ(send(kTestUnitReady).ioError, 0);

@@ -7,7 +7,8 @@
 #include "drive/drive_test_support.h"
 #include "platform/virtual/disc_image.h"
 
-namespace {
+namespace
+{
 
 using drivetest::ScratchDir;
 
@@ -19,7 +20,9 @@ struct TocCase {
     std::vector<uint32_t> starts;
 };
 
-class TocFileAccepted : public testing::TestWithParam<TocCase> {};
+class TocFileAccepted : public testing::TestWithParam<TocCase>
+{
+};
 
 TEST_P(TocFileAccepted, GivesTheTracksAndLeadOut)
 {
@@ -36,13 +39,17 @@ TEST_P(TocFileAccepted, GivesTheTracksAndLeadOut)
 
 INSTANTIATE_TEST_SUITE_P(
     Toc, TocFileAccepted,
-    testing::Values(
-        TocCase{"ThreeTracks", "1 3 49720 150 16612 32627\n", 1, 3, 49720, {150, 16612, 32627}},
-        TocCase{"CommentsAndBlankLinesFirst", "# a disc\n\n   \n  # indented comment\n1 1 204760 150", 1, 1, 204760,
-                {150}},
-        TocCase{"CrlfAndTabs", "2\t4  49720 150\t16612 32627\r\n", 2, 4, 49720, {150, 16612, 32627}},
-        TocCase{"LaterLinesIgnored", "1 1 1000 150\n1 2 oops\n", 1, 1, 1000, {150}},
-        TocCase{"LongestAddress", "99 99 1151999 150", 99, 99, 1151999, {150}}),
+    testing::Values(TocCase{"ThreeTracks", "1 3 49720 150 16612 32627\n", 1, 3, 49720, {150, 16612, 32627}},
+                    TocCase{"CommentsAndBlankLinesFirst",
+                            "# a disc\n\n   \n  # indented comment\n1 1 204760 150",
+                            1,
+                            1,
+                            204760,
+                            {150}},
+                    TocCase{
+                        "CrlfAndTabs", "2\t4  49720 150\t16612 32627\r\n", 2, 4, 49720, {150, 16612, 32627}},
+                    TocCase{"LaterLinesIgnored", "1 1 1000 150\n1 2 oops\n", 1, 1, 1000, {150}},
+                    TocCase{"LongestAddress", "99 99 1151999 150", 99, 99, 1151999, {150}}),
     [](const testing::TestParamInfo<TocCase> &row) { return row.param.name; });
 
 struct BadTocCase {
@@ -51,7 +58,9 @@ struct BadTocCase {
     const char *problemPart;
 };
 
-class TocFileRefused : public testing::TestWithParam<BadTocCase> {};
+class TocFileRefused : public testing::TestWithParam<BadTocCase>
+{
+};
 
 TEST_P(TocFileRefused, NamesTheProblem)
 {
@@ -67,28 +76,30 @@ TEST_P(TocFileRefused, NamesTheProblem)
 
 INSTANTIATE_TEST_SUITE_P(
     Toc, TocFileRefused,
-    testing::Values(BadTocCase{"Empty", "", "no table of contents line"},
-                    BadTocCase{"OnlyComments", "# nothing\n#\n", "no table of contents line"},
-                    BadTocCase{"Words", "one two three", "three numbers"},
-                    BadTocCase{"NegativeNumber", "1 1 -5 150", "three numbers"},
-                    BadTocCase{"FirstTrackZero", "0 2 49720 150 16612 32627", "1 to 99"},
-                    BadTocCase{"LastBelowFirst", "3 1 49720 150", "1 to 99"},
-                    BadTocCase{"Track100", "1 100 49720 150", "1 to 99"},
-                    BadTocCase{"TooFewOffsets", "1 3 49720 150 16612", "need 3 offsets, the line has 2"},
-                    BadTocCase{"TooManyOffsets", "1 2 49720 150 16612 32627", "need 2 offsets, the line has 3"},
-                    BadTocCase{"OffsetNotANumber", "1 2 49720 150 16x12", "'16x12' is not a number"},
-                    BadTocCase{"OffsetsNotRising", "1 3 49720 150 32627 16612", "track 3 does not start after track 2"},
-                    BadTocCase{"RepeatedOffset", "1 2 49720 150 150", "track 2 does not start after track 1"},
-                    BadTocCase{"LeadOutBeforeLastTrack", "1 2 16000 150 16612", "does not lie after"},
-                    BadTocCase{"LeadOutBeyondMsf", "1 1 1152000 150", "beyond 255:59:74"},
-                    BadTocCase{"HugeNumber", "1 1 99999999999 150", "three numbers"}),
+    testing::Values(
+        BadTocCase{"Empty", "", "no table of contents line"},
+        BadTocCase{"OnlyComments", "# nothing\n#\n", "no table of contents line"},
+        BadTocCase{"Words", "one two three", "three numbers"},
+        BadTocCase{"NegativeNumber", "1 1 -5 150", "three numbers"},
+        BadTocCase{"FirstTrackZero", "0 2 49720 150 16612 32627", "1 to 99"},
+        BadTocCase{"LastBelowFirst", "3 1 49720 150", "1 to 99"},
+        BadTocCase{"Track100", "1 100 49720 150", "1 to 99"},
+        BadTocCase{"TooFewOffsets", "1 3 49720 150 16612", "need 3 offsets, the line has 2"},
+        BadTocCase{"TooManyOffsets", "1 2 49720 150 16612 32627", "need 2 offsets, the line has 3"},
+        BadTocCase{"OffsetNotANumber", "1 2 49720 150 16x12", "'16x12' is not a number"},
+        BadTocCase{"OffsetsNotRising", "1 3 49720 150 32627 16612", "track 3 does not start after track 2"},
+        BadTocCase{"RepeatedOffset", "1 2 49720 150 150", "track 2 does not start after track 1"},
+        BadTocCase{"LeadOutBeforeLastTrack", "1 2 16000 150 16612", "does not lie after"},
+        BadTocCase{"LeadOutBeyondMsf", "1 1 1152000 150", "beyond 255:59:74"},
+        BadTocCase{"HugeNumber", "1 1 99999999999 150", "three numbers"}),
     [](const testing::TestParamInfo<BadTocCase> &row) { return row.param.name; });
 
 TEST(TocFile, SampleImagesRead)
 {
     VirtualDisc disc;
     std::string problem;
-    ASSERT_TRUE(LoadDiscImage((drivetest::discsDir() + "/three-tracks.toc").c_str(), &disc, &problem)) << problem;
+    ASSERT_TRUE(LoadDiscImage((drivetest::discsDir() + "/three-tracks.toc").c_str(), &disc, &problem))
+        << problem;
     EXPECT_EQ(disc.trackStarts, (std::vector<uint32_t>{150, 16612, 32627}));
     ASSERT_TRUE(LoadDiscImage((drivetest::discsDir() + "/sample.toc").c_str(), &disc, &problem)) << problem;
     EXPECT_EQ(disc.trackStarts.size(), 12u);
@@ -117,7 +128,8 @@ TEST(CueSheet, SampleSheetMatchesItsTocFile)
     VirtualDisc fromCue, fromToc;
     std::string problem;
     ASSERT_TRUE(LoadDiscImage(cue.c_str(), &fromCue, &problem)) << problem;
-    ASSERT_TRUE(LoadDiscImage((drivetest::discsDir() + "/three-tracks.toc").c_str(), &fromToc, &problem)) << problem;
+    ASSERT_TRUE(LoadDiscImage((drivetest::discsDir() + "/three-tracks.toc").c_str(), &fromToc, &problem))
+        << problem;
     EXPECT_EQ(fromCue.firstTrack, fromToc.firstTrack);
     EXPECT_EQ(fromCue.lastTrack, fromToc.lastTrack);
     EXPECT_EQ(fromCue.trackStarts, fromToc.trackStarts);
@@ -131,20 +143,19 @@ TEST(CueSheet, FilesFollowOneAnotherWithTheirGaps)
     ScratchDir dir;
     dir.sparse("audio/part one.bin", 20000);
     dir.wave("audio/part2.wav", 9000);
-    const std::string cue = dir.write("disc.CUE",
-                                      "FILE \"audio/part one.bin\" BINARY\r\n"
-                                      "  TRACK 01 AUDIO\r\n"
-                                      "    INDEX 01 00:00:00\r\n"
-                                      "  TRACK 02 AUDIO\r\n"
-                                      "    PREGAP 00:02:00\r\n"
-                                      "    INDEX 01 02:00:00\r\n"
-                                      "    POSTGAP 00:01:00\r\n"
-                                      "FILE \"audio/part2.wav\" WAVE\r\n"
-                                      "  TRACK 03 AUDIO\r\n"
-                                      "    INDEX 00 00:00:00\r\n"
-                                      "    INDEX 01 00:01:00\r\n"
-                                      "  TRACK 04 MODE1/2352\r\n"
-                                      "    INDEX 01 01:00:00\r\n");
+    const std::string cue = dir.write("disc.CUE", "FILE \"audio/part one.bin\" BINARY\r\n"
+                                                  "  TRACK 01 AUDIO\r\n"
+                                                  "    INDEX 01 00:00:00\r\n"
+                                                  "  TRACK 02 AUDIO\r\n"
+                                                  "    PREGAP 00:02:00\r\n"
+                                                  "    INDEX 01 02:00:00\r\n"
+                                                  "    POSTGAP 00:01:00\r\n"
+                                                  "FILE \"audio/part2.wav\" WAVE\r\n"
+                                                  "  TRACK 03 AUDIO\r\n"
+                                                  "    INDEX 00 00:00:00\r\n"
+                                                  "    INDEX 01 00:01:00\r\n"
+                                                  "  TRACK 04 MODE1/2352\r\n"
+                                                  "    INDEX 01 01:00:00\r\n");
     // Run from elsewhere: names are taken from the sheet's directory.
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path("/");
@@ -157,8 +168,8 @@ TEST(CueSheet, FilesFollowOneAnotherWithTheirGaps)
     // Track 2: 150 of its pregap + 9000 into the first file; track 3: after
     // the 20000 frames of the first file, the 75 of the postgap and 75 into
     // the wave file (its INDEX 00 stretch is in the file).
-    EXPECT_EQ(disc.trackStarts,
-              (std::vector<uint32_t>{150, 150 + 150 + 9000, 150 + 150 + 20000 + 75 + 75, 150 + 150 + 20000 + 75 + 4500}));
+    EXPECT_EQ(disc.trackStarts, (std::vector<uint32_t>{150, 150 + 150 + 9000, 150 + 150 + 20000 + 75 + 75,
+                                                       150 + 150 + 20000 + 75 + 4500}));
     EXPECT_EQ(disc.trackControl, (std::vector<uint8_t>{0, 0, 0, 4}));
     EXPECT_EQ(disc.leadOut, 150u + 20000 + 9000 + 150 + 75);
 }
@@ -169,7 +180,9 @@ struct BadCueCase {
     const char *problemPart;
 };
 
-class CueSheetRefused : public testing::TestWithParam<BadCueCase> {};
+class CueSheetRefused : public testing::TestWithParam<BadCueCase>
+{
+};
 
 TEST_P(CueSheetRefused, NamesTheProblem)
 {
@@ -200,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCueCase{"BinaryNamedAsWave", "FILE \"short.bin\" WAVE\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n",
                    "is not a RIFF/WAVE file"},
         BadCueCase{"TrackBeyondItsFile",
-                   "FILE \"short.bin\" BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n TRACK 02 AUDIO\n  INDEX 01 00:02:00\n",
+                   "FILE \"short.bin\" BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n TRACK 02 AUDIO\n  "
+                   "INDEX 01 00:02:00\n",
                    "track 2 starts beyond the end of its data file"},
         BadCueCase{"EmptyDataFile", "FILE \"empty.bin\" BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n",
                    "track 1 starts beyond the end of its data file"}),

@@ -18,13 +18,15 @@
 
 #include "platform/virtual/disc_image.h"
 
-namespace {
+namespace
+{
 
 constexpr uint32_t kBytesPerFrame = 2352;
 
 // libcue reports syntax errors on standard error by itself, character by
 // character; the caller gives one line instead, so its chatter is held back.
-class QuietStderr {
+class QuietStderr
+{
   public:
     QuietStderr()
     {
@@ -51,7 +53,10 @@ class QuietStderr {
     int saved_ = -1;
 };
 
-uint32_t le32(const unsigned char *p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+uint32_t le32(const unsigned char *p)
+{
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
 
 // The length of the PCM data of a RIFF/WAVE file, from its "data" chunk.
 bool waveDataLength(FILE *file, uint64_t *length, std::string *problem)
@@ -97,7 +102,8 @@ bool fileFrames(const std::string &path, bool wave, uint32_t *frames, std::strin
         if (!ok)
             *problem = "data file '" + path + "' " + why;
     } else {
-        struct stat st {};
+        struct stat st {
+        };
         ok = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
         if (!ok)
             *problem = "data file '" + path + "' is not a regular file";
@@ -213,8 +219,8 @@ bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
     result.firstTrack = 1;
     result.lastTrack = static_cast<uint8_t>(ntrack);
 
-    uint64_t fileStart = 0;   // where the current file begins on the disc (without lead-in)
-    uint64_t silence = 0;     // PREGAP and POSTGAP frames so far, not held in any file
+    uint64_t fileStart = 0; // where the current file begins on the disc (without lead-in)
+    uint64_t silence = 0;   // PREGAP and POSTGAP frames so far, not held in any file
     uint32_t currentFrames = 0;
     const char *currentName = nullptr;
     size_t fileIndex = 0;
@@ -259,7 +265,8 @@ bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
             break;
         }
         uint64_t start = fileStart + static_cast<uint64_t>(index1) + silence + 150;
-        result.trackStarts.push_back(static_cast<uint32_t>(start > kMaxDiscFrames ? kMaxDiscFrames + 1 : start));
+        result.trackStarts.push_back(
+            static_cast<uint32_t>(start > kMaxDiscFrames ? kMaxDiscFrames + 1 : start));
         result.trackControl.push_back(track_get_mode(track) == MODE_AUDIO ? 0 : 4);
         long post = track_get_zero_post(track);
         if (post > 0)

@@ -11,8 +11,8 @@
 struct VirtualDisc {
     uint8_t firstTrack = 1;
     uint8_t lastTrack = 0;
-    std::vector<uint32_t> trackStarts;  // one per track, in disc order
-    std::vector<uint8_t> trackControl;  // Q sub-channel control nibble (4 = data track)
+    std::vector<uint32_t> trackStarts; // one per track, in disc order
+    std::vector<uint8_t> trackControl; // Q sub-channel control nibble (4 = data track)
     uint32_t leadOut = 0;
 };
 

@@ -2,15 +2,19 @@
 // is neither empty nor a comment.
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "platform/virtual/disc_image.h"
 
-namespace {
+namespace
+{
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // The next whitespace-separated token of the line, or an empty view at its end.
 std::string_view nextToken(std::string_view &line)
@@ -89,7 +93,8 @@ bool ParseTocText(std::string_view text, VirtualDisc *disc, std::string *problem
     }
     if (result.trackStarts.size() != count) {
         *problem = "tracks " + std::to_string(first) + " to " + std::to_string(last) + " need " +
-                   std::to_string(count) + " offsets, the line has " + std::to_string(result.trackStarts.size());
+                   std::to_string(count) + " offsets, the line has " +
+                   std::to_string(result.trackStarts.size());
         return false;
     }
     if (!CheckDisc(result, problem))
@@ -102,7 +107,8 @@ bool CheckDisc(const VirtualDisc &disc, std::string *problem)
 {
     const size_t count = disc.trackStarts.size();
     if (disc.firstTrack < 1 || disc.lastTrack > 99 || disc.lastTrack < disc.firstTrack ||
-        count != static_cast<size_t>(disc.lastTrack - disc.firstTrack + 1) || disc.trackControl.size() != count) {
+        count != static_cast<size_t>(disc.lastTrack - disc.firstTrack + 1) ||
+        disc.trackControl.size() != count) {
         *problem = "the disc needs between 1 and 99 tracks numbered within 1 to 99";
         return false;
     }
@@ -114,7 +120,8 @@ bool CheckDisc(const VirtualDisc &disc, std::string *problem)
         }
     }
     if (disc.leadOut <= disc.trackStarts[count - 1]) {
-        *problem = "the lead-out " + std::to_string(disc.leadOut) + " does not lie after the last track's start " +
+        *problem = "the lead-out " + std::to_string(disc.leadOut) +
+                   " does not lie after the last track's start " +
                    std::to_string(disc.trackStarts[count - 1]);
         return false;
     }

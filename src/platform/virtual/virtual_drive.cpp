@@ -8,11 +8,13 @@
 #include "platform/scsidisk.h"
 #include "platform/virtual/virtual_drive_state.h"
 
-namespace {
+namespace
+{
 
 bool acceptsImage(const char *deviceName)
 {
-    struct stat st {};
+    struct stat st {
+    };
     return deviceName && stat(deviceName, &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -69,4 +71,7 @@ constexpr DeviceBackend kVirtualDrive = {
 
 } // namespace
 
-const DeviceBackend *VirtualDriveBackend(void) { return &kVirtualDrive; }
+const DeviceBackend *VirtualDriveBackend(void)
+{
+    return &kVirtualDrive;
+}

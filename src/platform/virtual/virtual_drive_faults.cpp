@@ -22,13 +22,22 @@ void VirtualWait(uint32_t milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-void VirtualDriveResetFaults(void) { virtualDrive = VirtualDriveState{}; }
+void VirtualDriveResetFaults(void)
+{
+    virtualDrive = VirtualDriveState{};
+}
 
-void VirtualDriveSetInquiryByte0(uint8_t byte0) { virtualDrive.inquiryByte0 = byte0; }
-void VirtualDriveSetBlockLength(uint32_t length) { virtualDrive.blockLength = length; }
+void VirtualDriveSetInquiryByte0(uint8_t byte0)
+{
+    virtualDrive.inquiryByte0 = byte0;
+}
+void VirtualDriveSetBlockLength(uint32_t length)
+{
+    virtualDrive.blockLength = length;
+}
 
-void VirtualDriveFailCommand(uint8_t opcode, uint8_t status, const std::vector<uint8_t> &sense, int8_t ioError,
-                             int32_t times)
+void VirtualDriveFailCommand(uint8_t opcode, uint8_t status, const std::vector<uint8_t> &sense,
+                             int8_t ioError, int32_t times)
 {
     VirtualFailure &f = virtualDrive.failures[opcode];
     f.active = times != 0;
@@ -44,11 +53,23 @@ void VirtualDriveSetTOCReply(const std::vector<uint8_t> &reply)
     virtualDrive.tocReplySet = !reply.empty();
 }
 
-void VirtualDriveSetTray(VirtualTray tray) { virtualDrive.tray = tray; }
-VirtualTray VirtualDriveTray(void) { return virtualDrive.tray; }
+void VirtualDriveSetTray(VirtualTray tray)
+{
+    virtualDrive.tray = tray;
+}
+VirtualTray VirtualDriveTray(void)
+{
+    return virtualDrive.tray;
+}
 
-void VirtualDriveSetSpinUp(uint32_t milliseconds) { virtualDrive.spinUpMs = milliseconds; }
-void VirtualDriveSetCommandTime(uint32_t commandMs) { virtualDrive.commandMs = commandMs; }
+void VirtualDriveSetSpinUp(uint32_t milliseconds)
+{
+    virtualDrive.spinUpMs = milliseconds;
+}
+void VirtualDriveSetCommandTime(uint32_t commandMs)
+{
+    virtualDrive.commandMs = commandMs;
+}
 void VirtualDriveUseManualClock(bool manual)
 {
     if (manual && !virtualDrive.manualClock)
@@ -56,8 +77,20 @@ void VirtualDriveUseManualClock(bool manual)
     virtualDrive.manualClock = manual;
     virtualDrive.readyAt = 0;
 }
-void VirtualDriveAdvanceClock(uint32_t milliseconds) { virtualDrive.manualNow += milliseconds; }
-uint64_t VirtualDriveClock(void) { return VirtualNow(); }
+void VirtualDriveAdvanceClock(uint32_t milliseconds)
+{
+    virtualDrive.manualNow += milliseconds;
+}
+uint64_t VirtualDriveClock(void)
+{
+    return VirtualNow();
+}
 
-const std::vector<VirtualCommand> &VirtualDriveCommandLog(void) { return virtualDrive.log; }
-void VirtualDriveClearLog(void) { virtualDrive.log.clear(); }
+const std::vector<VirtualCommand> &VirtualDriveCommandLog(void)
+{
+    return virtualDrive.log;
+}
+void VirtualDriveClearLog(void)
+{
+    virtualDrive.log.clear();
+}

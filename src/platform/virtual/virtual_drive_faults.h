@@ -9,17 +9,17 @@
 
 // One command as it arrived, for asserting the exact bytes on the wire.
 struct VirtualCommand {
-    std::vector<uint8_t> block;  // scsi_CmdLength bytes of scsi_Command
-    bool hasData;                // scsi_Data was given
-    uint32_t dataLength;         // scsi_Length
-    uint8_t flags;               // scsi_Flags
-    uint16_t senseLength;        // scsi_SenseLength
+    std::vector<uint8_t> block; // scsi_CmdLength bytes of scsi_Command
+    bool hasData;               // scsi_Data was given
+    uint32_t dataLength;        // scsi_Length
+    uint8_t flags;              // scsi_Flags
+    uint16_t senseLength;       // scsi_SenseLength
 };
 
 enum class VirtualTray {
-    ClosedWithDisc,  // the image's disc is in and readable
-    ClosedEmpty,     // closed with nothing in it: a load finds no disc
-    Open,            // a load closes it with the image's disc in
+    ClosedWithDisc, // the image's disc is in and readable
+    ClosedEmpty,    // closed with nothing in it: a load finds no disc
+    Open,           // a load closes it with the image's disc in
 };
 
 // Back to a plain drive: no faults, tray closed with the disc in, real clock,
@@ -52,7 +52,7 @@ void VirtualDriveSetSpinUp(uint32_t milliseconds);
 void VirtualDriveSetCommandTime(uint32_t commandMs);
 void VirtualDriveUseManualClock(bool manual);
 void VirtualDriveAdvanceClock(uint32_t milliseconds);
-uint64_t VirtualDriveClock(void);  // milliseconds on the drive's clock
+uint64_t VirtualDriveClock(void); // milliseconds on the drive's clock
 
 const std::vector<VirtualCommand> &VirtualDriveCommandLog(void);
 void VirtualDriveClearLog(void);

@@ -25,7 +25,7 @@ struct VirtualDriveState {
     VirtualTray tray = VirtualTray::ClosedWithDisc;
     uint32_t spinUpMs = 0;
     uint32_t commandMs = 0;
-    uint64_t readyAt = 0;  // clock time from which a loaded disc answers
+    uint64_t readyAt = 0; // clock time from which a loaded disc answers
     bool manualClock = false;
     uint64_t manualNow = 0;
     std::vector<VirtualCommand> log;
@@ -36,7 +36,7 @@ extern VirtualDriveState virtualDrive;
 // One opening of the drive.
 struct VirtualUnit {
     VirtualDisc disc;
-    std::vector<uint8_t> pendingSense;  // sense of the last failed command, for REQUEST SENSE
+    std::vector<uint8_t> pendingSense; // sense of the last failed command, for REQUEST SENSE
 };
 
 uint64_t VirtualNow(void);

@@ -8,7 +8,8 @@
 #include "platform/scsidisk.h"
 #include "platform/virtual/virtual_drive_state.h"
 
-namespace {
+namespace
+{
 
 // SCSI status bytes (SAM).
 constexpr uint8_t kStatusGood = 0x00;
@@ -51,11 +52,11 @@ std::vector<uint8_t> fixedSense(Sense s)
 std::vector<uint8_t> inquiryData()
 {
     std::vector<uint8_t> d(36, 0);
-    d[0] = virtualDrive.inquiryByte0;  // qualifier (bits 7-5), peripheral device type (bits 4-0)
-    d[1] = 0x80;                       // RMB: removable medium
-    d[2] = 0x05;                       // version: SPC-3
-    d[3] = 0x02;                       // response data format 2
-    d[4] = 36 - 5;                     // additional length
+    d[0] = virtualDrive.inquiryByte0;            // qualifier (bits 7-5), peripheral device type (bits 4-0)
+    d[1] = 0x80;                                 // RMB: removable medium
+    d[2] = 0x05;                                 // version: SPC-3
+    d[3] = 0x02;                                 // response data format 2
+    d[4] = 36 - 5;                               // additional length
     std::memcpy(&d[8], "TRKWRGHT", 8);           // T10 vendor identification
     std::memcpy(&d[16], "VIRTUAL CD-ROM  ", 16); // product identification
     std::memcpy(&d[32], "1.1 ", 4);              // product revision level
@@ -84,7 +85,7 @@ bool tocData(const VirtualDisc &disc, bool msf, uint8_t startTrack, std::vector<
     d[2] = disc.firstTrack;
     d[3] = disc.lastTrack;
     auto descriptor = [&](uint8_t control, uint8_t number, uint32_t frames) {
-        uint8_t desc[8] = {0, static_cast<uint8_t>(0x10 | control), number, 0, 0, 0, 0, 0};  // ADR 1: Q mode 1
+        uint8_t desc[8] = {0, static_cast<uint8_t>(0x10 | control), number, 0, 0, 0, 0, 0}; // ADR 1: Q mode 1
         if (msf) {
             desc[5] = static_cast<uint8_t>(frames / 4500);
             desc[6] = static_cast<uint8_t>(frames / 75 % 60);
@@ -114,21 +115,31 @@ bool tocData(const VirtualDisc &disc, bool msf, uint8_t startTrack, std::vector<
 uint16_t groupLength(uint8_t opcode)
 {
     switch (opcode >> 5) {
-    case 0: return 6;
+    case 0:
+        return 6;
     case 1:
-    case 2: return 10;
-    case 4: return 16;
-    case 5: return 12;
-    default: return 0;
+    case 2:
+        return 10;
+    case 4:
+        return 16;
+    case 5:
+        return 12;
+    default:
+        return 0;
     }
 }
 
 bool discReadable(Sense *why)
 {
     switch (virtualDrive.tray) {
-    case VirtualTray::Open: *why = kNoDiscTrayOpen; return false;
-    case VirtualTray::ClosedEmpty: *why = kNoDiscTrayClosed; return false;
-    case VirtualTray::ClosedWithDisc: break;
+    case VirtualTray::Open:
+        *why = kNoDiscTrayOpen;
+        return false;
+    case VirtualTray::ClosedEmpty:
+        *why = kNoDiscTrayClosed;
+        return false;
+    case VirtualTray::ClosedWithDisc:
+        break;
     }
     if (VirtualNow() < virtualDrive.readyAt) {
         *why = kBecomingReady;
@@ -139,9 +150,9 @@ bool discReadable(Sense *why)
 
 struct Outcome {
     uint8_t status = kStatusGood;
-    std::vector<uint8_t> sense;   // with CHECK CONDITION
-    std::vector<uint8_t> data;    // data-in
-    uint32_t allocation = 0;      // the most the command block allows
+    std::vector<uint8_t> sense; // with CHECK CONDITION
+    std::vector<uint8_t> data;  // data-in
+    uint32_t allocation = 0;    // the most the command block allows
     int8_t ioError = 0;
 };
 
@@ -190,7 +201,7 @@ Outcome respond(VirtualUnit &unit, const uint8_t *cdb, uint16_t length)
         return o;
     }
     case kInquiry:
-        if (cdb[1] & 0x01)  // EVPD: no vital product data pages here
+        if (cdb[1] & 0x01) // EVPD: no vital product data pages here
             return fail(kInvalidFieldInCdb);
         o.data = inquiryData();
         o.allocation = static_cast<uint32_t>(cdb[3] << 8 | cdb[4]);
@@ -213,7 +224,7 @@ Outcome respond(VirtualUnit &unit, const uint8_t *cdb, uint16_t length)
         if (!discReadable(&why))
             return fail(why);
         o.data.assign(8, 0);
-        putBE32(&o.data[0], unit.disc.leadOut - 150 - 1);  // last logical block address
+        putBE32(&o.data[0], unit.disc.leadOut - 150 - 1); // last logical block address
         putBE32(&o.data[4], virtualDrive.blockLength);
         o.allocation = 8;
         return o;
@@ -224,7 +235,7 @@ Outcome respond(VirtualUnit &unit, const uint8_t *cdb, uint16_t length)
         const bool msf = cdb[1] & 0x02;
         uint8_t format = cdb[2] & 0x0F;
         if (format == 0)
-            format = cdb[9] >> 6;  // the older place of the format field
+            format = cdb[9] >> 6; // the older place of the format field
         if (format != 0)
             return fail(kInvalidFieldInCdb);
         if (virtualDrive.tocReplySet)
@@ -244,8 +255,9 @@ int8_t VirtualRunCommand(VirtualUnit &unit, SCSICmd &cmd)
 {
     const uint8_t *cdb = cmd.scsi_Command;
     const uint16_t length = cmd.scsi_CmdLength;
-    virtualDrive.log.push_back(VirtualCommand{std::vector<uint8_t>(cdb, cdb + length), cmd.scsi_Data != nullptr,
-                                              cmd.scsi_Length, cmd.scsi_Flags, cmd.scsi_SenseLength});
+    virtualDrive.log.push_back(VirtualCommand{std::vector<uint8_t>(cdb, cdb + length),
+                                              cmd.scsi_Data != nullptr, cmd.scsi_Length, cmd.scsi_Flags,
+                                              cmd.scsi_SenseLength});
     VirtualWait(virtualDrive.commandMs);
 
     const uint8_t opcode = cdb[0];
@@ -271,7 +283,8 @@ int8_t VirtualRunCommand(VirtualUnit &unit, SCSICmd &cmd)
     cmd.scsi_Actual = 0;
     cmd.scsi_SenseActual = 0;
     if (o.ioError == 0 && cmd.scsi_Data && !o.data.empty()) {
-        const uint32_t n = std::min<uint32_t>({static_cast<uint32_t>(o.data.size()), o.allocation, cmd.scsi_Length});
+        const uint32_t n =
+            std::min<uint32_t>({static_cast<uint32_t>(o.data.size()), o.allocation, cmd.scsi_Length});
         std::memcpy(cmd.scsi_Data, o.data.data(), n);
         cmd.scsi_Actual = n;
     }
