@@ -1,1 +1,216 @@
-// (being written)
+// The Qt backend's connection: probes the display, owns the application
+// object, and runs the event loop for Wait.
+//
+// Qt aborts the whole process when QApplication cannot reach its display, so
+// the display is probed by hand first and the library refuses to open instead.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+
+#include <dlfcn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/qt/qt_private.h"
+#include "platform/windowing_backend.h"
+
+namespace {
+
+// Module state: the application object exists between connect and disconnect.
+// QApplication keeps references to argc and argv for its whole life.
+struct BackendState {
+    QApplication *app = nullptr;
+    int argc = 1;
+    char argv0[64] = "trackwright";
+    char *argv[2] = {argv0, nullptr};
+};
+BackendState state;
+
+void refuse(const char *why)
+{
+    std::fprintf(stderr, "%s: cannot open the windowing library: %s\n", program_invocation_short_name, why);
+}
+
+bool pluginInstalled(const std::string &platform)
+{
+    const QString file = QStringLiteral("platforms/libq%1.so").arg(QString::fromStdString(platform));
+    QStringList dirs;
+    if (const char *extra = std::getenv("QT_PLUGIN_PATH"))
+        dirs = QString::fromLocal8Bit(extra).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    dirs << QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    for (const QString &dir : dirs)
+        if (QFileInfo::exists(QDir(dir).filePath(file)))
+            return true;
+    return false;
+}
+
+// An X connection can be opened: libxcb is loaded by hand so that the backend
+// needs no X library at link time (Qt's own xcb plugin brings it along).
+bool xcbReachable(std::string *why)
+{
+    const char *display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        *why = "DISPLAY is not set";
+        return false;
+    }
+    void *xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (xcb == nullptr) {
+        *why = "libxcb.so.1 is not installed";
+        return false;
+    }
+    using Connect = void *(*)(const char *, int *);
+    using HasError = int (*)(void *);
+    using Disconnect = void (*)(void *);
+    auto connectFn = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
+    auto hasErrorFn = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
+    auto disconnectFn = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
+    bool ok = false;
+    if (connectFn != nullptr && hasErrorFn != nullptr && disconnectFn != nullptr) {
+        void *connection = connectFn(nullptr, nullptr);
+        ok = connection != nullptr && hasErrorFn(connection) == 0;
+        if (connection != nullptr)
+            disconnectFn(connection);
+    }
+    dlclose(xcb);
+    if (!ok)
+        *why = std::string("cannot connect to X display ") + display;
+    return ok;
+}
+
+bool waylandReachable(std::string *why)
+{
+    const char *name = std::getenv("WAYLAND_DISPLAY");
+    std::string path = name != nullptr && *name != '\0' ? name : "wayland-0";
+    if (path[0] != '/') {
+        const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (runtime == nullptr) {
+            *why = "XDG_RUNTIME_DIR is not set";
+            return false;
+        }
+        path = std::string(runtime) + "/" + path;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        *why = "the Wayland socket path is too long";
+        return false;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool ok = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        close(fd);
+    if (!ok)
+        *why = "cannot connect to the Wayland socket " + path;
+    return ok;
+}
+
+// One platform of QT_QPA_PLATFORM ("xcb", "offscreen:fontengine=...").
+bool platformUsable(const std::string &entry, std::string *why)
+{
+    const std::string platform = entry.substr(0, entry.find(':'));
+    if (platform == "offscreen" || platform == "minimal" || platform == "xcb" || platform == "wayland") {
+        if (!pluginInstalled(platform)) {
+            *why = "the Qt platform plugin \"" + platform + "\" is not installed";
+            return false;
+        }
+    }
+    if (platform == "xcb")
+        return xcbReachable(why);
+    if (platform == "wayland")
+        return waylandReachable(why);
+    return true; // offscreen, minimal and the rest need no display to probe
+}
+
+bool displayReachable()
+{
+    std::string why;
+    const char *wanted = std::getenv("QT_QPA_PLATFORM");
+    if (wanted == nullptr || *wanted == '\0') {
+        // Qt's own choice on Linux: X11 unless the session is Wayland's.
+        const char *session = std::getenv("XDG_SESSION_TYPE");
+        if (session != nullptr && std::strcmp(session, "wayland") == 0 && platformUsable("wayland", &why))
+            return true;
+        if (platformUsable("xcb", &why))
+            return true;
+        refuse(why.c_str());
+        return false;
+    }
+    // "wayland;xcb": Qt tries them in turn.
+    std::string list = wanted;
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t end = list.find(';', start);
+        const std::string entry = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!entry.empty() && platformUsable(entry, &why))
+            return true;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    refuse(why.empty() ? "no usable Qt platform" : why.c_str());
+    return false;
+}
+
+bool qtConnect()
+{
+    if (state.app != nullptr)
+        return true;
+    if (!displayReachable())
+        return false;
+    std::snprintf(state.argv0, sizeof state.argv0, "%s", program_invocation_short_name);
+    state.argc = 1;
+    state.app = new QApplication(state.argc, state.argv);
+    // The program ends when its own loop says so, never because a window closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+    return true;
+}
+
+void qtDisconnect()
+{
+    if (state.app == nullptr)
+        return;
+    twqt::CloseAllWindows();
+    twqt::ForgetFonts();
+    twqt::ForgetScreens();
+    delete state.app;
+    state.app = nullptr;
+}
+
+void qtProcessEvents(bool wait)
+{
+    if (state.app == nullptr)
+        return;
+    QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+}
+
+constexpr WindowingBackend kQtBackend = {
+    .name = "qt",
+    .connect = qtConnect,
+    .disconnect = qtDisconnect,
+    .processEvents = qtProcessEvents,
+};
+
+// Registered before main, so that opening the windowing libraries finds it.
+[[maybe_unused]] const bool kRegistered = (RegisterWindowingBackend(&kQtBackend), true);
+
+} // namespace
+
+namespace twqt {
+
+bool Connected() { return state.app != nullptr; }
+
+QString FromText(const char *text) { return text != nullptr ? QString::fromUtf8(text) : QString(); }
+
+std::string ToText(const QString &text) { return text.toUtf8().toStdString(); }
+
+} // namespace twqt

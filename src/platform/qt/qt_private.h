@@ -1,0 +1,168 @@
+// What the pieces of the Qt windowing backend share. Nothing outside
+// src/platform/qt (and its tests) includes this.
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/asl.h"
+#include "platform/gadtools.h"
+#include "platform/graphics.h"
+#include "platform/intuition.h"
+#include "platform/test_seams.h"
+
+class QMenuBar;
+class QPainter;
+
+namespace twqt {
+
+// ---- Connection (qt_backend.cpp) --------------------------------------------
+
+bool Connected(); // the application object exists
+
+// Program texts are UTF-8.
+QString FromText(const char *text);
+std::string ToText(const QString &text);
+
+// ---- Screens (qt_screen.cpp) -------------------------------------------------
+
+Screen *PrimaryScreen();            // null while not connected
+int StripHeight(const Screen *screen); // WBorTop + font height + 1: the menu-bar strip
+QPoint ScreenOrigin();              // top left of the primary screen's available area
+void ForgetScreens();               // on disconnect
+
+// ---- Fonts (qt_fonts.cpp) ------------------------------------------------------
+
+// The Qt font for a font description; false when that family is not installed.
+bool ResolveFont(const TextAttr *attr, QFont *font);
+// The font to draw a label or text in: the described one, else the application's.
+QFont FontOr(const TextAttr *attr);
+void ForgetFonts(); // on disconnect: open fonts lose their Qt font
+
+// ---- Drawing (qt_drawing.cpp) --------------------------------------------------
+
+QColor PenColor(uint8_t pen);
+void PaintDisplayList(const struct WindowRecord *record, QPainter &painter);
+// Draws text with the letter after the marker underlined (marker 0: none).
+void DrawMarkedText(QPainter &painter, const QRect &rect, int alignment, const QString &text, char marker);
+QString StripMarker(const QString &text, char marker); // the text as shown, marker removed
+int MarkedTextWidth(const QFont &font, const QString &text, char marker);
+
+// One thing drawn by the program into a window; repainted from this list.
+struct DrawItem {
+    enum class Kind { Text, Line, Ellipse } kind;
+    int x, y, x2, y2;       // text: top left; line: ends; ellipse: centre and radii
+    uint8_t frontPen, backPen, drawMode;
+    QString text;
+    QFont font;
+};
+
+// ---- Keys (qt_keys.cpp) -------------------------------------------------------
+
+// The platform's raw key code of a Qt key; false for keys it has none for.
+bool RawKeyFor(int qtKey, uint16_t *raw);
+// Input qualifiers of a key or mouse event.
+uint16_t QualifierFor(Qt::KeyboardModifiers modifiers, bool repeat);
+
+// ---- Windows (qt_window.cpp) ---------------------------------------------------
+
+struct WindowRecord {
+    Window window{};
+    RastPort rastPort{};
+    QPointer<QWidget> widget;      // the window itself; gadgets are its children
+    Gadget *gadgets = nullptr;        // the list the window opened with
+    Menu *strip = nullptr;
+    QPointer<QMenuBar> menuBar;
+    IntuiMessage *pendingTick = nullptr; // at most one unanswered tick
+    std::vector<DrawItem> displayList;
+    uint8_t aPen = 1;
+    QPoint penPosition;
+    int tickTimer = 0;
+};
+
+WindowRecord *RecordOf(const Window *window); // null unless open
+const std::vector<WindowRecord *> &OpenWindows();
+// Queues a copy of the event on the window's port when its class is in the
+// window's current set; false when it was filtered out.
+bool PostEvent(WindowRecord *record, uint32_t idcmpClass, uint16_t code, uint16_t qualifier, void *iaddress);
+void FieldEnded(WindowRecord *record, Gadget *gadget, uint16_t code); // Return/Enter/Tab in a field
+void CloseAllWindows(); // on disconnect
+
+// ---- Gadgets (qt_gadgets.cpp) --------------------------------------------------
+
+struct GadgetRecord {
+    Gadget gadget{};
+    uint32_t kind = GENERIC_KIND;
+    QString label;            // as given, marker included
+    char marker = 0;          // GT_Underscore, 0 for none
+    uint32_t placement = 0;   // PLACETEXT_*, NG_HIGHLABEL
+    std::string fontName;     // ng_TextAttr, kept: the caller's record may go
+    TextAttr fontAttr{};
+    // string and integer fields
+    std::string text;         // what the field holds, as GT_GetString answers it
+    int maxChars = 0;
+    // text
+    const char *textPointer = nullptr;
+    std::string copiedText;
+    bool copyText = false;
+    bool border = false;
+    // list view
+    List *labels = nullptr;
+    bool rowsChanged = false; // labels were set: the rows are read again
+    bool readOnly = false;
+    int spacing = 0;
+    Gadget *showSelected = nullptr;
+    int selected = -1;
+    int top = -1;             // GTLV_Top, -1: not asked
+    int makeVisible = -1;     // GTLV_MakeVisible, -1: not asked
+    // mutually exclusive choice
+    std::vector<QString> mxLabels;
+    int active = 0;
+    int mxSpacing = 1;
+    QPointer<QWidget> widget;
+    QPointer<QWidget> labelWidget;
+    WindowRecord *window = nullptr;
+};
+
+GadgetRecord *RecordOf(const Gadget *gadget);
+// qt_gadget_widgets.cpp: the widgets of a window's gadgets, made from and
+// brought up to date with their records.
+void CreateGadgetWidgets(WindowRecord *record, Gadget *list);
+void SyncGadget(GadgetRecord *record);
+void DetachGadgets(Gadget *list); // the window goes away: forget it and the widgets
+void ReadFieldText(GadgetRecord *record); // the text typed so far into the record
+QString ShownText(const GadgetRecord *record); // a text gadget's current text
+std::vector<QString> ListRows(const GadgetRecord *record);
+
+// ---- Menus (qt_menus.cpp) -------------------------------------------------------
+
+void BuildMenuBar(WindowRecord *record);
+
+// ---- asl (qt_asl.cpp) -----------------------------------------------------------
+
+// "#?" is every file; "?" one character; "(a|b)" either: a Qt name filter.
+QString NameFilterFromPattern(const char *pattern);
+
+// ---- Responder (qt_responder.cpp) -----------------------------------------------
+
+struct FileAnswer { bool accept; std::string drawer, file; };
+struct FontAnswer { bool accept; std::string name; uint16_t height; uint8_t style, flags; };
+struct ModeAnswer { bool accept; uint32_t displayID; };
+// Each takes the oldest queued answer; false when there is none (strict mode
+// then answers the rightmost button or a cancel; otherwise the real dialog shows).
+void RecordRequest(const SeamRequest &request);
+bool TakeEasyAnswer(int32_t *button);
+bool TakeFileAnswer(FileAnswer *answer);
+bool TakeFontAnswer(FontAnswer *answer);
+bool TakeModeAnswer(ModeAnswer *answer);
+bool ResponderStrict();
+const SeamScreenMetrics *FakeMetrics();
+
+} // namespace twqt

@@ -1,0 +1,66 @@
+// The easy requester: a modal box with a title, a plain-text body and the
+// buttons left to right. The responder answers it in tests.
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/qt/qt_private.h"
+#include "platform/test_seams.h"
+
+namespace {
+
+// 1, 2, ... for the leftmost and middle buttons, 0 for the rightmost.
+int32_t buttonNumber(int index, int count) { return index == count - 1 ? 0 : index + 1; }
+
+int32_t showEasy(Window *window, const QString &title, const QString &body, const QStringList &labels)
+{
+    const twqt::WindowRecord *record = twqt::RecordOf(window);
+    QDialog dialog(record != nullptr ? record->widget.data() : nullptr);
+    dialog.setWindowTitle(title);
+    auto *column = new QVBoxLayout(&dialog);
+    auto *text = new QLabel(&dialog);
+    text->setTextFormat(Qt::PlainText); // "%" and "<" appear as written
+    text->setText(body);
+    column->addWidget(text);
+    auto *row = new QHBoxLayout;
+    column->addLayout(row);
+    const int count = static_cast<int>(labels.size());
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            row->addStretch();
+        QString label = labels[i];
+        auto *button = new QPushButton(label.replace(QLatin1Char('&'), QLatin1String("&&")), &dialog);
+        button->setAutoDefault(false);
+        button->setDefault(i == 0); // Return picks the leftmost
+        const int32_t number = buttonNumber(i, count);
+        QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, number] { dialog.done(number); });
+        row->addWidget(button);
+    }
+    // Escape and the window's close button reject: the rightmost, 0.
+    return dialog.exec();
+}
+
+} // namespace
+
+int32_t EasyRequest(Window *window, const EasyStruct *easy, uint32_t *)
+{
+    if (easy == nullptr)
+        return 0;
+    const char *buttons = easy->es_GadgetFormat != nullptr ? easy->es_GadgetFormat : "";
+    SeamRequest request{};
+    request.kind = SeamRequestKind::Easy;
+    request.window = window;
+    request.title = easy->es_Title != nullptr ? easy->es_Title : "";
+    request.body = easy->es_TextFormat != nullptr ? easy->es_TextFormat : "";
+    request.buttons = buttons;
+    twqt::RecordRequest(request);
+    int32_t answer = 0;
+    if (twqt::TakeEasyAnswer(&answer))
+        return answer;
+    if (twqt::ResponderStrict() || !twqt::Connected())
+        return 0;
+    QStringList labels = twqt::FromText(buttons).split(QLatin1Char('|'));
+    return showEasy(window, twqt::FromText(request.title.c_str()), twqt::FromText(request.body.c_str()), labels);
+}

@@ -1,0 +1,360 @@
+// Windows and their events. Every Qt handler here does one thing: it puts a
+// copy of an event message on the window's port. The program takes the
+// messages in its own loop; nothing of the program runs inside Qt.
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <ctime>
+
+#include "platform/exec.h"
+#include "platform/qt/qt_private.h"
+
+namespace {
+
+constexpr int kTickMilliseconds = 100; // about ten ticks a second
+
+// Module state: the open windows and the one activated last. Single task.
+struct WindowState {
+    std::vector<twqt::WindowRecord *> open;
+    twqt::WindowRecord *lastActive = nullptr;
+};
+WindowState windows;
+
+IntuiMessage *post(twqt::WindowRecord *record, uint32_t idcmpClass, uint16_t code, uint16_t qualifier,
+                   void *iaddress, QPoint position)
+{
+    if (record == nullptr || (record->window.IDCMPFlags & idcmpClass) == 0 || record->window.UserPort == nullptr)
+        return nullptr;
+    auto *message = new IntuiMessage{};
+    message->ExecMessage.mn_Node.ln_Type = NT_MESSAGE;
+    message->ExecMessage.mn_Length = sizeof(IntuiMessage);
+    message->Class = idcmpClass;
+    message->Code = code;
+    message->Qualifier = qualifier;
+    message->IAddress = iaddress;
+    message->MouseX = static_cast<int16_t>(position.x());
+    message->MouseY = static_cast<int16_t>(position.y());
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    message->Seconds = static_cast<uint32_t>(now.tv_sec);
+    message->Micros = static_cast<uint32_t>(now.tv_nsec / 1000);
+    message->IDCMPWindow = &record->window;
+    PutMsg(record->window.UserPort, &message->ExecMessage);
+    return message;
+}
+
+QPoint cursorIn(const twqt::WindowRecord *record)
+{
+    return record->widget != nullptr ? record->widget->mapFromGlobal(QCursor::pos()) : QPoint();
+}
+
+void updateTicks(twqt::WindowRecord *record);
+
+class WindowWidget final : public QWidget {
+public:
+    explicit WindowWidget(twqt::WindowRecord *record) : record_(record) { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        twqt::PaintDisplayList(record_, painter);
+    }
+
+    // Keys arrive here only while no field is active: fields keep their own.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const uint16_t qualifier = twqt::QualifierFor(event->modifiers(), event->isAutoRepeat());
+        const QString text = event->text();
+        // Printable characters come as plain keys when the window asks for
+        // those, as raw keys otherwise.
+        if (text.size() == 1 && text[0].isPrint() && (event->modifiers() & Qt::ControlModifier) == 0 &&
+            (record_->window.IDCMPFlags & IDCMP_VANILLAKEY) != 0) {
+            post(record_, IDCMP_VANILLAKEY, text[0].unicode(), qualifier, nullptr, cursorIn(record_));
+            return;
+        }
+        uint16_t raw = 0;
+        if (twqt::RawKeyFor(event->key(), &raw))
+            post(record_, IDCMP_RAWKEY, raw, qualifier, nullptr, cursorIn(record_));
+    }
+
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        uint16_t raw = 0;
+        if (event->isAutoRepeat() || !twqt::RawKeyFor(event->key(), &raw))
+            return; // a held key repeats its press, it is released once
+        post(record_, IDCMP_RAWKEY, raw | IECODE_UP_PREFIX, twqt::QualifierFor(event->modifiers(), false), nullptr,
+             cursorIn(record_));
+    }
+
+    void mousePressEvent(QMouseEvent *event) override { mouse(event, 0); }
+    void mouseReleaseEvent(QMouseEvent *event) override { mouse(event, IECODE_UP_PREFIX); }
+
+    // The window's close button asks; the program decides when it closes.
+    void closeEvent(QCloseEvent *event) override
+    {
+        event->ignore();
+        if (record_->window.Flags & WFLG_CLOSEGADGET)
+            post(record_, IDCMP_CLOSEWINDOW, 0, 0, nullptr, cursorIn(record_));
+    }
+
+    // Tab is a key like the others; focus moves only by click or ActivateGadget.
+    bool focusNextPrevChild(bool) override { return false; }
+
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::ActivationChange) {
+            if (isActiveWindow()) {
+                windows.lastActive = record_;
+                post(record_, IDCMP_ACTIVEWINDOW, 0, 0, nullptr, cursorIn(record_));
+            } else {
+                post(record_, IDCMP_INACTIVEWINDOW, 0, 0, nullptr, cursorIn(record_));
+            }
+            updateTicks(record_);
+        }
+        QWidget::changeEvent(event);
+    }
+
+    void timerEvent(QTimerEvent *event) override
+    {
+        if (event->timerId() == record_->tickTimer && record_->pendingTick == nullptr)
+            record_->pendingTick = post(record_, IDCMP_INTUITICKS, 0, 0, nullptr, cursorIn(record_));
+    }
+
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (record_->menuBar != nullptr)
+            record_->menuBar->setGeometry(0, 0, width(), record_->window.BorderTop);
+        if (width() == record_->window.Width && height() == record_->window.Height)
+            return;
+        record_->window.Width = static_cast<int16_t>(width());
+        record_->window.Height = static_cast<int16_t>(height());
+        post(record_, IDCMP_NEWSIZE, 0, 0, nullptr, cursorIn(record_));
+    }
+
+private:
+    void mouse(QMouseEvent *event, uint16_t up)
+    {
+        uint16_t code = 0;
+        switch (event->button()) {
+        case Qt::LeftButton: code = 0x68; break;   // SELECTDOWN
+        case Qt::RightButton: code = 0x69; break;  // MENUDOWN
+        case Qt::MiddleButton: code = 0x6A; break; // MIDDLEDOWN
+        default: return;
+        }
+        // A click beside the fields ends typing in them, without a gadget event.
+        if (up == 0 && focusWidget() != this)
+            setFocus(Qt::MouseFocusReason);
+        post(record_, IDCMP_MOUSEBUTTONS, code | up, twqt::QualifierFor(event->modifiers(), false), nullptr,
+             event->position().toPoint());
+    }
+
+    twqt::WindowRecord *record_;
+};
+
+void updateTicks(twqt::WindowRecord *record)
+{
+    QWidget *widget = record->widget;
+    if (widget == nullptr)
+        return;
+    const bool wanted = widget->isActiveWindow() && (record->window.IDCMPFlags & IDCMP_INTUITICKS) != 0;
+    if (wanted && record->tickTimer == 0)
+        record->tickTimer = widget->startTimer(kTickMilliseconds);
+    else if (!wanted && record->tickTimer != 0) {
+        widget->killTimer(record->tickTimer);
+        record->tickTimer = 0;
+    }
+}
+
+Qt::WindowFlags qtFlags(uint32_t flags)
+{
+    if (flags & WFLG_BORDERLESS)
+        return Qt::Window | Qt::FramelessWindowHint;
+    Qt::WindowFlags result = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
+    if (flags & WFLG_CLOSEGADGET)
+        result |= Qt::WindowCloseButtonHint;
+    if (flags & WFLG_SIZEGADGET)
+        result |= Qt::WindowMaximizeButtonHint;
+    return result;
+}
+
+} // namespace
+
+namespace twqt {
+
+WindowRecord *RecordOf(const Window *window)
+{
+    if (window == nullptr)
+        return nullptr;
+    auto *record = static_cast<WindowRecord *>(window->wd_Platform);
+    return std::find(windows.open.begin(), windows.open.end(), record) != windows.open.end() ? record : nullptr;
+}
+
+const std::vector<WindowRecord *> &OpenWindows() { return windows.open; }
+
+bool PostEvent(WindowRecord *record, uint32_t idcmpClass, uint16_t code, uint16_t qualifier, void *iaddress)
+{
+    return record != nullptr && post(record, idcmpClass, code, qualifier, iaddress, cursorIn(record)) != nullptr;
+}
+
+void FieldEnded(WindowRecord *record, Gadget *gadget, uint16_t code)
+{
+    PostEvent(record, IDCMP_GADGETUP, code, 0, gadget);
+    if (record->widget != nullptr)
+        record->widget->setFocus(Qt::OtherFocusReason);
+}
+
+void CloseAllWindows()
+{
+    while (!windows.open.empty())
+        CloseWindow(&windows.open.back()->window);
+}
+
+} // namespace twqt
+
+Window *OpenWindowTagList(const void *, const TagItem *tags)
+{
+    if (!twqt::Connected())
+        return nullptr;
+    auto *screen = reinterpret_cast<Screen *>(GetTagData(WA_CustomScreen, 0, tags));
+    if (screen == nullptr)
+        screen = reinterpret_cast<Screen *>(GetTagData(WA_PubScreen, 0, tags));
+    if (screen == nullptr)
+        screen = twqt::PrimaryScreen();
+    if (screen == nullptr)
+        return nullptr;
+
+    auto *record = new twqt::WindowRecord;
+    Window &w = record->window;
+    w.BorderLeft = screen->WBorLeft;
+    w.BorderTop = static_cast<int8_t>(twqt::StripHeight(screen));
+    w.BorderRight = screen->WBorRight;
+    w.BorderBottom = screen->WBorBottom;
+    const auto innerWidth = static_cast<int>(GetTagData(WA_InnerWidth, 200, tags));
+    const auto innerHeight = static_cast<int>(GetTagData(WA_InnerHeight, 100, tags));
+    w.Width = static_cast<int16_t>(GetTagData(WA_Width, innerWidth + w.BorderLeft + w.BorderRight, tags));
+    w.Height = static_cast<int16_t>(GetTagData(WA_Height, innerHeight + w.BorderTop + w.BorderBottom, tags));
+    w.LeftEdge = static_cast<int16_t>(GetTagData(WA_Left, 0, tags));
+    w.TopEdge = static_cast<int16_t>(GetTagData(WA_Top, 0, tags));
+    if (GetTagData(WA_AutoAdjust, 0, tags) != 0) {
+        w.LeftEdge = static_cast<int16_t>(std::max(0, std::min<int>(w.LeftEdge, screen->Width - w.Width)));
+        w.TopEdge = static_cast<int16_t>(std::max(0, std::min<int>(w.TopEdge, screen->Height - w.Height)));
+    }
+    w.Flags = static_cast<uint32_t>(GetTagData(WA_Flags, 0, tags));
+    if (GetTagData(WA_NewLookMenus, 0, tags) != 0)
+        w.Flags |= WFLG_NEWLOOKMENUS;
+    w.IDCMPFlags = static_cast<uint32_t>(GetTagData(WA_IDCMP, 0, tags));
+    w.Title = reinterpret_cast<const char *>(GetTagData(WA_Title, 0, tags));
+    w.WScreen = screen;
+    w.RPort = &record->rastPort;
+    record->rastPort.rp_Platform = record;
+    w.wd_Platform = record;
+    w.UserPort = CreateMsgPort();
+    if (w.UserPort == nullptr) {
+        delete record;
+        return nullptr;
+    }
+
+    auto *widget = new WindowWidget(record);
+    record->widget = widget;
+    widget->setWindowFlags(qtFlags(w.Flags));
+    widget->setWindowTitle(twqt::FromText(w.Title));
+    if (w.Flags & WFLG_SIZEGADGET)
+        widget->resize(w.Width, w.Height);
+    else
+        widget->setFixedSize(w.Width, w.Height);
+    widget->move(twqt::ScreenOrigin() + QPoint(w.LeftEdge, w.TopEdge));
+    record->gadgets = reinterpret_cast<Gadget *>(GetTagData(WA_Gadgets, 0, tags));
+    twqt::CreateGadgetWidgets(record, record->gadgets);
+    windows.open.push_back(record);
+
+    const bool activate = (w.Flags & WFLG_ACTIVATE) != 0;
+    if (activate)
+        windows.lastActive = record;
+    else
+        widget->setAttribute(Qt::WA_ShowWithoutActivating);
+    widget->show();
+    if (activate) {
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            widget->raise();
+        widget->activateWindow();
+    }
+    widget->setFocus(Qt::OtherFocusReason); // no field is active in a new window
+    updateTicks(record);
+    return &w;
+}
+
+void CloseWindow(Window *window)
+{
+    twqt::WindowRecord *record = twqt::RecordOf(window);
+    if (record == nullptr)
+        return;
+    windows.open.erase(std::find(windows.open.begin(), windows.open.end(), record));
+    if (windows.lastActive == record)
+        windows.lastActive = nullptr;
+    twqt::DetachGadgets(record->gadgets);
+    delete record->widget.data();
+    // Queued messages go with the window; taken ones are still freed by their reply.
+    while (Message *message = GetMsg(record->window.UserPort))
+        delete reinterpret_cast<IntuiMessage *>(message);
+    DeleteMsgPort(record->window.UserPort);
+    delete record;
+}
+
+bool ModifyIDCMP(Window *window, uint32_t idcmpFlags)
+{
+    twqt::WindowRecord *record = twqt::RecordOf(window);
+    if (record == nullptr)
+        return false;
+    record->window.IDCMPFlags = idcmpFlags;
+    updateTicks(record);
+    return true;
+}
+
+void SetWindowTitles(Window *window, const char *windowTitle, const char *screenTitle)
+{
+    (void)screenTitle; // a Linux desktop has no screen title bar
+    twqt::WindowRecord *record = twqt::RecordOf(window);
+    if (record == nullptr || windowTitle == reinterpret_cast<const char *>(-1))
+        return;
+    record->window.Title = windowTitle;
+    record->widget->setWindowTitle(twqt::FromText(windowTitle));
+}
+
+Window *IntuitionActiveWindow(void)
+{
+    return windows.lastActive != nullptr ? &windows.lastActive->window : nullptr;
+}
+
+IntuiMessage *GT_GetIMsg(MsgPort *port)
+{
+    return port != nullptr ? reinterpret_cast<IntuiMessage *>(GetMsg(port)) : nullptr;
+}
+
+void GT_ReplyIMsg(IntuiMessage *message)
+{
+    if (message == nullptr)
+        return;
+    for (twqt::WindowRecord *record : windows.open)
+        if (record->pendingTick == message)
+            record->pendingTick = nullptr; // the next tick may come
+    delete message;
+}
+
+// Windows keep their own contents (the display list and the widgets), so a
+// refresh has nothing left to repair.
+void GT_BeginRefresh(Window *) {}
+void GT_EndRefresh(Window *, bool) {}
+
+void GT_RefreshWindow(Window *window, Requester *)
+{
+    if (twqt::WindowRecord *record = twqt::RecordOf(window))
+        record->widget->update();
+}
