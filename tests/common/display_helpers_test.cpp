@@ -95,10 +95,16 @@ TEST_F(DisplayHelpers, ListIsDetachedAndAttachedWithRowZeroSelected)
     HideListFromView(view, window);
     EXPECT_TRUE(SeamGadget(view).rows.empty());
 
+    // Attaching again brings the selection back to row 0.
+    ModifyListView(view, window, &list, nullptr);
+    GT_SetGadgetAttrs(view, window, nullptr, GTLV_Selected, 2, TAG_DONE);
+    ASSERT_EQ(SeamGadget(view).selected, 2);
+    ModifyListView(view, window, &list, nullptr);
+    EXPECT_EQ(SeamGadget(view).selected, 0);
+
+    // A null list detaches the rows.
     ModifyListView(view, window, nullptr, nullptr);
-    state = SeamGadget(view);
-    EXPECT_TRUE(state.rows.empty());
-    EXPECT_EQ(state.selected, 0);
+    EXPECT_TRUE(SeamGadget(view).rows.empty());
 
     ModifyListView(nullptr, window, &list, nullptr);
     HideListFromView(view, nullptr);

@@ -130,39 +130,46 @@ TEST_F(Requesters, EventClassesAreRestoredExactly)
 
 TEST_F(Requesters, WithoutAWindowTheActiveOneIsUsed)
 {
+    Window *background = openWindow("background", IDCMP_GADGETUP, nullptr, WFLG_DRAGBAR);
+    ASSERT_NE(background, nullptr);
+    ASSERT_EQ(GetActiveWindow(), parent);
     testing::internal::CaptureStderr();
     SeamAnswerEasy(1);
-    Window *active = GetActiveWindow();
-    const int32_t result = NotifyUser("text", "title", nullptr, 0);
-    const std::string err = testing::internal::GetCapturedStderr();
-    if (active != nullptr) {
-        EXPECT_EQ(result, 0);
-        EXPECT_EQ(err, "NotifyUser() Calling GetActiveWindow()...\n");
-        EXPECT_EQ(lastRequest().window, active);
-    } else {
-        EXPECT_EQ(result, -1);
-        EXPECT_EQ(err, "NotifyUser() Calling GetActiveWindow()...\nGetActiveWindow() FAILED in NotifyUser()!\n");
-        EXPECT_TRUE(SeamRequests().empty());
-    }
+    EXPECT_EQ(NotifyUser("text", "title", nullptr, 0), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "NotifyUser() Calling GetActiveWindow()...\n");
+    EXPECT_EQ(lastRequest().window, parent);
+}
+
+TEST_F(Requesters, WithoutAnyWindowNothingIsShown)
+{
+    closeWindow(parent);
+    ASSERT_EQ(GetActiveWindow(), nullptr);
+    SetNotifyWindow(nullptr);
+    testing::internal::CaptureStderr();
+    SeamAnswerEasy(1);
+    EXPECT_EQ(Handle_Problem("text", "title", nullptr), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "NotifyUser() Calling GetActiveWindow()...\nGetActiveWindow() FAILED in NotifyUser()!\n");
+    EXPECT_EQ(SanityCheck("sure?"), 0) << "no window counts as NO";
+    EXPECT_EQ(GetUserResponse("text", "title", nullptr), -1);
+    EXPECT_TRUE(SeamRequests().empty());
 }
 
 TEST_F(Requesters, NotifyWindowStaysAsSet)
 {
-    Window *other = openWindow("other", IDCMP_GADGETUP);
+    Window *other = openWindow("other", IDCMP_GADGETUP, nullptr, WFLG_DRAGBAR);
     ASSERT_NE(other, nullptr);
     SetNotifyWindow(other);
     SeamAnswerEasy(1);
     Handle_Problem("one", "title", nullptr);
     EXPECT_EQ(lastRequest().window, other);
+    // Null stores the window active now; it stays after another one becomes active.
     SetNotifyWindow(nullptr);
-    Window *active = GetActiveWindow();
+    Window *later = openWindow("later", IDCMP_GADGETUP);
+    ASSERT_EQ(GetActiveWindow(), later);
     SeamAnswerEasy(1);
-    const int32_t result = Handle_Problem("two", "title", nullptr);
-    if (active != nullptr) {
-        EXPECT_EQ(lastRequest().window, active);
-    } else {
-        EXPECT_EQ(result, -1);
-    }
+    Handle_Problem("two", "title", nullptr);
+    EXPECT_EQ(lastRequest().window, parent);
 }
 
 TEST_F(Requesters, ReportAllocLVErrorNamesTheLastOutcome)

@@ -4,6 +4,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/library_helpers.h"
 #include "platform/gadtools.h"
 #include "platform/intuition.h"
@@ -35,14 +37,21 @@ protected:
         SeamResetBase();
         CloseLibs();
     }
-    Window *openWindow(const char *title, uint32_t classes, Gadget *gadgets = nullptr)
+    // An activating window becomes the active one.
+    Window *openWindow(const char *title, uint32_t classes, Gadget *gadgets = nullptr,
+                       uint32_t flags = WFLG_DRAGBAR | WFLG_ACTIVATE)
     {
         Window *window = OpenWindowTags(nullptr, WA_Left, 10, WA_Top, 10, WA_Width, 300, WA_Height, 200, WA_IDCMP,
-                                        classes, WA_Flags, WFLG_DRAGBAR | WFLG_ACTIVATE, WA_Title, title,
+                                        classes, WA_Flags, flags, WA_Title, title,
                                         WA_Gadgets, gadgets, WA_PubScreen, screen, TAG_DONE);
         if (window != nullptr)
             windows.push_back(window);
         return window;
+    }
+    void closeWindow(Window *window)
+    {
+        std::erase(windows, window);
+        CloseWindow(window);
     }
     const SeamRequest &lastRequest()
     {
