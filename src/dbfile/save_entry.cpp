@@ -24,7 +24,6 @@
 char TempFilePath[kTempFilePathSize];
 
 namespace {
-constexpr size_t kSaveToPathSize = 512;
 constexpr size_t kSaveToNameSize = 32;
 // errno for a path that does not fit, shown in the file requester's text.
 constexpr int32_t kPathTooLong = ENAMETOOLONG;
@@ -46,6 +45,14 @@ bool inputIsComplete(void)
         return true;
     UserInfo(CMsg(MSG_USER_ERROR), CMsg(*missing));
     return false;
+}
+
+uintptr_t initialFileTag(void)
+{
+    for (const TagItem &item : FileTags)
+        if (item.ti_Tag == ASLFR_InitialFile)
+            return item.ti_Data;
+    return reinterpret_cast<uintptr_t>("");
 }
 
 void reportOpenFailure(const char *path, int32_t code)
@@ -113,15 +120,16 @@ uint16_t SaveToMI(void)
     if (!inputIsComplete())
         return 1;
 
-    char path[kSaveToPathSize] = {};
+    char path[kFileReqPathSize] = {};
     char name[kSaveToNameSize];
     snprintf(name, sizeof name, "%08" PRIx32, discInfo.outputDiskID);
+    const uintptr_t previousFile = initialFileTag();
     SetTagItem(FileTags, ASLFR_TitleText, reinterpret_cast<uintptr_t>(CMsg(MSG_FILEREQ_SAVETO_TITLE)));
     SetTagItem(FileTags, ASLFR_InitialFile, reinterpret_cast<uintptr_t>(name));
 
-    const int32_t chosen = FileReq(path, FileTags);
-    // The requester keeps no pointer to our name buffer past this call.
-    SetTagItem(FileTags, ASLFR_InitialFile, reinterpret_cast<uintptr_t>(""));
+    const int32_t chosen = FileReq(path, FileTags, sizeof path);
+    // The name buffer ends with this call: leave no pointer to it behind.
+    SetTagItem(FileTags, ASLFR_InitialFile, previousFile);
     if (chosen <= 0)
         return 1;
 

@@ -157,17 +157,18 @@ e2e_shot() {
     return 0
 }
 
-# e2e_click_title_entry WINDOW: clicks the title entry field under the
-# titles list. Its place follows the window's design size of 875 x 460,
-# scaled like the window itself, below the menu strip.
-e2e_click_title_entry() {
-    local win=$1 width height
-    eval "$(xdotool getwindowgeometry --shell "$win")"
-    width=$WIDTH
-    height=$HEIGHT
-    local strip=$((height - height * 460 / (460 + ${E2E_STRIP:-30})))
-    local x=$((width * 582 / 875))
-    local y=$((strip + (height - strip) * 429 / 460))
+# e2e_click WINDOW X Y: clicks the point (X, Y) of the main window's design
+# area of 875 x 460, which sits below the menu strip and scales with the window.
+e2e_click() {
+    local win=$1 WIDTH HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$win" | grep -E '^(WIDTH|HEIGHT)=')"
+    local strip=${E2E_STRIP:-19} side=4 bottom=4
+    local x=$((side + $2 * (WIDTH - 2 * side) / 875))
+    local y=$((strip + $3 * (HEIGHT - strip - bottom) / 460))
     xdotool mousemove --window "$win" "$x" "$y" click 1
     sleep 0.3
 }
+
+# The centres of the gadgets the tests click.
+e2e_click_artist() { e2e_click "$1" 290 37; }
+e2e_click_title_entry() { e2e_click "$1" 582 429; }
