@@ -7,8 +7,9 @@ add_executable(test_app_startup ${CMAKE_CURRENT_LIST_DIR}/startup_test.cpp)
 target_link_libraries(test_app_startup PRIVATE tw_app tw_platform_qt GTest::gtest_main)
 gtest_discover_tests(test_app_startup DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${TW_TEST_ENV}" LABELS unit)
 
-# Its own process: the font configuration is read once, when the toolkit starts.
+# Its own process: the font configuration is read once, when the toolkit
+# starts, and the test names it before that.
 add_executable(test_app_startup_nofont ${CMAKE_CURRENT_LIST_DIR}/startup_nofont_test.cpp)
 target_link_libraries(test_app_startup_nofont PRIVATE tw_app tw_platform_qt GTest::gtest_main)
-gtest_discover_tests(test_app_startup_nofont DISCOVERY_MODE PRE_TEST
-  PROPERTIES ENVIRONMENT "${TW_TEST_ENV};FONTCONFIG_FILE=${CMAKE_CURRENT_LIST_DIR}/empty-fonts.conf" LABELS unit)
+target_compile_definitions(test_app_startup_nofont PRIVATE TW_EMPTY_FONTS_CONF="${CMAKE_CURRENT_LIST_DIR}/empty-fonts.conf")
+gtest_discover_tests(test_app_startup_nofont DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${TW_TEST_ENV}" LABELS unit)

@@ -58,7 +58,7 @@ TEST_P(HelpCommandQuoting, TheShellSeesThePathAsOneArgumentAndRunsNothingElse)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, HelpCommandQuoting, ::testing::ValuesIn(kQuotingCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST(HelpCommand, ViewerOptionsStayPartOfTheCommand)
 {

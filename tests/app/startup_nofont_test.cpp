@@ -1,7 +1,8 @@
-// Runs with a font configuration that holds no fonts (set by the test's
-// environment): the gadget font cannot be had.
+// Runs with a font configuration that holds no fonts: the gadget font
+// cannot be had. The toolkit reads it when the program opens the display.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,8 @@
 
 TEST(StartupWithoutFont, TheExitCodeIs320AndNoWindowOpens)
 {
-    ASSERT_NE(getenv("FONTCONFIG_FILE"), nullptr);
+    setenv("FONTCONFIG_FILE", TW_EMPTY_FONTS_CONF, 1);
+    setenv("LANGUAGE", "en", 1);
     SeamSetResponderStrict(true);
     std::string name = "trackwright";
     std::vector<char *> argv = {name.data(), nullptr};

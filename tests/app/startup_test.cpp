@@ -2,6 +2,7 @@
 // error requester, the exit codes of a failed start.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -28,6 +29,7 @@ protected:
 
     void SetUp() override
     {
+        setenv("LANGUAGE", "en", 1);  // the texts compared are the built-in ones
         dir = fs::temp_directory_path() / ("tw-startup-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "program");
@@ -104,7 +106,7 @@ TEST_P(StartupDeviceFailure, ShowsTheDeviceRequesterAndEndsNormally)
 }
 
 INSTANTIATE_TEST_SUITE_P(Icons, StartupDeviceFailure, ::testing::ValuesIn(kDeviceFailures),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(Startup, AnOverlongDeviceNameIsCutToTheMessageBuffer)
 {

@@ -69,7 +69,7 @@ TEST_P(ProcessToolTypes, SetsTheConfiguredValues)
 }
 
 INSTANTIATE_TEST_SUITE_P(Icons, ProcessToolTypes, ::testing::ValuesIn(kCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST(SetupCatalog, KeyBuffersHoldTheBuiltInKeysWithoutACatalog)
 {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -367,5 +368,8 @@ int runTests(int, char **) { return RUN_ALL_TESTS(); }
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    setenv("LANGUAGE", "en", 1);  // the texts compared are the built-in ones
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();  // listing needs no display
     return PlatformRun(argc, argv, runTests);
 }

@@ -172,3 +172,4 @@ e2e_click() {
 # The centres of the gadgets the tests click.
 e2e_click_artist() { e2e_click "$1" 290 37; }
 e2e_click_title_entry() { e2e_click "$1" 582 429; }
+e2e_click_title_row1() { e2e_click "$1" 500 133; }

@@ -26,8 +26,8 @@ e2e_keys "$win" ctrl+a
 e2e_type "$win" "1999"
 e2e_keys "$win" Return
 
-e2e_note "titles row by row"
-e2e_click_title_entry "$win"
+e2e_note "titles row by row, starting from row 1 of the list"
+e2e_click_title_row1 "$win"
 for title in "Opening" "Second Song" "3 Third, and last"; do
     e2e_type "$win" "$title"
     e2e_keys "$win" Return

@@ -13,7 +13,8 @@ e2e_note "no gadget font"
 code=0
 env HOME="$E2E_TMP/home" LANGUAGE=en FONTCONFIG_FILE="$TW_E2E_DATA/empty-fonts.conf" \
     timeout 20 "$E2E_TMP/app/trackwright" >"$E2E_TMP/out" 2>"$E2E_TMP/err" || code=$?
-[ "$code" -eq 320 ] || e2e_fail "without the gadget font the exit code was $code, not 320"
+# The program ends with 320; a process's exit status keeps its low 8 bits.
+[ "$code" -eq $((320 % 256)) ] || e2e_fail "without the gadget font the exit status was $code, not 64 (320)"
 
 e2e_note "a drive that cannot be opened"
 e2e_icon "DEVICENAME=$E2E_TMP/no-such-disc.toc" "UNITNUMBER=4" "DBASEPATHNAME=$E2E_TMP/db"
