@@ -118,17 +118,16 @@ bool waylandReachable(std::string *why)
 bool platformUsable(const std::string &entry, std::string *why)
 {
     const std::string platform = entry.substr(0, entry.find(':'));
-    if (platform == "offscreen" || platform == "minimal" || platform == "xcb" || platform == "wayland") {
-        if (!pluginInstalled(platform)) {
-            *why = "the Qt platform plugin \"" + platform + "\" is not installed";
-            return false;
-        }
+    // Qt aborts on a platform it has no plugin for, too.
+    if (!pluginInstalled(platform)) {
+        *why = "the Qt platform plugin \"" + platform + "\" is not installed";
+        return false;
     }
     if (platform == "xcb")
         return xcbReachable(why);
     if (platform == "wayland")
         return waylandReachable(why);
-    return true; // offscreen, minimal and the rest need no display to probe
+    return true; // offscreen, minimal and the rest: nothing to probe beyond the plugin
 }
 
 bool displayReachable()
