@@ -13,6 +13,7 @@
 #include "drive/drive_init.h"
 #include "drive/scsi_transport.h"
 #include "platform/asl.h"
+#include "platform/dos.h"
 #include "platform/libraries.h"
 #include "platform/startup.h"
 #include "ui/main_window.h"
@@ -21,6 +22,15 @@ namespace {
 constexpr uint32_t kGadToolsVersion = 50;
 constexpr int32_t kTrackTimesRows = 100, kTrackTimesWidth = 32;
 constexpr int32_t kTrackTitlesRows = 100, kTrackTitlesWidth = 256;
+
+// The file requester's first drawer: the database root with "~/" taken from
+// the home directory, as every other use of the root takes it.
+char initialDrawer[1024];
+
+const char *requesterDrawer(const char *root)
+{
+    return ExpandHomePath(root, initialDrawer, sizeof initialDrawer) ? initialDrawer : root;
+}
 
 // Reserves a list buffer, puts the header into row 0 and shows it in its list view.
 bool attachList(ListViewMem *&buffer, int32_t rows, int32_t width, List *list, const char *header,
@@ -126,7 +136,7 @@ int main(int count, char **vector)
         UserInfo(ErrMsg, CMsg(MSG_INVALID_TOOLTYPE));
     } else {
         SetNotifyWindow(DDBWnd);
-        SetTagItem(FileTags, ASLFR_InitialDrawer, reinterpret_cast<uintptr_t>(TTDBasePathName));
+        SetTagItem(FileTags, ASLFR_InitialDrawer, reinterpret_cast<uintptr_t>(requesterDrawer(TTDBasePathName)));
         HandleDDBIDCMP();
     }
 
