@@ -17,6 +17,22 @@ namespace {
 constexpr size_t kHelpCommandSize = 1024;
 constexpr size_t kAboutTitleSize = 128;
 constexpr size_t kAboutBodySize = 1024;
+// Message 74 into ErrMsg. A command line too long for the buffer is shown
+// shortened, so that the error number at the end still shows.
+void FormatHelpFailure(const std::string &line, int32_t result)
+{
+    std::string shown = line;
+    for (;;) {
+        const int length =
+            std::snprintf(ErrMsg, kErrMsgSize, CMsg(MSG_SYSTEM_FAILED), shown.c_str(), static_cast<int>(result));
+        if (length < 0 || static_cast<size_t>(length) < kErrMsgSize || shown.size() <= 3)
+            return;
+        const size_t excess = static_cast<size_t>(length) - kErrMsgSize + 1;
+        const size_t keep = shown.size() > excess + 3 ? shown.size() - excess - 3 : 0;
+        shown = shown.substr(0, keep) + "...";
+    }
+}
+
 } // namespace
 
 uint16_t OpenMI(void) { return 1; }
@@ -39,7 +55,7 @@ uint16_t HelpMI(void)
     // refuse it and say so, as for a command that could not start.
     const int32_t result = line.size() < kHelpCommandSize ? SystemTagList(line.c_str(), nullptr) : -1;
     if (result != 0) {
-        std::snprintf(ErrMsg, kErrMsgSize, CMsg(MSG_SYSTEM_FAILED), line.c_str(), static_cast<int>(result));
+        FormatHelpFailure(line, result);
         UserInfo(ErrMsg, CMsg(MSG_INVALID_TOOLTYPE));
     }
     return 1;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/catalog.h"
 #include "common/requesters.h"
 #include "dbfile/disc_entry.h"
+#include "platform/exec.h"
 #include "platform/test_seams.h"
 #include "ui/genre_chooser.h"
 #include "ui/main_window.h"
@@ -176,11 +178,17 @@ TEST(GetDiskCategory, AChooserThatCannotOpenChangesNothing)
 {
     WithMainWindow(ThreeTracks(), [] {
         SetNotifyWindow(DDBWnd);
-        SeamFailAllocationAfter(0);
+        // With every signal taken no window can have a port, so none opens.
+        std::vector<MsgPort *> ports;
+        while (ports.size() < 64) {
+            MsgPort *port = CreateMsgPort();
+            if (port == nullptr)
+                break;
+            ports.push_back(port);
+        }
         const int32_t result = getDiskCategory(nullptr);
-        SeamFailAllocationAfter(-1);
-        if (result == 0)
-            GTEST_SKIP() << "the windowing layer does not reserve memory for a window";
+        for (MsgPort *port : ports)
+            DeleteMsgPort(port);
         EXPECT_EQ(result, 321);
         EXPECT_EQ(DBCWnd, nullptr);
         EXPECT_EQ(DBCGList, nullptr);

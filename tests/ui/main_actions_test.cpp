@@ -381,8 +381,10 @@ TEST(HelpAction, ACommandLineTooLongIsRefusedNotCut)
         EXPECT_EQ(HelpMI(), 1);
         const auto requests = EasyRequests();
         ASSERT_EQ(requests.size(), 1u);
-        EXPECT_NE(requests[0].body.find("#-1!"), std::string::npos) << requests[0].body;
-        EXPECT_LE(requests[0].body.size(), 511u);
+        // The shown command is shortened so that the error number still shows.
+        const std::string &body = requests[0].body;
+        EXPECT_EQ(body.size(), 511u);
+        EXPECT_TRUE(body.ends_with("gg...\nSystem returned error #-1!")) << body;
     });
     EXPECT_FALSE(std::filesystem::exists(marker)) << "a refused command must not run";
 }

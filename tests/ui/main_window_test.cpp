@@ -160,13 +160,14 @@ TEST_P(MainWindowRawKeys, MoveTheCurrentRowWithinOneAndNinetyNine)
     const RawKeyCase &c = GetParam();
     WithMainWindow(ThreeTracks(), [&] {
         currentItem = c.startItem;
+        const int32_t selectedBefore = SeamGadget(DDBGadgets[GAD_TRACK_TITLES]).selected;
         IntuiMessage event = {};
         event.Class = IDCMP_RAWKEY;
         event.Code = c.code;
         EXPECT_EQ(DDBRawKey(&event), 1);
         EXPECT_EQ(currentItem, c.expectedItem);
         const SeamGadgetState titles = SeamGadget(DDBGadgets[GAD_TRACK_TITLES]);
-        EXPECT_EQ(titles.selected, c.movesSelection ? c.expectedItem : -1);
+        EXPECT_EQ(titles.selected, c.movesSelection ? c.expectedItem : selectedBefore);
         EXPECT_EQ(SeamGadget(DDBGadgets[GAD_TITLE_ENTRY]).focused, c.movesSelection);
     });
 }
