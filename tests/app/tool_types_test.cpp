@@ -1,6 +1,7 @@
 // What the icon's tool types make of the configured values.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,21 @@ TEST(SetupCatalog, KeyBuffersHoldTheBuiltInKeysWithoutACatalog)
     EXPECT_STREQ(DBasePathName, "DBASEPATHNAME");
     EXPECT_STREQ(HelpViewer, "HELPVIEWER");
     EXPECT_STREQ(HelpFile, "HELPFILE");
+}
+
+}
+
+namespace {
+
+TEST(VersionMarker, NamesTheProgramTheVersionAndTheBuildDate)
+{
+    const std::string marker = versionTag;
+    const std::string head = "$VER: Trackwright 1.1 (";
+    ASSERT_EQ(marker.rfind(head, 0), 0u) << marker;
+    // The date as the platform's version command shows it: "Jul  5 2005".
+    const std::string date = marker.substr(head.size(), 11);
+    EXPECT_TRUE(std::regex_match(date, std::regex("[A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4}"))) << date;
+    EXPECT_EQ(marker[head.size() + 11], ')');
 }
 
 }
