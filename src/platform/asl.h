@@ -26,6 +26,7 @@ inline constexpr Tag ASLFR_Flags2 = ASL_TB + 22;
 inline constexpr Tag ASLFR_SleepWindow = ASL_TB + 43;
 inline constexpr Tag ASLFR_PrivateIDCMP = ASL_TB + 42;
 
+// FRF_DOPATTERNS and FRF_DOSAVEMODE belong in ASLFR_Flags1, FRF_REJECTICONS in ASLFR_Flags2.
 inline constexpr uint32_t FRF_DOPATTERNS = 1;
 inline constexpr uint32_t FRF_DOSAVEMODE = 32;
 inline constexpr uint32_t FRF_REJECTICONS = 4;

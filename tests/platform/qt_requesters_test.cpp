@@ -138,7 +138,8 @@ protected:
                                 {ASLFR_InitialDrawer, reinterpret_cast<uintptr_t>(drawer_.c_str())},
                                 {ASLFR_InitialFile, reinterpret_cast<uintptr_t>("13029403")},
                                 {ASLFR_InitialPattern, reinterpret_cast<uintptr_t>("#?")},
-                                {ASLFR_Flags1, FRF_DOSAVEMODE | FRF_REJECTICONS},
+                                {ASLFR_Flags1, FRF_DOSAVEMODE},
+                                {ASLFR_Flags2, FRF_REJECTICONS},
                                 {TAG_DONE, 0}};
         request_ = static_cast<FileRequester *>(AllocAslRequest(ASL_FileRequest, tags));
         ASSERT_NE(request_, nullptr);

@@ -145,7 +145,8 @@ void chooseFile(Window *window)
                             {ASLFR_NegativeText, reinterpret_cast<uintptr_t>("CANCEL")},
                             {ASLFR_InitialDrawer, reinterpret_cast<uintptr_t>("~")},
                             {ASLFR_InitialPattern, reinterpret_cast<uintptr_t>("#?")},
-                            {ASLFR_Flags1, FRF_DOSAVEMODE | FRF_REJECTICONS},
+                            {ASLFR_Flags1, FRF_DOSAVEMODE},
+                            {ASLFR_Flags2, FRF_REJECTICONS},
                             {TAG_DONE, 0}};
     auto *request = static_cast<FileRequester *>(AllocAslRequest(ASL_FileRequest, tags));
     if (request == nullptr)

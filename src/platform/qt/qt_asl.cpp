@@ -25,7 +25,8 @@ constexpr size_t kMaxAlternatives = 64; // "(a|b)(c|d)..." grows fast
 struct Options {
     Window *window = nullptr;
     std::string title, positive, negative, drawer, file, pattern, fontName;
-    uint32_t flags1 = 0;
+    uint32_t flags1 = 0; // FRF_DOSAVEMODE, FRF_DOPATTERNS
+    uint32_t flags2 = 0; // FRF_REJECTICONS
     int left = -1, top = -1, width = -1, height = -1;
     uint16_t fontSize = 0;
 };
@@ -76,6 +77,7 @@ void gather(Options *o, uint32_t type, const TagItem *tags)
         text(&o->file, ASLFR_InitialFile, tags);
         text(&o->pattern, ASLFR_InitialPattern, tags);
         o->flags1 = static_cast<uint32_t>(GetTagData(ASLFR_Flags1, o->flags1, tags));
+        o->flags2 = static_cast<uint32_t>(GetTagData(ASLFR_Flags2, o->flags2, tags));
         number(&o->left, ASLFR_InitialLeftEdge, tags);
         number(&o->top, ASLFR_InitialTopEdge, tags);
         number(&o->width, ASLFR_InitialWidth, tags);
@@ -127,7 +129,7 @@ bool fileDialog(Request *r, const Options &o)
     const QString filter = twqt::NameFilterFromPattern(o.pattern.c_str());
     if (filter != QLatin1String("*"))
         dialog.setNameFilter(filter);
-    if (o.flags1 & FRF_REJECTICONS)
+    if (o.flags2 & FRF_REJECTICONS)
         dialog.setProxyModel(new NoIcons);
     if (o.width > 0 && o.height > 0)
         dialog.resize(o.width, o.height);
@@ -157,7 +159,7 @@ bool fileRequest(Request *r, const Options &o)
     seen.drawer = o.drawer;
     seen.file = o.file;
     seen.pattern = o.pattern;
-    seen.rejectIcons = (o.flags1 & FRF_REJECTICONS) != 0;
+    seen.rejectIcons = (o.flags2 & FRF_REJECTICONS) != 0;
     twqt::RecordRequest(seen);
     twqt::FileAnswer answer;
     bool accepted = false;

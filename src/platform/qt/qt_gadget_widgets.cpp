@@ -228,6 +228,7 @@ protected:
         update();
         twqt::PostEvent(r_->window, IDCMP_GADGETDOWN, static_cast<uint16_t>(entry), 0, &r_->gadget);
     }
+    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); } // the press was the choice
 
 private:
     GadgetRecord *r_;
