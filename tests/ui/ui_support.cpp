@@ -8,8 +8,10 @@
 #include "app/config.h"
 #include "dbfile/disc_entry.h"
 #include "disc/disc_info.h"
+#include "drive/drive_commands.h"
 #include "drive/drive_init.h"
 #include "drive/scsi_transport.h"
+#include "platform/exec.h"
 #include "platform/startup.h"
 #include "platform/virtual/virtual_drive_faults.h"
 #include "ui/main_actions.h"
@@ -47,6 +49,9 @@ int RunBody(int, char **)
         TTDeviceName = deviceName;
         EXPECT_EQ(initializeDevice(TTDeviceName, 0), 0) << "the virtual drive did not open " << currentImage;
         (*currentBody)();
+        // Only a disc read releases the sector buffer; a test may read none.
+        FreeVec(CDSectorBuffer);
+        CDSectorBuffer = nullptr;
         closeCDDevice();
         ShutdownProgram();
     }
