@@ -1,5 +1,5 @@
 // Opens the windowing library the way the program does and reports what it
-// found: exit 0 connected, 3 refused. With "font", also opens the program's
+// found: exit 0 connected, 3 refused (after trying the next libraries too). With "font", also opens the program's
 // gadget font: exit 4 when it is missing.
 #include <cstdio>
 #include <cstring>
@@ -10,8 +10,12 @@
 int main(int argc, char **argv)
 {
     Library *intuition = OpenLibrary("intuition.library", 50);
-    if (intuition == nullptr)
+    if (intuition == nullptr) {
+        // The program goes on to open the other windowing libraries too.
+        (void)OpenLibrary("graphics.library", 50);
+        (void)OpenLibrary("gadtools.library", 50);
         return 3;
+    }
     int result = 0;
     if (argc > 1 && std::strcmp(argv[1], "font") == 0) {
         const TextAttr attr = {.ta_Name = "Bitstream Vera Sans Bold.font", .ta_YSize = 14, .ta_Style = FS_NORMAL,

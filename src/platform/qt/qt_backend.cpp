@@ -35,8 +35,14 @@ struct BackendState {
 };
 BackendState state;
 
+// A program opens several windowing libraries in a row: the reason is told
+// once, not once for each of them.
 void refuse(const char *why)
 {
+    static std::string told;
+    if (told == why)
+        return;
+    told = why;
     std::fprintf(stderr, "%s: cannot open the windowing library: %s\n", program_invocation_short_name, why);
 }
 

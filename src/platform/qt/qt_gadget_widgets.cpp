@@ -137,6 +137,7 @@ public:
         setFocusPolicy(Qt::NoFocus);
         setSelectionMode(QAbstractItemView::SingleSelection);
         setUniformItemSizes(true);
+        setTextElideMode(Qt::ElideNone); // a row too long is cut at the edge, as drawn text is
     }
 
 protected:
