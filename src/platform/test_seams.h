@@ -54,6 +54,9 @@ void SeamAnswerScreenMode(bool accept, uint32_t displayID);
 void SeamSetResponderStrict(bool strict);
 const std::vector<SeamRequest> &SeamRequests(void);
 // What a gadget shows now, for assertions: label, text, selected row, ...
+// The label is as given, its "_" marker included; rows are a list view's
+// rows or a choice column's labels; number is an integer field's value;
+// active is a choice column's marked entry; geometry is where the widget sits.
 struct SeamGadgetState {
     uint32_t kind;
     std::string label, text;

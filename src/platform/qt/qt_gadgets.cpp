@@ -182,6 +182,10 @@ Gadget *CreateGadgetA(uint32_t kind, Gadget *previous, const NewGadget *ng, cons
 
 void FreeGadgets(Gadget *glist)
 {
+    // Freed before its window closed: the window forgets them.
+    for (twqt::WindowRecord *record : twqt::OpenWindows())
+        if (record->gadgets == glist)
+            record->gadgets = nullptr;
     while (glist != nullptr) {
         Gadget *next = glist->NextGadget;
         twqt::GadgetRecord *r = twqt::RecordOf(glist);
