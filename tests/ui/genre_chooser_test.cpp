@@ -232,3 +232,54 @@ TEST_F(TranslatedChooser, StoresTranslatedNamesCutToElevenCharacters)
 }
 
 } // namespace
+
+#include <QApplication>
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+
+namespace {
+
+// The chooser as the user sees it: the heading rendered where it is placed.
+QImage GrabChooser()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowTitle() == QString::fromUtf8(DBCWdt))
+            return widget->grab().toImage();
+    }
+    return {};
+}
+
+// The box around everything drawn above the radio column (window y below 67).
+QRect DrawnAboveTheRadios(const QImage &image)
+{
+    const QRgb background = image.pixel(2, 2);
+    QRect box;
+    for (int y = 0; y < 67 && y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST(ChooserLook, HeadingSitsAtItsPlaceAfterARefresh)
+{
+    WithMainWindow(ThreeTracks(), [] {
+        ASSERT_EQ(SetupGUI(), 0);
+        SeamPostEvent(DBCWnd, IDCMP_REFRESHWINDOW, 0, 0, nullptr);
+        SeamPostEvent(DBCWnd, IDCMP_GADGETUP, 0, 0, DBCGadgets[1]);
+        EXPECT_EQ(HandleDBCIDCMP(), 2);
+        const QImage image = GrabChooser();
+        ASSERT_FALSE(image.isNull());
+        const QRect heading = DrawnAboveTheRadios(image);
+        // Left 59; top = 27 + the top offset 20 - half the font height 15.
+        EXPECT_GE(heading.left(), 59);
+        EXPECT_LT(heading.left(), 66);
+        EXPECT_GE(heading.top(), 40);
+        EXPECT_LT(heading.top(), 48);
+        EXPECT_GT(heading.width(), 150) << "the whole heading text";
+        CloseDBCWindow();
+    });
+}
+
+} // namespace
