@@ -52,6 +52,20 @@ TEST(MainWindowLayout, OpensCentredWithGadgetsOffsetByTheBorders)
     });
 }
 
+TEST(MainWindowLayout, ANarrowScreenGivesANegativeLeftAndKeepsTheDesignSize)
+{
+    SeamScreenMetrics screen = uitest::FakeScreen();
+    screen.width = 800;
+    screen.height = 600;
+    WithMainWindow(ThreeTracks(), [] {
+        ASSERT_NE(DDBWnd, nullptr);
+        EXPECT_EQ(DDBWnd->LeftEdge, -37);  // (800 - 875) / 2, truncated toward zero
+        EXPECT_EQ(DDBWnd->TopEdge, 70);
+        EXPECT_EQ(DDBWnd->Width, 883);
+        EXPECT_EQ(DDBWnd->Height, 484);
+    }, screen);
+}
+
 TEST(MainWindowLayout, EveryGadgetCarriesItsIndexAndActionsOnlyWhereTheTableSaysSo)
 {
     WithMainWindow(ThreeTracks(), [] {

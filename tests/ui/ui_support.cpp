@@ -74,7 +74,7 @@ const SeamScreenMetrics &FakeScreen(void)
     return metrics;
 }
 
-void WithMainWindow(const std::string &discImage, const std::function<void()> &body)
+void WithMainWindow(const std::string &discImage, const std::function<void()> &body, const SeamScreenMetrics &screen)
 {
     SeamResetBase();
     SeamResetWindowing();
@@ -82,7 +82,7 @@ void WithMainWindow(const std::string &discImage, const std::function<void()> &b
     ResetConfiguration();
     ResetDiscInfo();
     SeamSetResponderStrict(true);
-    SeamSetScreenMetrics(&FakeScreen());
+    SeamSetScreenMetrics(&screen);
     delays.clear();
     SeamSetDelayHook(RecordDelay);
 

@@ -27,7 +27,8 @@ const SeamScreenMetrics &FakeScreen(void);
 // Opens the platform libraries, runs start-up's window set-up with the disc
 // image as the drive, runs the body, then shuts down. Resets the window's
 // module state and the seams first. Fails the test when set-up fails.
-void WithMainWindow(const std::string &discImage, const std::function<void()> &body);
+void WithMainWindow(const std::string &discImage, const std::function<void()> &body,
+                    const SeamScreenMetrics &screen = FakeScreen());
 
 // Requesters recorded since the last reset, easy ones only.
 std::vector<SeamRequest> EasyRequests(void);
