@@ -22,3 +22,9 @@ if(TARGET tw_platform_qt)
   gtest_discover_tests(platform_qt_test DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "${TW_TEST_ENV}" LABELS unit)
 endif()
+
+# The backend for programs without a display.
+add_executable(platform_nowindow_test ${CMAKE_CURRENT_SOURCE_DIR}/qt_nowindow_test.cpp)
+target_link_libraries(platform_nowindow_test PRIVATE tw_platform_nowindow GTest::gtest_main)
+gtest_discover_tests(platform_nowindow_test DISCOVERY_MODE PRE_TEST
+  PROPERTIES ENVIRONMENT "${TW_TEST_ENV}" LABELS unit)

@@ -1,6 +1,10 @@
 // Windows and their events: the class filter, the close button, ticks and
 // where keys go.
 #include <QLineEdit>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <sys/resource.h>
 
 #include "qt_support.h"
 
@@ -110,6 +114,30 @@ TEST_F(WindowEvents, TicksNeverPileUp)
     ModifyIDCMP(w, 0);
     QTest::qWait(250);
     EXPECT_TRUE(drain(w).empty());
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+TEST_F(WindowEvents, WaitingOnAQuietWindowSleepsInTheEventLoop)
+{
+    Window *w = openPlain(IDCMP_GADGETUP | IDCMP_VANILLAKEY);
+    ASSERT_NE(w, nullptr);
+    // Input comes in 600 ms from now, from inside Qt's loop.
+    QTimer::singleShot(600, [w] { SeamPostEvent(w, IDCMP_GADGETUP, 42, 0, nullptr); });
+    const double before = cpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    const uint32_t signal = 1u << w->UserPort->mp_SigBit;
+    EXPECT_EQ(Wait(signal), signal);
+    EXPECT_GE(clock.elapsed(), 550);
+    EXPECT_LT(cpuSeconds() - before, 0.15) << "waiting must block, not poll";
+    EXPECT_EQ(drain(w), (std::vector<Event>{{IDCMP_GADGETUP, 42}}));
 }
 
 // ---- Keys ------------------------------------------------------------------
