@@ -17,6 +17,7 @@ if ! { LC_ALL=C ldd "$busybox" 2>&1 || true; } | grep -q "not a dynamic executab
 fi
 
 stage=$(mktemp -d)
+chmod 755 "$stage"  # the guest's root directory: ordinary users must reach /dev and /bin
 trap 'rm -rf "$stage"' EXIT
 mkdir -p "$stage"/{bin,dev,proc,sys,tmp,lib/modules,etc}
 cp "$busybox" "$stage/bin/busybox"

@@ -126,6 +126,9 @@ run after-eject-discid /bin/trackwright-discid /dev/sr0
 # The leak checker of sanitizer builds cannot stop the world after a change
 # of user; the case is about the refusal line, not leaks.
 run user env LSAN_OPTIONS=detect_leaks=0 /bin/kernel_drive_probe --uid 65534 /dev/sr0 inquiry
+# A node the user may read but not write: the drive opens read-only.
+chmod 0644 /dev/sr0
+run readonly-user env LSAN_OPTIONS=detect_leaks=0 /bin/kernel_drive_probe --uid 65534 /dev/sr0 inquiry toc eject tur load tur
 EOF
 
 "$here/make_initramfs.sh" "$kver" "$work/initramfs.gz" "$here/guest_init.sh" "$work/cases.sh" \
@@ -253,6 +256,16 @@ if [ "$(grep -c . <<<"$user_err")" = 1 ] && grep -q '/dev/sr0.*Permission denied
 else
   fail "user: expected one line with /dev/sr0 and 'Permission denied', got '$user_err'"
 fi
+
+# Read-only: the drive opens read-only and still reads and moves its tray
+# (the kernel counts START STOP UNIT among the commands safe for readers).
+expect_line "read-only: drive opens" "$(probe readonly-user open)" 'err=0'
+expect_line "read-only: INQUIRY" "$(probe readonly-user inquiry)" 'err=0 status=00 sense=0 data=[0-9]+:05 '
+expect_line "read-only: READ TOC" "$(probe readonly-user toc)" "err=0 status=00 sense=0 data=20:.* $leadout_msf\$"
+expect_line "read-only: eject" "$(probe readonly-user eject)" 'err=0 status=00 sense=0'
+expect_line "read-only: the open tray has no medium" "$(probe readonly-user tur)" "err=45 status=02 $sense_not_ready"
+expect_line "read-only: load" "$(probe readonly-user load)" 'err=0 status=00 sense=0'
+expect_line "read-only: ready again" "$(probe readonly-user tur 2)" 'err=0 status=00'
 
 # trackwright-discid on the disc, on the empty drive and on the ejected drive
 # (which it loads itself before reading). Its line: the identifier, the number

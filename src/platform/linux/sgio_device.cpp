@@ -133,8 +133,8 @@ int8_t SgioOpen(const char *deviceName, uint32_t unit, IOStdReq *request) {
     const std::string path = SgioNodePath(deviceName ? deviceName : "", unit);
     const char *node = path.c_str();
 
-    // O_NONBLOCK lets a drive without a disc open; write access is what the
-    // kernel wants for START STOP UNIT, so it is only a preference.
+    // O_NONBLOCK lets a drive without a disc open. Write access is only a
+    // preference: some kernels want it for START STOP UNIT, none for reading.
     int fd = sgioOpen(node, O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
         fd = sgioOpen(node, O_RDONLY | O_NONBLOCK | O_CLOEXEC);

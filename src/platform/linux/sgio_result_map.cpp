@@ -60,8 +60,8 @@ constexpr std::array kRules{
     // a node that does not speak SG_IO.
     Rule{.when = When::IoctlErrno, .value = EINVAL, .ioError = IOERR_NOCMD},
     Rule{.when = When::IoctlErrno, .value = ENOTTY, .ioError = IOERR_NOCMD},
-    // The command needs write access (START STOP UNIT on a read-only node)
-    // or a privilege the user lacks.
+    // The kernel keeps the command from a reader without write access, or
+    // from a user without the privilege it needs.
     Rule{.when = When::IoctlErrno, .value = EPERM, .ioError = TDERR_InvalidState},
     Rule{.when = When::IoctlErrno, .value = EACCES, .ioError = TDERR_InvalidState},
     Rule{.when = When::IoctlErrno, .value = ENOMEM, .ioError = TDERR_NoMem},
