@@ -5,6 +5,8 @@ gtest_discover_tests(test_app_config DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONM
 
 add_executable(test_app_startup ${CMAKE_CURRENT_LIST_DIR}/startup_test.cpp)
 target_link_libraries(test_app_startup PRIVATE tw_app tw_platform_qt GTest::gtest_main)
+add_dependencies(test_app_startup catalogs)
+target_compile_definitions(test_app_startup PRIVATE TW_GERMAN_CATALOG="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/catalogs/de/Tonearm.catalog")
 gtest_discover_tests(test_app_startup DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${TW_TEST_ENV}" LABELS unit)
 
 # Its own process: the font configuration is read once, when the toolkit

@@ -183,6 +183,26 @@ TEST_F(Startup, AbortInTheNotACdRomRequesterEndsAfterTheDeviceRequester)
     EXPECT_EQ(easy[1].body, "Could NOT open '" + image.string() + "' device, unit = 0!");
 }
 
+TEST_F(Startup, ATranslatedCatalogRenamesTheToolTypeKeys)
+{
+    fs::create_directories(dir / "program/catalogs/de");
+    fs::copy_file(TW_GERMAN_CATALOG, dir / "program/catalogs/de/Tonearm.catalog");
+    writeIcon(dir / "program" / "trackwright.info",
+              {"DEVICENAME=/under/the/english/key", "GERAETENAME=/under/the/german/key", "UNITNUMBER=7"});
+    SeamFailDeviceOpen(true);
+    setenv("LANGUAGE", "de", 1);
+
+    const int code = runFromShell("trackwright");
+    setenv("LANGUAGE", "en", 1);
+
+    EXPECT_EQ(code, 0);
+    EXPECT_STREQ(DeviceName, "GERAETENAME");
+    const std::vector<SeamRequest> easy = easyRequests();
+    ASSERT_FALSE(easy.empty());
+    // Unit 0: the German catalog names the unit key differently too.
+    EXPECT_EQ(easy.back().body, "Konnte Gerät '/under/the/german/key' NICHT öffnen, Einheit = 0!");
+}
+
 TEST_F(Startup, EveryFailedReservationEndsWithItsExitCode)
 {
     // Fail the n-th reservation of the start for growing n, until the start
