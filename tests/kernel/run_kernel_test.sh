@@ -143,8 +143,8 @@ stop_qemu() {
   if [ -n "$runner" ] && kill -0 "$runner" 2>/dev/null; then kill "$runner" 2>/dev/null; fi
   if [ -s "$qemu_pid_file" ]; then
     local pid
-    pid=$(cat "$qemu_pid_file")
-    kill -0 "$pid" 2>/dev/null && kill -9 "$pid" 2>/dev/null
+    pid=$(cat "$qemu_pid_file" 2>/dev/null)
+    [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && kill -9 "$pid" 2>/dev/null
     rm -f "$qemu_pid_file"
   fi
   if [ -n "$runner" ]; then wait "$runner" 2>/dev/null; fi
