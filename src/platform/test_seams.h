@@ -16,7 +16,8 @@ void SeamFailAllocationAfter(int32_t count);
 void SeamFailDeviceOpen(bool fail);
 // Delay() calls this instead of waiting while set (null: wait for real).
 void SeamSetDelayHook(void (*hook)(uint32_t ticks));
-// The program directory that GetProgramDir reports (null: the executable's).
+// The program directory that GetProgramDir reports and catalogs are looked
+// for in (null: the executable's; a path that cannot be opened: none).
 void SeamSetProgramDir(const char *path);
 // Undoes every base seam.
 void SeamResetBase(void);
