@@ -487,6 +487,31 @@ TEST_F(SgioFakeKernelTest, SenseCountNeverExceedsTheSenseArea) {
     EXPECT_EQ(cmd.scsi_SenseActual, 20);
 }
 
+TEST_F(SgioFakeKernelTest, SenseAreaUsedOnlyWhenAutosenseIsAsked) {
+    ASSERT_EQ(Open("/dev/sr0"), 0);
+    kernel.answer = [](sg_io_hdr_t &hdr) {
+        if (hdr.sbp == nullptr) {
+            hdr.status = 0x02;
+            hdr.driver_status = 0x08;
+            return 0;
+        }
+        return EmptyDrive(hdr);
+    };
+    sense.fill(0xEE);
+    commandBlock = {0, 0, 0, 0, 0, 0};
+    cmd = SCSICmd{.scsi_Data = dataBuf.data(), .scsi_Length = 255, .scsi_Actual = 0, .scsi_Command = commandBlock.data(),
+                  .scsi_CmdLength = 6, .scsi_CmdActual = 0, .scsi_Flags = SCSIF_READ, .scsi_Status = 0,
+                  .scsi_SenseData = sense.data(), .scsi_SenseLength = 20, .scsi_SenseActual = 0};
+    request.io_Command = HD_SCSICMD;
+    request.io_Data = &cmd;
+    SgioBackend()->beginIO(&request);
+    EXPECT_EQ(request.io_Error, HFERR_BadStatus);
+    EXPECT_EQ(kernel.seen.sbp, nullptr);
+    EXPECT_EQ(kernel.seen.mx_sb_len, 0);
+    EXPECT_EQ(cmd.scsi_SenseActual, 0);
+    EXPECT_EQ(sense[0], 0xEE) << "the sense area must stay untouched";
+}
+
 TEST_F(SgioFakeKernelTest, MalformedRequestsNeverReachTheKernel) {
     ASSERT_EQ(Open("/dev/sr0"), 0);
     struct Row {

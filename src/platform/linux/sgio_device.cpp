@@ -195,7 +195,9 @@ void SgioBeginIO(IOStdReq *request) {
     }
 
     const int direction = SgioDirection(cmd->scsi_Flags, cmd->scsi_Data, cmd->scsi_Length);
-    const bool hasSense = cmd->scsi_SenseData != nullptr && cmd->scsi_SenseLength > 0;
+    // Sense is fetched into the record only when it asks for it.
+    const bool hasSense = (cmd->scsi_Flags & SCSIF_AUTOSENSE) != 0 && cmd->scsi_SenseData != nullptr &&
+                          cmd->scsi_SenseLength > 0;
 
     sg_io_hdr_t hdr {};
     hdr.interface_id = 'S';
