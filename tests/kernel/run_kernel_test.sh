@@ -31,9 +31,9 @@ pass() { say "ok: $*"; }
 # ---- Tools ----------------------------------------------------------------------
 
 need_packages=()
-for spec in qemu-system-x86:qemu-system-x86_64 busybox-static:busybox cpio:cpio xorriso:xorriso \
+for pair in qemu-system-x86:qemu-system-x86_64 busybox-static:busybox cpio:cpio xorriso:xorriso \
             xz-utils:xz gzip:gzip coreutils:timeout; do
-  command -v "${spec#*:}" >/dev/null 2>&1 || need_packages+=("${spec%%:*}")
+  command -v "${pair#*:}" >/dev/null 2>&1 || need_packages+=("${pair%%:*}")
 done
 compgen -G "/boot/vmlinuz-*" >/dev/null || need_packages+=(linux-image-amd64)
 if [ ${#need_packages[@]} -gt 0 ]; then
@@ -70,7 +70,7 @@ work=$(cd "$work" && pwd)
 # packed inside the bzImage: find the compressed payload by its magic bytes
 # and unpack until an ELF header comes out.
 extract_vmlinux() {
-  local image=$1 out=$2 magic tool offset
+  local image=$1 out=$2 pair magic tool offset
   for pair in 'fd377a585a00:xz -dc --single-stream' '1f8b08:gzip -dc' '28b52ffd:zstd -qdc' \
               '5d000000:xz -dc --format=lzma'; do
     magic=${pair%%:*} tool=${pair#*:}
