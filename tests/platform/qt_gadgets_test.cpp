@@ -8,14 +8,22 @@
 
 #include "qt_support.h"
 
-namespace {
-
-NewGadget gadgetAt(int16_t left, int16_t top, int16_t width, int16_t height, const char *label, uint32_t flags,
-                   uint16_t id = 0)
+namespace
 {
-    return NewGadget{.ng_LeftEdge = left, .ng_TopEdge = top, .ng_Width = width, .ng_Height = height,
-                     .ng_GadgetText = label, .ng_TextAttr = nullptr, .ng_GadgetID = id, .ng_Flags = flags,
-                     .ng_VisualInfo = nullptr, .ng_UserData = nullptr};
+
+NewGadget gadgetAt(int16_t left, int16_t top, int16_t width, int16_t height, const char *label,
+                   uint32_t flags, uint16_t id = 0)
+{
+    return NewGadget{.ng_LeftEdge = left,
+                     .ng_TopEdge = top,
+                     .ng_Width = width,
+                     .ng_Height = height,
+                     .ng_GadgetText = label,
+                     .ng_TextAttr = nullptr,
+                     .ng_GadgetID = id,
+                     .ng_Flags = flags,
+                     .ng_VisualInfo = nullptr,
+                     .ng_UserData = nullptr};
 }
 
 // An exec list over fixed rows, as the list-view buffers build it.
@@ -33,8 +41,9 @@ struct Rows {
     std::vector<Node> nodes_;
 };
 
-class Gadgets : public QtWindowing {
-protected:
+class Gadgets : public QtWindowing
+{
+  protected:
     void TearDown() override
     {
         for (Window *w : windows_)
@@ -65,19 +74,24 @@ TEST_F(Gadgets, EachKindShowsItsOptionsAtItsGeometry)
     char totals[32] = "33150; 11; 2; 70";
     const char *genres[] = {"_Blues", "_Jazz", "_Rock", nullptr};
     Rows rows({"00: 000150", "01: 015975"});
-    Gadget *button = add(BUTTON_KIND, gadgetAt(640, 47, 129, 20, "_Read in CD!", PLACETEXT_IN), {{GT_Underscore, '_'}});
+    Gadget *button =
+        add(BUTTON_KIND, gadgetAt(640, 47, 129, 20, "_Read in CD!", PLACETEXT_IN), {{GT_Underscore, '_'}});
     Gadget *str = add(STRING_KIND, gadgetAt(115, 47, 350, 20, "_Artist Name:", PLACETEXT_LEFT | NG_HIGHLABEL),
                       {{GTST_String, reinterpret_cast<uintptr_t>("Miles")}, {GTST_MaxChars, 256}});
     Gadget *year = add(INTEGER_KIND, gadgetAt(535, 76, 70, 20, "_Year", PLACETEXT_LEFT),
                        {{GTIN_Number, 1900}, {GTIN_MaxChars, 6}});
     Gadget *text = add(TEXT_KIND, gadgetAt(65, 439, 236, 20, "Totals:", PLACETEXT_LEFT),
                        {{GTTX_Text, reinterpret_cast<uintptr_t>(totals)}, {GTTX_Border, 0}});
-    Gadget *list = add(LISTVIEW_KIND, gadgetAt(65, 125, 252, 200, "Disk Track Times:", PLACETEXT_ABOVE),
-                       {{GTLV_Labels, reinterpret_cast<uintptr_t>(&rows.list)}, {GTLV_ReadOnly, 1}, {LAYOUTA_Spacing, 2}});
-    Gadget *mx = add(MX_KIND, gadgetAt(110, 67, 17, 9, nullptr, PLACETEXT_RIGHT),
-                     {{GTMX_Labels, reinterpret_cast<uintptr_t>(genres)}, {GTMX_Active, 1}, {GTMX_Spacing, 3}});
+    Gadget *list = add(
+        LISTVIEW_KIND, gadgetAt(65, 125, 252, 200, "Disk Track Times:", PLACETEXT_ABOVE),
+        {{GTLV_Labels, reinterpret_cast<uintptr_t>(&rows.list)}, {GTLV_ReadOnly, 1}, {LAYOUTA_Spacing, 2}});
+    Gadget *mx =
+        add(MX_KIND, gadgetAt(110, 67, 17, 9, nullptr, PLACETEXT_RIGHT),
+            {{GTMX_Labels, reinterpret_cast<uintptr_t>(genres)}, {GTMX_Active, 1}, {GTMX_Spacing, 3}});
     ASSERT_TRUE(button && str && year && text && list && mx);
-    ASSERT_NE(open({{WA_Width, 883}, {WA_Height, 500}, {WA_Flags, WFLG_ACTIVATE},
+    ASSERT_NE(open({{WA_Width, 883},
+                    {WA_Height, 500},
+                    {WA_Flags, WFLG_ACTIVATE},
                     {WA_Gadgets, reinterpret_cast<uintptr_t>(list_)}}),
               nullptr);
 
@@ -130,10 +144,12 @@ TEST_F(Gadgets, LabelsSitWhereTheirPlacementSays)
     std::vector<Gadget *> gadgets;
     int16_t top = 60;
     for (const Case &c : cases) {
-        gadgets.push_back(add(STRING_KIND, gadgetAt(150, top, 100, 20, "_Label", c.placement), {{GT_Underscore, '_'}}));
+        gadgets.push_back(
+            add(STRING_KIND, gadgetAt(150, top, 100, 20, "_Label", c.placement), {{GT_Underscore, '_'}}));
         top += 70;
     }
-    ASSERT_NE(open({{WA_Width, 400}, {WA_Height, 400}, {WA_Gadgets, reinterpret_cast<uintptr_t>(list_)}}), nullptr);
+    ASSERT_NE(open({{WA_Width, 400}, {WA_Height, 400}, {WA_Gadgets, reinterpret_cast<uintptr_t>(list_)}}),
+              nullptr);
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
         const QRect field = widgetOf(gadgets[i])->geometry();
@@ -142,10 +158,22 @@ TEST_F(Gadgets, LabelsSitWhereTheirPlacementSays)
         const QRect l = label->geometry();
         EXPECT_FALSE(l.intersects(field));
         switch (cases[i].placement) {
-        case PLACETEXT_LEFT: EXPECT_LE(l.right(), field.left()); EXPECT_EQ(l.center().y(), field.center().y()); break;
-        case PLACETEXT_RIGHT: EXPECT_GE(l.left(), field.right()); EXPECT_EQ(l.center().y(), field.center().y()); break;
-        case PLACETEXT_ABOVE: EXPECT_LE(l.bottom(), field.top()); EXPECT_NEAR(l.center().x(), field.center().x(), 1); break;
-        default: EXPECT_GE(l.top(), field.bottom()); EXPECT_NEAR(l.center().x(), field.center().x(), 1); break;
+        case PLACETEXT_LEFT:
+            EXPECT_LE(l.right(), field.left());
+            EXPECT_EQ(l.center().y(), field.center().y());
+            break;
+        case PLACETEXT_RIGHT:
+            EXPECT_GE(l.left(), field.right());
+            EXPECT_EQ(l.center().y(), field.center().y());
+            break;
+        case PLACETEXT_ABOVE:
+            EXPECT_LE(l.bottom(), field.top());
+            EXPECT_NEAR(l.center().x(), field.center().x(), 1);
+            break;
+        default:
+            EXPECT_GE(l.top(), field.bottom());
+            EXPECT_NEAR(l.center().x(), field.center().x(), 1);
+            break;
         }
     }
 }
@@ -165,7 +193,8 @@ TEST_F(Gadgets, ListViewFollowsItsListAndSendsTheClickedRow)
     GT_SetGadgetAttrs(list, w, nullptr, GTLV_Labels, GTLV_NoList, TAG_DONE);
     EXPECT_TRUE(SeamGadget(list).rows.empty());
     std::strcpy(titles.texts_[2].data(), "2:");
-    GT_SetGadgetAttrs(list, w, nullptr, GTLV_Labels, &titles.list, GTLV_ShowSelected, entry, GTLV_Selected, 0, TAG_DONE);
+    GT_SetGadgetAttrs(list, w, nullptr, GTLV_Labels, &titles.list, GTLV_ShowSelected, entry, GTLV_Selected, 0,
+                      TAG_DONE);
     EXPECT_EQ(SeamGadget(list).rows[2], "2:");
     EXPECT_EQ(SeamGadget(list).selected, 0);
     EXPECT_EQ(SeamGadget(entry).text, "Track Titles");
@@ -202,10 +231,12 @@ TEST_F(Gadgets, ListRowsAreTheFontsHeightPlusTheSpacing)
     const TextAttr font = {.ta_Name = "DejaVu Sans Bold.font", .ta_YSize = 14, .ta_Style = 0, .ta_Flags = 0};
     NewGadget ng = gadgetAt(20, 40, 300, 200, nullptr, 0);
     ng.ng_TextAttr = &font;
-    Gadget *spaced = add(LISTVIEW_KIND, ng, {{GTLV_Labels, reinterpret_cast<uintptr_t>(&times.list)}, {LAYOUTA_Spacing, 2}});
+    Gadget *spaced = add(LISTVIEW_KIND, ng,
+                         {{GTLV_Labels, reinterpret_cast<uintptr_t>(&times.list)}, {LAYOUTA_Spacing, 2}});
     ng.ng_LeftEdge = 330;
     Gadget *tight = add(LISTVIEW_KIND, ng, {{GTLV_Labels, reinterpret_cast<uintptr_t>(&times.list)}});
-    ASSERT_NE(open({{WA_Width, 700}, {WA_Height, 300}, {WA_Gadgets, reinterpret_cast<uintptr_t>(list_)}}), nullptr);
+    ASSERT_NE(open({{WA_Width, 700}, {WA_Height, 300}, {WA_Gadgets, reinterpret_cast<uintptr_t>(list_)}}),
+              nullptr);
     auto *a = static_cast<QListWidget *>(widgetOf(spaced));
     auto *b = static_cast<QListWidget *>(widgetOf(tight));
     EXPECT_EQ(a->visualItemRect(a->item(1)).top() - a->visualItemRect(a->item(0)).top(),
@@ -216,7 +247,9 @@ TEST_F(Gadgets, ChoiceColumnMarksTheClickedEntry)
 {
     const char *genres[] = {"_Blues", "_Classical", "C_ountry", "D_ata", nullptr};
     Gadget *mx = add(MX_KIND, gadgetAt(110, 47, 17, 9, nullptr, PLACETEXT_RIGHT),
-                     {{GTMX_Labels, reinterpret_cast<uintptr_t>(genres)}, {GTMX_Active, 3}, {GTMX_Spacing, 3},
+                     {{GTMX_Labels, reinterpret_cast<uintptr_t>(genres)},
+                      {GTMX_Active, 3},
+                      {GTMX_Spacing, 3},
                       {GT_Underscore, '_'}});
     Window *w = show();
     ASSERT_NE(w, nullptr);
@@ -233,7 +266,8 @@ TEST_F(Gadgets, ChoiceColumnMarksTheClickedEntry)
 
 TEST_F(Gadgets, ButtonClickSendsGadgetUp)
 {
-    Gadget *button = add(BUTTON_KIND, gadgetAt(20, 40, 80, 20, "_DONE!", PLACETEXT_IN), {{GT_Underscore, '_'}});
+    Gadget *button =
+        add(BUTTON_KIND, gadgetAt(20, 40, 80, 20, "_DONE!", PLACETEXT_IN), {{GT_Underscore, '_'}});
     Window *w = show();
     ASSERT_NE(w, nullptr);
     QTest::mouseClick(widgetOf(button), Qt::LeftButton);
@@ -242,7 +276,8 @@ TEST_F(Gadgets, ButtonClickSendsGadgetUp)
 
 TEST_F(Gadgets, IntegerFieldHoldsSignedDecimalsOnly)
 {
-    Gadget *year = add(INTEGER_KIND, gadgetAt(20, 40, 80, 20, nullptr, 0), {{GTIN_Number, 1900}, {GTIN_MaxChars, 6}});
+    Gadget *year =
+        add(INTEGER_KIND, gadgetAt(20, 40, 80, 20, nullptr, 0), {{GTIN_Number, 1900}, {GTIN_MaxChars, 6}});
     Window *w = show();
     ASSERT_NE(w, nullptr);
     struct Case {
@@ -252,9 +287,12 @@ TEST_F(Gadgets, IntegerFieldHoldsSignedDecimalsOnly)
         int32_t value;
     };
     const std::array cases = {
-        Case{"year", "1905", "1905", 1905},         Case{"negative", "-42", "-42", -42},
-        Case{"letters_refused", "19x05", "1905", 1905}, Case{"limit_of_six", "12345678", "123456", 123456},
-        Case{"empty_is_zero", "", "", 0},           Case{"lone_minus_is_zero", "-", "-", 0},
+        Case{"year", "1905", "1905", 1905},
+        Case{"negative", "-42", "-42", -42},
+        Case{"letters_refused", "19x05", "1905", 1905},
+        Case{"limit_of_six", "12345678", "123456", 123456},
+        Case{"empty_is_zero", "", "", 0},
+        Case{"lone_minus_is_zero", "-", "-", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,30 +9,25 @@
 
 #include "qt_support.h"
 
-namespace {
+namespace
+{
 
 int openAction, saveAction, quitAction, aboutAction, subAction; // addresses serve as user data
 
 // The main window's menu, and a second one with a sub-menu.
 const NewMenu kMenu[] = {
-    {NM_TITLE, "PROJECT", nullptr, 0, 0, nullptr},
-    {NM_ITEM, "Open..", "O", NM_ITEMDISABLED, 0, &openAction},
-    {NM_ITEM, "Save", "S", 0, 0, &saveAction},
-    {NM_ITEM, "Save To..", "T", 0, 0, nullptr},
-    {NM_ITEM, NM_BARLABEL, nullptr, 0, 0, nullptr},
-    {NM_ITEM, "About..", "I", 0, 0, &aboutAction},
-    {NM_ITEM, "Help!", "H", 0, 0, nullptr},
-    {NM_ITEM, NM_BARLABEL, nullptr, 0, 0, nullptr},
-    {NM_ITEM, "Quit", "Q", 0, 0, &quitAction},
-    {NM_TITLE, "EXTRA", nullptr, 0, 0, nullptr},
-    {NM_ITEM, "Views", nullptr, 0, 0, nullptr},
-    {NM_SUB, "First", nullptr, 0, 0, nullptr},
-    {NM_SUB, "Second", nullptr, 0, 0, &subAction},
-    {NM_END, nullptr, nullptr, 0, 0, nullptr},
+    {NM_TITLE, "PROJECT", nullptr, 0, 0, nullptr},  {NM_ITEM, "Open..", "O", NM_ITEMDISABLED, 0, &openAction},
+    {NM_ITEM, "Save", "S", 0, 0, &saveAction},      {NM_ITEM, "Save To..", "T", 0, 0, nullptr},
+    {NM_ITEM, NM_BARLABEL, nullptr, 0, 0, nullptr}, {NM_ITEM, "About..", "I", 0, 0, &aboutAction},
+    {NM_ITEM, "Help!", "H", 0, 0, nullptr},         {NM_ITEM, NM_BARLABEL, nullptr, 0, 0, nullptr},
+    {NM_ITEM, "Quit", "Q", 0, 0, &quitAction},      {NM_TITLE, "EXTRA", nullptr, 0, 0, nullptr},
+    {NM_ITEM, "Views", nullptr, 0, 0, nullptr},     {NM_SUB, "First", nullptr, 0, 0, nullptr},
+    {NM_SUB, "Second", nullptr, 0, 0, &subAction},  {NM_END, nullptr, nullptr, 0, 0, nullptr},
 };
 
-class Menus : public QtWindowing {
-protected:
+class Menus : public QtWindowing
+{
+  protected:
     void SetUp() override
     {
         QtWindowing::SetUp();
@@ -190,7 +185,8 @@ TEST_F(Menus, TheMenuBarFillsTheStripAboveTheInnerArea)
 
 TEST_F(Menus, TablesOutOfOrderAreRefused)
 {
-    const NewMenu itemFirst[] = {{NM_ITEM, "Lost", nullptr, 0, 0, nullptr}, {NM_END, nullptr, nullptr, 0, 0, nullptr}};
+    const NewMenu itemFirst[] = {{NM_ITEM, "Lost", nullptr, 0, 0, nullptr},
+                                 {NM_END, nullptr, nullptr, 0, 0, nullptr}};
     const NewMenu subFirst[] = {{NM_TITLE, "M", nullptr, 0, 0, nullptr},
                                 {NM_SUB, "Lost", nullptr, 0, 0, nullptr},
                                 {NM_END, nullptr, nullptr, 0, 0, nullptr}};

@@ -9,11 +9,13 @@
 #include "platform/intuition.h"
 #include "platform/test_seams.h"
 
-namespace {
+namespace
+{
 
 TEST(NoWindow, LibrariesStayClosedAndEveryCallAnswersNothing)
 {
-    for (const char *name : {"intuition.library", "graphics.library", "gadtools.library", "diskfont.library", "asl.library"}) {
+    for (const char *name :
+         {"intuition.library", "graphics.library", "gadtools.library", "diskfont.library", "asl.library"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(OpenLibrary(name, 50), nullptr);
     }
@@ -25,11 +27,13 @@ TEST(NoWindow, LibrariesStayClosedAndEveryCallAnswersNothing)
     Gadget *list = reinterpret_cast<Gadget *>(1);
     EXPECT_EQ(CreateContext(&list), nullptr);
     EXPECT_EQ(list, nullptr);
-    const TextAttr font{.ta_Name = "Bitstream Vera Sans Bold.font", .ta_YSize = 14, .ta_Style = 0, .ta_Flags = 0};
+    const TextAttr font{
+        .ta_Name = "Bitstream Vera Sans Bold.font", .ta_YSize = 14, .ta_Style = 0, .ta_Flags = 0};
     EXPECT_EQ(OpenDiskFont(&font), nullptr);
     ASSERT_NE(DefaultTextFont(), nullptr);
     EXPECT_STREQ(DefaultTextFont()->tf_Name, "topaz.font");
-    const NewMenu menu[] = {{NM_TITLE, "M", nullptr, 0, 0, nullptr}, {NM_END, nullptr, nullptr, 0, 0, nullptr}};
+    const NewMenu menu[] = {{NM_TITLE, "M", nullptr, 0, 0, nullptr},
+                            {NM_END, nullptr, nullptr, 0, 0, nullptr}};
     EXPECT_EQ(CreateMenusA(menu, nullptr), nullptr);
     EXPECT_EQ(AllocAslRequest(ASL_FileRequest, none), nullptr);
     EXPECT_STREQ(GT_GetString(nullptr), "");

@@ -1,6 +1,6 @@
 // Opens the windowing library the way the program does and reports what it
-// found: exit 0 connected, 3 refused (after trying the next libraries too). With "font", also opens the program's
-// gadget font: exit 4 when it is missing.
+// found: exit 0 connected, 3 refused (after trying the next libraries too). With "font", also opens the
+// program's gadget font: exit 4 when it is missing.
 #include <cstdio>
 #include <cstring>
 
@@ -18,7 +18,9 @@ int main(int argc, char **argv)
     }
     int result = 0;
     if (argc > 1 && std::strcmp(argv[1], "font") == 0) {
-        const TextAttr attr = {.ta_Name = "Bitstream Vera Sans Bold.font", .ta_YSize = 14, .ta_Style = FS_NORMAL,
+        const TextAttr attr = {.ta_Name = "Bitstream Vera Sans Bold.font",
+                               .ta_YSize = 14,
+                               .ta_Style = FS_NORMAL,
                                .ta_Flags = FPF_DISKFONT | FPF_PROPORTIONAL | FPF_DESIGNED};
         TextFont *font = OpenDiskFont(&attr);
         result = font != nullptr ? 0 : 4;

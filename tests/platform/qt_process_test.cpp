@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct Start {
     const char *name;
@@ -16,7 +17,9 @@ struct Start {
     bool oneErrorLine;
 };
 
-class ProbeProcess : public ::testing::TestWithParam<Start> {};
+class ProbeProcess : public ::testing::TestWithParam<Start>
+{
+};
 
 TEST_P(ProbeProcess, ExitsAsExpected)
 {
@@ -49,15 +52,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Start{"offscreen_connects", {{"QT_QPA_PLATFORM", "offscreen"}}, nullptr, 0, false},
         Start{"xcb_without_display", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", nullptr}}, nullptr, 3, true},
-        Start{"xcb_with_an_unreachable_display", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":4711"}}, nullptr, 3, true},
+        Start{"xcb_with_an_unreachable_display",
+              {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":4711"}},
+              nullptr,
+              3,
+              true},
         Start{"default_platform_without_display",
               {{"QT_QPA_PLATFORM", nullptr}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}},
-              nullptr, 3, true},
+              nullptr,
+              3,
+              true},
         Start{"platform_without_a_plugin", {{"QT_QPA_PLATFORM", "nosuchplatform"}}, nullptr, 3, true},
         Start{"gadget_font_installed", {{"QT_QPA_PLATFORM", "offscreen"}}, "font", 0, false},
         Start{"gadget_font_missing",
               {{"QT_QPA_PLATFORM", "offscreen"}, {"FONTCONFIG_FILE", TW_EMPTY_FONTS_DIR "/empty-fonts.conf"}},
-              "font", 4, false}),
+              "font",
+              4,
+              false}),
     [](const ::testing::TestParamInfo<Start> &p) { return std::string(p.param.name); });
 
 } // namespace

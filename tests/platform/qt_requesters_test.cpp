@@ -16,7 +16,8 @@
 #include "platform/asl.h"
 #include "qt_support.h"
 
-namespace {
+namespace
+{
 
 using Requesters = QtWindowing;
 
@@ -37,7 +38,12 @@ TEST_F(Requesters, ResponderAnswersAndRecords)
 {
     Window *w = openPlain(0);
     ASSERT_NE(w, nullptr);
-    EasyStruct easy{sizeof(EasyStruct), 0, "User Sanity Check:", "Have you saved?", "CONTINUE!|Quit Program!", nullptr,
+    EasyStruct easy{sizeof(EasyStruct),
+                    0,
+                    "User Sanity Check:",
+                    "Have you saved?",
+                    "CONTINUE!|Quit Program!",
+                    nullptr,
                     nullptr};
     SeamAnswerEasy(0);
     SeamAnswerEasy(1);
@@ -59,12 +65,14 @@ TEST_F(Requesters, ResponderAnswersAndRecords)
 struct Press {
     const char *name;
     const char *buttons;
-    int key;       // a key for the dialog, or 0
-    int clicked;   // else the button to click, from the left
+    int key;     // a key for the dialog, or 0
+    int clicked; // else the button to click, from the left
     int32_t result;
 };
 
-class EasyButtons : public QtWindowing, public ::testing::WithParamInterface<Press> {};
+class EasyButtons : public QtWindowing, public ::testing::WithParamInterface<Press>
+{
+};
 
 TEST_P(EasyButtons, RawNumbering)
 {
@@ -89,14 +97,14 @@ TEST_P(EasyButtons, RawNumbering)
     EXPECT_EQ(body, QStringLiteral("100% <b>plain</b>"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Easy, EasyButtons,
-    ::testing::Values(Press{"return_is_leftmost", "YES|MAYBE|NO", Qt::Key_Return, 0, 1},
-                      Press{"escape_is_rightmost", "YES|MAYBE|NO", Qt::Key_Escape, 0, 0},
-                      Press{"middle", "YES|MAYBE|NO", 0, 1, 2}, Press{"rightmost", "YES|MAYBE|NO", 0, 2, 0},
-                      Press{"leftmost_of_two", "CONTINUE|ABORT", 0, 0, 1},
-                      Press{"only_button", "OKAY", Qt::Key_Return, 0, 0}),
-    [](const ::testing::TestParamInfo<Press> &p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Easy, EasyButtons,
+                         ::testing::Values(Press{"return_is_leftmost", "YES|MAYBE|NO", Qt::Key_Return, 0, 1},
+                                           Press{"escape_is_rightmost", "YES|MAYBE|NO", Qt::Key_Escape, 0, 0},
+                                           Press{"middle", "YES|MAYBE|NO", 0, 1, 2},
+                                           Press{"rightmost", "YES|MAYBE|NO", 0, 2, 0},
+                                           Press{"leftmost_of_two", "CONTINUE|ABORT", 0, 0, 1},
+                                           Press{"only_button", "OKAY", Qt::Key_Return, 0, 0}),
+                         [](const ::testing::TestParamInfo<Press> &p) { return std::string(p.param.name); });
 
 TEST(AslPatterns, TranslateToNameFilters)
 {
@@ -123,8 +131,9 @@ TEST(AslPatterns, TranslateToNameFilters)
     EXPECT_EQ(twqt::NameFilterFromPattern(nullptr).toStdString(), "*");
 }
 
-class FileRequests : public QtWindowing {
-protected:
+class FileRequests : public QtWindowing
+{
+  protected:
     void SetUp() override
     {
         QtWindowing::SetUp();
@@ -216,9 +225,11 @@ TEST_F(FileRequests, QtsOwnDialogIsSetUpFromTheTags)
     EXPECT_EQ(reject, QStringLiteral("CANCEL"));
     EXPECT_EQ(title, QStringLiteral("Save the entry as"));
     EXPECT_EQ(filters.size(), 1) << "#? shows every file";
-    EXPECT_TRUE(filters.value(0).endsWith(QLatin1String("(*)"))) << filters.join(QLatin1Char(';')).toStdString();
+    EXPECT_TRUE(filters.value(0).endsWith(QLatin1String("(*)")))
+        << filters.join(QLatin1Char(';')).toStdString();
     EXPECT_TRUE(iconsHidden);
-    EXPECT_EQ(QDir(QString::fromUtf8(request_->fr_Drawer)).canonicalPath(), QDir(dir_.path()).canonicalPath());
+    EXPECT_EQ(QDir(QString::fromUtf8(request_->fr_Drawer)).canonicalPath(),
+              QDir(dir_.path()).canonicalPath());
     EXPECT_STREQ(request_->fr_File, "chosen");
 }
 

@@ -1,7 +1,7 @@
 // Screens, fonts and drawing: the public screen and its metrics (real and
 // fake), the gadget font and its stand-in, and what drawing keeps.
-#include <QFontInfo>
 #include <QApplication>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -9,7 +9,8 @@
 
 #include "qt_support.h"
 
-namespace {
+namespace
+{
 
 using Screens = QtWindowing;
 
@@ -34,8 +35,13 @@ TEST_F(Screens, WorkbenchIsThePrimaryScreen)
 
 TEST_F(Screens, FakeMetricsShapeScreensAndNewWindows)
 {
-    const SeamScreenMetrics fake{.width = 1024, .height = 768, .borderLeft = 4, .borderTop = 5, .borderRight = 4,
-                                 .borderBottom = 4, .fontHeight = 14};
+    const SeamScreenMetrics fake{.width = 1024,
+                                 .height = 768,
+                                 .borderLeft = 4,
+                                 .borderTop = 5,
+                                 .borderRight = 4,
+                                 .borderBottom = 4,
+                                 .fontHeight = 14};
     SeamSetScreenMetrics(&fake);
     Screen *s = LockPubScreen("Workbench");
     ASSERT_NE(s, nullptr);
@@ -45,13 +51,18 @@ TEST_F(Screens, FakeMetricsShapeScreensAndNewWindows)
     EXPECT_EQ(s->WBorTop, 5);
     EXPECT_EQ(s->WBorBottom, 4);
     EXPECT_EQ(s->Font->ta_YSize, 14);
-    Window *w = open({{WA_Left, 74}, {WA_Top, 154}, {WA_Width, 883}, {WA_Height, 484}, {WA_PubScreen, reinterpret_cast<uintptr_t>(s)}});
+    Window *w = open({{WA_Left, 74},
+                      {WA_Top, 154},
+                      {WA_Width, 883},
+                      {WA_Height, 484},
+                      {WA_PubScreen, reinterpret_cast<uintptr_t>(s)}});
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->BorderTop, 20) << "top border + font height + 1";
     EXPECT_EQ(w->BorderLeft, 4);
     EXPECT_EQ(widgetOf(w)->size(), QSize(883, 484));
     SeamSetScreenMetrics(nullptr);
-    EXPECT_NE(LockPubScreen("Workbench")->Width, 1024 == QGuiApplication::primaryScreen()->availableGeometry().width() ? -1 : 1024);
+    EXPECT_NE(LockPubScreen("Workbench")->Width,
+              1024 == QGuiApplication::primaryScreen()->availableGeometry().width() ? -1 : 1024);
 }
 
 TEST_F(Screens, ActiveWindowIsTheOneActivatedLast)
@@ -84,7 +95,8 @@ TEST_F(Screens, FontsAreTheInstalledFamiliesOrNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const TextAttr attr{.ta_Name = c.font, .ta_YSize = c.height, .ta_Style = FS_NORMAL, .ta_Flags = FPF_DISKFONT};
+        const TextAttr attr{
+            .ta_Name = c.font, .ta_YSize = c.height, .ta_Style = FS_NORMAL, .ta_Flags = FPF_DISKFONT};
         TextFont *font = OpenDiskFont(&attr);
         EXPECT_EQ(font != nullptr, c.opens);
         if (font == nullptr)
@@ -107,7 +119,8 @@ TEST_F(Screens, DefaultFontAndTextLength)
     EXPECT_GT(f->tf_YSize, 0);
     EXPECT_GT(f->tf_XSize, 0);
     EXPECT_TRUE(QString::fromUtf8(f->tf_Name).endsWith(QLatin1String(".font")));
-    const TextAttr gadgetFont{.ta_Name = "Bitstream Vera Sans Bold.font", .ta_YSize = 14, .ta_Style = 0, .ta_Flags = 0};
+    const TextAttr gadgetFont{
+        .ta_Name = "Bitstream Vera Sans Bold.font", .ta_YSize = 14, .ta_Style = 0, .ta_Flags = 0};
     IntuiText blank{1, 0, JAM1, 0, 0, &gadgetFont, " ", nullptr};
     IntuiText word{1, 0, JAM1, 0, 0, &gadgetFont, "WWWW", nullptr};
     IntuiText empty{1, 0, JAM1, 0, 0, &gadgetFont, "", nullptr};

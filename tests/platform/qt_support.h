@@ -29,8 +29,9 @@ inline void PrintTo(const Event &e, std::ostream *os)
     *os << "{class 0x" << std::hex << e.idcmpClass << ", code 0x" << e.code << std::dec << "}";
 }
 
-class QtWindowing : public ::testing::Test {
-protected:
+class QtWindowing : public ::testing::Test
+{
+  protected:
     static void SetUpTestSuite() { intuition_ = OpenLibrary("intuition.library", 50); }
     static void TearDownTestSuite()
     {
@@ -68,8 +69,13 @@ protected:
 
     Window *openPlain(uint32_t idcmp, uint32_t flags = WFLG_ACTIVATE, Gadget *gadgets = nullptr)
     {
-        return open({{WA_Left, 10}, {WA_Top, 10}, {WA_Width, 400}, {WA_Height, 300}, {WA_IDCMP, idcmp},
-                     {WA_Flags, flags}, {WA_Gadgets, reinterpret_cast<uintptr_t>(gadgets)},
+        return open({{WA_Left, 10},
+                     {WA_Top, 10},
+                     {WA_Width, 400},
+                     {WA_Height, 300},
+                     {WA_IDCMP, idcmp},
+                     {WA_Flags, flags},
+                     {WA_Gadgets, reinterpret_cast<uintptr_t>(gadgets)},
                      {WA_Title, reinterpret_cast<uintptr_t>("test")}});
     }
 
@@ -110,6 +116,6 @@ protected:
     std::vector<Window *> windows_;
     std::vector<Gadget *> gadgetLists_;
 
-private:
+  private:
     static inline Library *intuition_ = nullptr;
 };

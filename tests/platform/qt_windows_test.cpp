@@ -1,14 +1,15 @@
 // Windows and their events: the class filter, the close button, ticks and
 // where keys go.
-#include <QLineEdit>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <sys/resource.h>
 
 #include "qt_support.h"
 
-namespace {
+namespace
+{
 
 constexpr uint32_t kKeys = IDCMP_VANILLAKEY | IDCMP_RAWKEY;
 
@@ -150,7 +151,9 @@ struct KeyCase {
     std::vector<Event> expected;
 };
 
-class KeyRouting : public QtWindowing, public ::testing::WithParamInterface<KeyCase> {};
+class KeyRouting : public QtWindowing, public ::testing::WithParamInterface<KeyCase>
+{
+};
 
 TEST_P(KeyRouting, NoFieldActive)
 {
@@ -164,34 +167,65 @@ TEST_P(KeyRouting, NoFieldActive)
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyRouting,
     ::testing::Values(
-        KeyCase{"letter", kKeys, Qt::Key_Q, Qt::NoModifier, {{IDCMP_VANILLAKEY, 'q'}, {IDCMP_RAWKEY, 0x10 | 0x80}}},
-        KeyCase{"shift_alone", kKeys, Qt::Key_Shift, Qt::NoModifier, {{IDCMP_RAWKEY, 0x60}, {IDCMP_RAWKEY, 0xE0}}},
+        KeyCase{"letter",
+                kKeys,
+                Qt::Key_Q,
+                Qt::NoModifier,
+                {{IDCMP_VANILLAKEY, 'q'}, {IDCMP_RAWKEY, 0x10 | 0x80}}},
+        KeyCase{"shift_alone",
+                kKeys,
+                Qt::Key_Shift,
+                Qt::NoModifier,
+                {{IDCMP_RAWKEY, 0x60}, {IDCMP_RAWKEY, 0xE0}}},
         KeyCase{"digit", kKeys, Qt::Key_5, Qt::NoModifier, {{IDCMP_VANILLAKEY, '5'}, {IDCMP_RAWKEY, 0x85}}},
         KeyCase{"cursor_up", kKeys, Qt::Key_Up, Qt::NoModifier, {{IDCMP_RAWKEY, 0x4C}, {IDCMP_RAWKEY, 0xCC}}},
-        KeyCase{"cursor_down", kKeys, Qt::Key_Down, Qt::NoModifier, {{IDCMP_RAWKEY, 0x4D}, {IDCMP_RAWKEY, 0xCD}}},
+        KeyCase{
+            "cursor_down", kKeys, Qt::Key_Down, Qt::NoModifier, {{IDCMP_RAWKEY, 0x4D}, {IDCMP_RAWKEY, 0xCD}}},
         KeyCase{"help", kKeys, Qt::Key_Help, Qt::NoModifier, {{IDCMP_RAWKEY, 0x5F}, {IDCMP_RAWKEY, 0xDF}}},
-        KeyCase{"f1_is_help", kKeys, Qt::Key_F1, Qt::NoModifier, {{IDCMP_RAWKEY, 0x5F}, {IDCMP_RAWKEY, 0xDF}}},
-        KeyCase{"return_outside_fields", kKeys, Qt::Key_Return, Qt::NoModifier,
+        KeyCase{
+            "f1_is_help", kKeys, Qt::Key_F1, Qt::NoModifier, {{IDCMP_RAWKEY, 0x5F}, {IDCMP_RAWKEY, 0xDF}}},
+        KeyCase{"return_outside_fields",
+                kKeys,
+                Qt::Key_Return,
+                Qt::NoModifier,
                 {{IDCMP_RAWKEY, 0x44}, {IDCMP_RAWKEY, 0xC4}}},
-        KeyCase{"tab_stays_with_the_window", kKeys, Qt::Key_Tab, Qt::NoModifier,
+        KeyCase{"tab_stays_with_the_window",
+                kKeys,
+                Qt::Key_Tab,
+                Qt::NoModifier,
                 {{IDCMP_RAWKEY, 0x42}, {IDCMP_RAWKEY, 0xC2}}},
         KeyCase{"plain_keys_only", IDCMP_VANILLAKEY, Qt::Key_Down, Qt::NoModifier, {}},
-        KeyCase{"raw_keys_only_take_letters_too", IDCMP_RAWKEY, Qt::Key_A, Qt::NoModifier,
+        KeyCase{"raw_keys_only_take_letters_too",
+                IDCMP_RAWKEY,
+                Qt::Key_A,
+                Qt::NoModifier,
                 {{IDCMP_RAWKEY, 0x20}, {IDCMP_RAWKEY, 0xA0}}},
-        KeyCase{"plain_letter_without_raw", IDCMP_VANILLAKEY, Qt::Key_A, Qt::NoModifier, {{IDCMP_VANILLAKEY, 'a'}}}),
+        KeyCase{"plain_letter_without_raw",
+                IDCMP_VANILLAKEY,
+                Qt::Key_A,
+                Qt::NoModifier,
+                {{IDCMP_VANILLAKEY, 'a'}}}),
     [](const ::testing::TestParamInfo<KeyCase> &p) { return std::string(p.param.name); });
 
 // A window with one string field: typing goes to the field while it is
 // active; Return, Enter and Tab end it with the field's gadget-up.
-class FieldKeys : public QtWindowing {
-protected:
+class FieldKeys : public QtWindowing
+{
+  protected:
     void SetUp() override
     {
         QtWindowing::SetUp();
         Gadget *previous = context(&list_);
-        NewGadget ng{.ng_LeftEdge = 50, .ng_TopEdge = 60, .ng_Width = 200, .ng_Height = 20,
-                     .ng_GadgetText = "_Name", .ng_TextAttr = nullptr, .ng_GadgetID = 1,
-                     .ng_Flags = PLACETEXT_LEFT, .ng_VisualInfo = nullptr, .ng_UserData = nullptr};
+        NewGadget ng{.ng_LeftEdge = 50,
+                     .ng_TopEdge = 60,
+                     .ng_Width = 200,
+                     .ng_Height = 20,
+                     .ng_GadgetText = "_Name",
+                     .ng_TextAttr = nullptr,
+                     .ng_GadgetID = 1,
+                     .ng_Flags = PLACETEXT_LEFT,
+                     .ng_VisualInfo = nullptr,
+                     .ng_UserData = nullptr};
         const TagItem tags[] = {{GTST_MaxChars, 8}, {TAG_DONE, 0}};
         field_ = CreateGadgetA(STRING_KIND, previous, &ng, tags);
         ASSERT_NE(field_, nullptr);
@@ -223,7 +257,9 @@ struct EndKey {
     uint16_t code;
 };
 
-class FieldEnd : public FieldKeys, public ::testing::WithParamInterface<EndKey> {};
+class FieldEnd : public FieldKeys, public ::testing::WithParamInterface<EndKey>
+{
+};
 
 TEST_P(FieldEnd, EndsTheEntryAndGivesKeysBack)
 {
@@ -240,8 +276,8 @@ TEST_P(FieldEnd, EndsTheEntryAndGivesKeysBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, FieldEnd,
-                         ::testing::Values(EndKey{"return", Qt::Key_Return, 0}, EndKey{"enter", Qt::Key_Enter, 0},
-                                           EndKey{"tab", Qt::Key_Tab, 9}),
+                         ::testing::Values(EndKey{"return", Qt::Key_Return, 0},
+                                           EndKey{"enter", Qt::Key_Enter, 0}, EndKey{"tab", Qt::Key_Tab, 9}),
                          [](const ::testing::TestParamInfo<EndKey> &p) { return std::string(p.param.name); });
 
 TEST_F(FieldKeys, AClickMakesAFieldActiveAndItsLimitHolds)

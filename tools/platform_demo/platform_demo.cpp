@@ -11,7 +11,8 @@
 #include "platform/graphics.h"
 #include "platform/intuition.h"
 
-namespace {
+namespace
+{
 
 enum GadgetId : uint16_t { Artist, Year, Id, ReadIn, Ask, Titles, Entry, Genres, GadgetCount };
 
@@ -39,17 +40,28 @@ const std::array<NewMenu, 7> kMenu = {{
 const char *className(uint32_t c)
 {
     switch (c) {
-    case IDCMP_GADGETUP: return "GADGETUP";
-    case IDCMP_GADGETDOWN: return "GADGETDOWN";
-    case IDCMP_MENUPICK: return "MENUPICK";
-    case IDCMP_CLOSEWINDOW: return "CLOSEWINDOW";
-    case IDCMP_RAWKEY: return "RAWKEY";
-    case IDCMP_VANILLAKEY: return "VANILLAKEY";
-    case IDCMP_MOUSEBUTTONS: return "MOUSEBUTTONS";
-    case IDCMP_REFRESHWINDOW: return "REFRESHWINDOW";
-    case IDCMP_ACTIVEWINDOW: return "ACTIVEWINDOW";
-    case IDCMP_INACTIVEWINDOW: return "INACTIVEWINDOW";
-    default: return "OTHER";
+    case IDCMP_GADGETUP:
+        return "GADGETUP";
+    case IDCMP_GADGETDOWN:
+        return "GADGETDOWN";
+    case IDCMP_MENUPICK:
+        return "MENUPICK";
+    case IDCMP_CLOSEWINDOW:
+        return "CLOSEWINDOW";
+    case IDCMP_RAWKEY:
+        return "RAWKEY";
+    case IDCMP_VANILLAKEY:
+        return "VANILLAKEY";
+    case IDCMP_MOUSEBUTTONS:
+        return "MOUSEBUTTONS";
+    case IDCMP_REFRESHWINDOW:
+        return "REFRESHWINDOW";
+    case IDCMP_ACTIVEWINDOW:
+        return "ACTIVEWINDOW";
+    case IDCMP_INACTIVEWINDOW:
+        return "INACTIVEWINDOW";
+    default:
+        return "OTHER";
     }
 }
 
@@ -79,25 +91,45 @@ bool build(Demo &d)
         NewGadget ng;
         std::array<TagItem, 5> tags;
     };
-    const auto at = [&](int16_t l, int16_t t, int16_t w, int16_t h, const char *label, uint16_t id, uint32_t flags) {
-        return NewGadget{.ng_LeftEdge = l, .ng_TopEdge = static_cast<int16_t>(top + t), .ng_Width = w, .ng_Height = h,
-                         .ng_GadgetText = label, .ng_TextAttr = &kGadgetFont, .ng_GadgetID = id, .ng_Flags = flags,
-                         .ng_VisualInfo = nullptr, .ng_UserData = nullptr};
+    const auto at = [&](int16_t l, int16_t t, int16_t w, int16_t h, const char *label, uint16_t id,
+                        uint32_t flags) {
+        return NewGadget{.ng_LeftEdge = l,
+                         .ng_TopEdge = static_cast<int16_t>(top + t),
+                         .ng_Width = w,
+                         .ng_Height = h,
+                         .ng_GadgetText = label,
+                         .ng_TextAttr = &kGadgetFont,
+                         .ng_GadgetID = id,
+                         .ng_Flags = flags,
+                         .ng_VisualInfo = nullptr,
+                         .ng_UserData = nullptr};
     };
     const std::array<Spec, GadgetCount> specs = {{
-        {STRING_KIND, at(130, 12, 290, 20, "_Artist Name:", Artist, PLACETEXT_LEFT | NG_HIGHLABEL),
+        {STRING_KIND,
+         at(130, 12, 290, 20, "_Artist Name:", Artist, PLACETEXT_LEFT | NG_HIGHLABEL),
          {{{GTST_MaxChars, 256}, {GT_Underscore, '_'}, {TAG_DONE, 0}}}},
-        {INTEGER_KIND, at(130, 42, 70, 20, "_Year", Year, PLACETEXT_LEFT | NG_HIGHLABEL),
+        {INTEGER_KIND,
+         at(130, 42, 70, 20, "_Year", Year, PLACETEXT_LEFT | NG_HIGHLABEL),
          {{{GTIN_Number, 1900}, {GTIN_MaxChars, 6}, {GT_Underscore, '_'}, {TAG_DONE, 0}}}},
-        {TEXT_KIND, at(260, 42, 120, 20, "ID:", Id, PLACETEXT_LEFT),
+        {TEXT_KIND,
+         at(260, 42, 120, 20, "ID:", Id, PLACETEXT_LEFT),
          {{{GTTX_Text, reinterpret_cast<uintptr_t>(d.id)}, {GTTX_Border, 1}, {TAG_DONE, 0}}}},
-        {BUTTON_KIND, at(450, 12, 129, 20, "_Read in CD!", ReadIn, PLACETEXT_IN), {{{GT_Underscore, '_'}, {TAG_DONE, 0}}}},
-        {BUTTON_KIND, at(450, 42, 129, 20, "Re_quester", Ask, PLACETEXT_IN), {{{GT_Underscore, '_'}, {TAG_DONE, 0}}}},
-        {LISTVIEW_KIND, at(20, 102, 300, 150, "Track Titles:", Titles, PLACETEXT_ABOVE | NG_HIGHLABEL),
+        {BUTTON_KIND,
+         at(450, 12, 129, 20, "_Read in CD!", ReadIn, PLACETEXT_IN),
+         {{{GT_Underscore, '_'}, {TAG_DONE, 0}}}},
+        {BUTTON_KIND,
+         at(450, 42, 129, 20, "Re_quester", Ask, PLACETEXT_IN),
+         {{{GT_Underscore, '_'}, {TAG_DONE, 0}}}},
+        {LISTVIEW_KIND,
+         at(20, 102, 300, 150, "Track Titles:", Titles, PLACETEXT_ABOVE | NG_HIGHLABEL),
          {{{GTLV_Labels, reinterpret_cast<uintptr_t>(&d.titles)}, {LAYOUTA_Spacing, 2}, {TAG_DONE, 0}}}},
         {STRING_KIND, at(20, 258, 300, 20, nullptr, Entry, 0), {{{GTST_MaxChars, 256}, {TAG_DONE, 0}}}},
-        {MX_KIND, at(450, 102, 17, 9, nullptr, Genres, PLACETEXT_RIGHT),
-         {{{GTMX_Labels, reinterpret_cast<uintptr_t>(kGenres)}, {GTMX_Active, 5}, {GTMX_Spacing, 3}, {GT_Underscore, '_'},
+        {MX_KIND,
+         at(450, 102, 17, 9, nullptr, Genres, PLACETEXT_RIGHT),
+         {{{GTMX_Labels, reinterpret_cast<uintptr_t>(kGenres)},
+           {GTMX_Active, 5},
+           {GTMX_Spacing, 3},
+           {GT_Underscore, '_'},
            {TAG_DONE, 0}}}},
     }};
     Gadget *previous = CreateContext(&d.list);
@@ -111,13 +143,13 @@ bool build(Demo &d)
     d.menu = CreateMenusA(kMenu.data(), nullptr);
     if (d.menu == nullptr)
         return false;
-    d.window = OpenWindowTags(nullptr, WA_Left, 100, WA_Top, 80, WA_Width, 640 + d.screen->WBorLeft + d.screen->WBorRight,
-                              WA_Height, top + 300 + d.screen->WBorBottom,
-                              WA_IDCMP,
-                              IDCMP_GADGETUP | IDCMP_GADGETDOWN | IDCMP_MENUPICK | IDCMP_CLOSEWINDOW | IDCMP_RAWKEY |
-                                  IDCMP_VANILLAKEY | IDCMP_MOUSEBUTTONS | IDCMP_REFRESHWINDOW,
-                              WA_Flags, WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET | WFLG_ACTIVATE, WA_Gadgets,
-                              d.list, WA_Title, "Platform demo", WA_PubScreen, d.screen, TAG_DONE);
+    d.window = OpenWindowTags(
+        nullptr, WA_Left, 100, WA_Top, 80, WA_Width, 640 + d.screen->WBorLeft + d.screen->WBorRight,
+        WA_Height, top + 300 + d.screen->WBorBottom, WA_IDCMP,
+        IDCMP_GADGETUP | IDCMP_GADGETDOWN | IDCMP_MENUPICK | IDCMP_CLOSEWINDOW | IDCMP_RAWKEY |
+            IDCMP_VANILLAKEY | IDCMP_MOUSEBUTTONS | IDCMP_REFRESHWINDOW,
+        WA_Flags, WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET | WFLG_ACTIVATE, WA_Gadgets, d.list,
+        WA_Title, "Platform demo", WA_PubScreen, d.screen, TAG_DONE);
     if (d.window == nullptr)
         return false;
     SetMenuStrip(d.window, d.menu);
@@ -132,8 +164,9 @@ bool build(Demo &d)
 
 void askSomething(Window *window)
 {
-    const EasyStruct easy{sizeof(EasyStruct), 0, "A question", "100% plain text: <b>not bold</b>\nSecond line",
-                          "LEFT|MIDDLE|RIGHT", nullptr, nullptr};
+    const EasyStruct easy{
+        sizeof(EasyStruct),  0,       "A question", "100% plain text: <b>not bold</b>\nSecond line",
+        "LEFT|MIDDLE|RIGHT", nullptr, nullptr};
     std::printf("requester answered %d\n", static_cast<int>(EasyRequest(window, &easy, nullptr)));
 }
 
@@ -169,8 +202,8 @@ void run(Demo &d)
         const IntuiMessage copy = *m;
         GT_ReplyIMsg(m);
         const auto *g = static_cast<const Gadget *>(copy.IAddress);
-        std::printf("%-14s code 0x%04x qualifier 0x%04x gadget %d mouse (%d, %d)\n", className(copy.Class), copy.Code,
-                    copy.Qualifier, g != nullptr ? g->GadgetID : -1, copy.MouseX, copy.MouseY);
+        std::printf("%-14s code 0x%04x qualifier 0x%04x gadget %d mouse (%d, %d)\n", className(copy.Class),
+                    copy.Code, copy.Qualifier, g != nullptr ? g->GadgetID : -1, copy.MouseX, copy.MouseY);
         std::fflush(stdout);
         if (copy.Class == IDCMP_CLOSEWINDOW || (copy.Class == IDCMP_MENUPICK && copy.Code == kMenuQuit))
             running = false;

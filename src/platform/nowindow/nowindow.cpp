@@ -7,7 +7,8 @@
 #include "platform/intuition.h"
 #include "platform/test_seams.h"
 
-namespace {
+namespace
+{
 
 // The fall-back font stays describable without a display.
 const TextFont kTopaz = {.tf_Name = "topaz.font",
@@ -22,29 +23,68 @@ const TextFont kTopaz = {.tf_Name = "topaz.font",
 
 // ---- intuition -------------------------------------------------------------
 
-Screen *LockPubScreen(const char *) { return nullptr; }
+Screen *LockPubScreen(const char *)
+{
+    return nullptr;
+}
 void UnlockPubScreen(const char *, Screen *) {}
-uint32_t LockIBase(uint32_t) { return 0; }
+uint32_t LockIBase(uint32_t)
+{
+    return 0;
+}
 void UnlockIBase(uint32_t) {}
-Window *IntuitionActiveWindow(void) { return nullptr; }
-Screen *IntuitionActiveScreen(void) { return nullptr; }
-bool ActivateGadget(Gadget *, Window *, Requester *) { return false; }
-MenuItem *ItemAddress(const Menu *, uint16_t) { return nullptr; }
-bool SetMenuStrip(Window *, Menu *) { return false; }
+Window *IntuitionActiveWindow(void)
+{
+    return nullptr;
+}
+Screen *IntuitionActiveScreen(void)
+{
+    return nullptr;
+}
+bool ActivateGadget(Gadget *, Window *, Requester *)
+{
+    return false;
+}
+MenuItem *ItemAddress(const Menu *, uint16_t)
+{
+    return nullptr;
+}
+bool SetMenuStrip(Window *, Menu *)
+{
+    return false;
+}
 void ClearMenuStrip(Window *) {}
-Window *OpenWindowTagList(const void *, const TagItem *) { return nullptr; }
+Window *OpenWindowTagList(const void *, const TagItem *)
+{
+    return nullptr;
+}
 void CloseWindow(Window *) {}
-bool ModifyIDCMP(Window *, uint32_t) { return false; }
+bool ModifyIDCMP(Window *, uint32_t)
+{
+    return false;
+}
 void SetWindowTitles(Window *, const char *, const char *) {}
-int32_t EasyRequest(Window *, const EasyStruct *, uint32_t *) { return 0; }
+int32_t EasyRequest(Window *, const EasyStruct *, uint32_t *)
+{
+    return 0;
+}
 void PrintIText(RastPort *, const IntuiText *, int16_t, int16_t) {}
-int16_t IntuiTextLength(const IntuiText *) { return 0; }
+int16_t IntuiTextLength(const IntuiText *)
+{
+    return 0;
+}
 
 // ---- graphics and diskfont -------------------------------------------------
 
-TextFont *OpenDiskFont(const TextAttr *) { return nullptr; }
+TextFont *OpenDiskFont(const TextAttr *)
+{
+    return nullptr;
+}
 void CloseFont(TextFont *) {}
-const TextFont *DefaultTextFont(void) { return &kTopaz; }
+const TextFont *DefaultTextFont(void)
+{
+    return &kTopaz;
+}
 void Move(RastPort *, int16_t, int16_t) {}
 void Draw(RastPort *, int16_t, int16_t) {}
 void DrawEllipse(RastPort *, int16_t, int16_t, int16_t, int16_t) {}
@@ -52,7 +92,10 @@ void SetAPen(RastPort *, uint8_t) {}
 
 // ---- gadtools --------------------------------------------------------------
 
-void *GetVisualInfoA(Screen *, const TagItem *) { return nullptr; }
+void *GetVisualInfoA(Screen *, const TagItem *)
+{
+    return nullptr;
+}
 void FreeVisualInfo(void *) {}
 Gadget *CreateContext(Gadget **glist)
 {
@@ -60,15 +103,33 @@ Gadget *CreateContext(Gadget **glist)
         *glist = nullptr;
     return nullptr;
 }
-Gadget *CreateGadgetA(uint32_t, Gadget *, const NewGadget *, const TagItem *) { return nullptr; }
+Gadget *CreateGadgetA(uint32_t, Gadget *, const NewGadget *, const TagItem *)
+{
+    return nullptr;
+}
 void FreeGadgets(Gadget *) {}
 void GT_SetGadgetAttrsA(Gadget *, Window *, Requester *, const TagItem *) {}
-const char *GT_GetString(Gadget *) { return ""; }
-int32_t GT_GetInteger(Gadget *) { return 0; }
-Menu *CreateMenusA(const NewMenu *, const TagItem *) { return nullptr; }
-bool LayoutMenusA(Menu *, void *, const TagItem *) { return false; }
+const char *GT_GetString(Gadget *)
+{
+    return "";
+}
+int32_t GT_GetInteger(Gadget *)
+{
+    return 0;
+}
+Menu *CreateMenusA(const NewMenu *, const TagItem *)
+{
+    return nullptr;
+}
+bool LayoutMenusA(Menu *, void *, const TagItem *)
+{
+    return false;
+}
 void FreeMenus(Menu *) {}
-IntuiMessage *GT_GetIMsg(MsgPort *) { return nullptr; }
+IntuiMessage *GT_GetIMsg(MsgPort *)
+{
+    return nullptr;
+}
 void GT_ReplyIMsg(IntuiMessage *) {}
 void GT_BeginRefresh(Window *) {}
 void GT_EndRefresh(Window *, bool) {}
@@ -76,8 +137,14 @@ void GT_RefreshWindow(Window *, Requester *) {}
 
 // ---- asl -------------------------------------------------------------------
 
-void *AllocAslRequest(uint32_t, const TagItem *) { return nullptr; }
-bool AslRequest(void *, const TagItem *) { return false; }
+void *AllocAslRequest(uint32_t, const TagItem *)
+{
+    return nullptr;
+}
+bool AslRequest(void *, const TagItem *)
+{
+    return false;
+}
 void FreeAslRequest(void *) {}
 
 // ---- test seams ------------------------------------------------------------

@@ -17,7 +17,8 @@
 #include "platform/qt/qt_private.h"
 #include "platform/test_seams.h"
 
-namespace {
+namespace
+{
 
 constexpr size_t kMaxAlternatives = 64; // "(a|b)(c|d)..." grows fast
 
@@ -103,8 +104,9 @@ QString expandHome(const std::string &path)
 }
 
 // Hides the icon files that lie beside their objects.
-class NoIcons final : public QSortFilterProxyModel {
-protected:
+class NoIcons final : public QSortFilterProxyModel
+{
+  protected:
     bool filterAcceptsRow(int row, const QModelIndex &parent) const override
     {
         const QString name = sourceModel()->index(row, 0, parent).data().toString();
@@ -182,7 +184,8 @@ bool fileRequest(Request *r, const Options &o)
 std::string fontFileName(const QFont &font)
 {
     const QFontInfo info(font);
-    return twqt::ToText(info.family()) + (info.bold() ? " Bold" : "") + (info.italic() ? " Italic" : "") + ".font";
+    return twqt::ToText(info.family()) + (info.bold() ? " Bold" : "") + (info.italic() ? " Italic" : "") +
+           ".font";
 }
 
 bool fontRequest(Request *r, const Options &o)
@@ -203,16 +206,18 @@ bool fontRequest(Request *r, const Options &o)
     } else if (!twqt::ResponderStrict() && twqt::Connected()) {
         TextAttr initial{.ta_Name = o.fontName.c_str(), .ta_YSize = o.fontSize, .ta_Style = 0, .ta_Flags = 0};
         bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, twqt::FontOr(o.fontName.empty() ? nullptr : &initial),
-                                                  parentOf(o), twqt::FromText(o.title.c_str()),
-                                                  QFontDialog::DontUseNativeDialog);
+        const QFont chosen =
+            QFontDialog::getFont(&ok, twqt::FontOr(o.fontName.empty() ? nullptr : &initial), parentOf(o),
+                                 twqt::FromText(o.title.c_str()), QFontDialog::DontUseNativeDialog);
         accepted = ok;
         if (ok) {
             const QFontInfo info(chosen);
             r->resultFont = fontFileName(chosen);
             r->font.fo_Attr.ta_YSize = static_cast<uint16_t>(info.pixelSize());
-            r->font.fo_Attr.ta_Style = static_cast<uint8_t>((info.bold() ? FSF_BOLD : 0) | (info.italic() ? FSF_ITALIC : 0));
-            r->font.fo_Attr.ta_Flags = static_cast<uint8_t>(FPF_DISKFONT | (info.fixedPitch() ? 0 : FPF_PROPORTIONAL));
+            r->font.fo_Attr.ta_Style =
+                static_cast<uint8_t>((info.bold() ? FSF_BOLD : 0) | (info.italic() ? FSF_ITALIC : 0));
+            r->font.fo_Attr.ta_Flags =
+                static_cast<uint8_t>(FPF_DISKFONT | (info.fixedPitch() ? 0 : FPF_PROPORTIONAL));
         }
     }
     if (!accepted)
@@ -239,10 +244,13 @@ bool screenModeRequest(Request *r, const Options &o)
     } else if (!twqt::ResponderStrict() && twqt::Connected()) {
         QStringList names;
         for (const QScreen *screen : QGuiApplication::screens())
-            names << QStringLiteral("%1 (%2 x %3)").arg(screen->name()).arg(screen->size().width()).arg(screen->size().height());
+            names << QStringLiteral("%1 (%2 x %3)")
+                         .arg(screen->name())
+                         .arg(screen->size().width())
+                         .arg(screen->size().height());
         bool ok = false;
-        const QString picked = QInputDialog::getItem(parentOf(o), twqt::FromText(o.title.c_str()), QString(), names, 0,
-                                                     false, &ok);
+        const QString picked = QInputDialog::getItem(parentOf(o), twqt::FromText(o.title.c_str()), QString(),
+                                                     names, 0, false, &ok);
         accepted = ok && names.contains(picked);
         if (accepted)
             r->mode.sm_DisplayID = static_cast<uint32_t>(names.indexOf(picked) + 1);
@@ -301,9 +309,10 @@ QString translate(const QString &pattern)
             // the empty string
         } else if (c == QLatin1Char('\'') && i + 1 < pattern.size()) {
             const QChar literal = pattern[++i];
-            glob += (literal == QLatin1Char('*') || literal == QLatin1Char('?') || literal == QLatin1Char('['))
-                        ? QStringLiteral("[%1]").arg(literal)
-                        : QString(literal);
+            glob +=
+                (literal == QLatin1Char('*') || literal == QLatin1Char('?') || literal == QLatin1Char('['))
+                    ? QStringLiteral("[%1]").arg(literal)
+                    : QString(literal);
         } else {
             glob += c;
         }
@@ -313,7 +322,8 @@ QString translate(const QString &pattern)
 
 } // namespace
 
-namespace twqt {
+namespace twqt
+{
 
 QString NameFilterFromPattern(const char *pattern)
 {
@@ -360,9 +370,12 @@ bool AslRequest(void *request, const TagItem *tags)
     Options options = r->options;
     gather(&options, r->type, tags);
     switch (r->type) {
-    case ASL_FileRequest: return fileRequest(r, options);
-    case ASL_FontRequest: return fontRequest(r, options);
-    default: return screenModeRequest(r, options);
+    case ASL_FileRequest:
+        return fileRequest(r, options);
+    case ASL_FontRequest:
+        return fontRequest(r, options);
+    default:
+        return screenModeRequest(r, options);
     }
 }
 

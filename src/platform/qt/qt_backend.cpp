@@ -23,7 +23,8 @@
 #include "platform/qt/qt_private.h"
 #include "platform/windowing_backend.h"
 
-namespace {
+namespace
+{
 
 // Module state: the application object exists between connect and disconnect.
 // QApplication keeps references to argc and argv for its whole life.
@@ -155,7 +156,8 @@ bool displayReachable()
     size_t start = 0;
     while (start <= list.size()) {
         const size_t end = list.find(';', start);
-        const std::string entry = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string entry =
+            list.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!entry.empty() && platformUsable(entry, &why))
             return true;
         if (end == std::string::npos)
@@ -210,12 +212,22 @@ constexpr WindowingBackend kQtBackend = {
 
 } // namespace
 
-namespace twqt {
+namespace twqt
+{
 
-bool Connected() { return state.app != nullptr; }
+bool Connected()
+{
+    return state.app != nullptr;
+}
 
-QString FromText(const char *text) { return text != nullptr ? QString::fromUtf8(text) : QString(); }
+QString FromText(const char *text)
+{
+    return text != nullptr ? QString::fromUtf8(text) : QString();
+}
 
-std::string ToText(const QString &text) { return text.toUtf8().toStdString(); }
+std::string ToText(const QString &text)
+{
+    return text.toUtf8().toStdString();
+}
 
 } // namespace twqt

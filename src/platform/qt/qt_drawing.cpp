@@ -10,7 +10,8 @@
 
 #include "platform/qt/qt_private.h"
 
-namespace {
+namespace
+{
 
 // The pens of the original platform's four-colour desktop, in the desktop's
 // own colours.
@@ -46,7 +47,8 @@ bool sameSpot(const twqt::DrawItem &a, const twqt::DrawItem &b)
 void add(twqt::WindowRecord *record, twqt::DrawItem item)
 {
     auto &list = record->displayList;
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const twqt::DrawItem &old) { return sameSpot(old, item); }),
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const twqt::DrawItem &old) { return sameSpot(old, item); }),
                list.end());
     list.push_back(std::move(item));
     if (record->widget != nullptr)
@@ -60,7 +62,8 @@ int markerIndex(const QString &text, char marker)
 
 } // namespace
 
-namespace twqt {
+namespace twqt
+{
 
 QColor PenColor(uint8_t pen)
 {

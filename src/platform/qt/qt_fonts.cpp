@@ -15,7 +15,8 @@
 
 #include "platform/qt/qt_private.h"
 
-namespace {
+namespace
+{
 
 // Families that stand in for ones that are no longer shipped.
 struct Substitute {
@@ -86,7 +87,8 @@ std::string defaultFontName;
 
 } // namespace
 
-namespace twqt {
+namespace twqt
+{
 
 bool ResolveFont(const TextAttr *attr, QFont *font)
 {
@@ -111,7 +113,8 @@ bool ResolveFont(const TextAttr *attr, QFont *font)
     } else {
         ok = matches(parsed.family, parsed, pixels, &result);
         for (const Substitute &s : kSubstitutes)
-            if (!ok && parsed.family.compare(QLatin1String(s.family.data(), s.family.size()), Qt::CaseInsensitive) == 0)
+            if (!ok && parsed.family.compare(QLatin1String(s.family.data(), s.family.size()),
+                                             Qt::CaseInsensitive) == 0)
                 ok = matches(QLatin1String(s.standIn.data(), s.standIn.size()), parsed, pixels, &result);
     }
     fonts.lookups[key] = {ok, result};
@@ -127,7 +130,10 @@ QFont FontOr(const TextAttr *attr)
     return Connected() ? QApplication::font() : QFont();
 }
 
-void ForgetFonts() { fonts = FontState{}; }
+void ForgetFonts()
+{
+    fonts = FontState{};
+}
 
 } // namespace twqt
 

@@ -13,44 +13,56 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QStyleOptionButton>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
 #include "platform/qt/qt_private.h"
 
-namespace {
+namespace
+{
 
-constexpr int kLabelGap = 6;   // between a gadget and a label beside it
-constexpr int kMxWidth = 17;   // one radio button of a choice column
+constexpr int kLabelGap = 6; // between a gadget and a label beside it
+constexpr int kMxWidth = 17; // one radio button of a choice column
 constexpr int kMxHeight = 9;
 constexpr int kTextPadding = 4;
 
 using twqt::GadgetRecord;
 
-QColor labelColour(const GadgetRecord *r) { return twqt::PenColor((r->placement & NG_HIGHLABEL) ? 2 : 1); }
+QColor labelColour(const GadgetRecord *r)
+{
+    return twqt::PenColor((r->placement & NG_HIGHLABEL) ? 2 : 1);
+}
 
 // String and integer fields. Return, Enter and Tab end the entry: the field
 // sends its gadget-up event and gives the keys back to the window.
-class FieldEdit final : public QLineEdit {
-public:
+class FieldEdit final : public QLineEdit
+{
+  public:
     FieldEdit(GadgetRecord *r, QWidget *parent) : QLineEdit(parent), r_(r)
     {
         setFocusPolicy(Qt::ClickFocus);
         if (r->kind == INTEGER_KIND)
-            setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), this));
+            setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), this));
     }
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         switch (event->key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: end(0); break;
+        case Qt::Key_Enter:
+            end(0);
+            break;
         case Qt::Key_Tab:
-        case Qt::Key_Backtab: end(9); break;
-        default: QLineEdit::keyPressEvent(event); break;
+        case Qt::Key_Backtab:
+            end(9);
+            break;
+        default:
+            QLineEdit::keyPressEvent(event);
+            break;
         }
         event->accept(); // an active field keeps every key
     }
@@ -63,7 +75,7 @@ protected:
 
     bool focusNextPrevChild(bool) override { return false; }
 
-private:
+  private:
     void end(uint16_t code)
     {
         twqt::ReadFieldText(r_);
@@ -73,11 +85,15 @@ private:
     GadgetRecord *r_;
 };
 
-class ButtonWidget final : public QPushButton {
-public:
-    ButtonWidget(GadgetRecord *r, QWidget *parent) : QPushButton(parent), r_(r) { setFocusPolicy(Qt::NoFocus); }
+class ButtonWidget final : public QPushButton
+{
+  public:
+    ButtonWidget(GadgetRecord *r, QWidget *parent) : QPushButton(parent), r_(r)
+    {
+        setFocusPolicy(Qt::NoFocus);
+    }
 
-protected:
+  protected:
     // The face is the style's; the label is ours, so that the marked letter
     // is underlined without turning into a toolkit shortcut.
     void paintEvent(QPaintEvent *) override
@@ -93,16 +109,17 @@ protected:
         }
     }
 
-private:
+  private:
     GadgetRecord *r_;
 };
 
 // Read-only text, shown from the program's pointer at every paint.
-class TextWidget final : public QFrame {
-public:
+class TextWidget final : public QFrame
+{
+  public:
     TextWidget(GadgetRecord *r, QWidget *parent) : QFrame(parent), r_(r) {}
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override
     {
         QFrame::paintEvent(event);
@@ -112,12 +129,13 @@ protected:
                              twqt::ShownText(r_), 0);
     }
 
-private:
+  private:
     GadgetRecord *r_;
 };
 
-class RowDelegate final : public QStyledItemDelegate {
-public:
+class RowDelegate final : public QStyledItemDelegate
+{
+  public:
     RowDelegate(int height, QObject *parent) : QStyledItemDelegate(parent), height_(height) {}
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -126,12 +144,13 @@ public:
         return size;
     }
 
-private:
+  private:
     int height_;
 };
 
-class ListWidget final : public QListWidget {
-public:
+class ListWidget final : public QListWidget
+{
+  public:
     ListWidget(GadgetRecord *r, QWidget *parent) : QListWidget(parent), r_(r)
     {
         setFocusPolicy(Qt::NoFocus);
@@ -140,7 +159,7 @@ public:
         setTextElideMode(Qt::ElideNone); // a row too long is cut at the edge, as drawn text is
     }
 
-protected:
+  protected:
     // A read-only list scrolls but takes no clicks.
     void mousePressEvent(QMouseEvent *event) override
     {
@@ -163,21 +182,26 @@ protected:
             QListWidget::mouseMoveEvent(event);
     }
 
-private:
+  private:
     GadgetRecord *r_;
 };
 
 int mxPitch(const GadgetRecord *r)
 {
-    const int fontHeight = r->fontAttr.ta_YSize > 0 ? r->fontAttr.ta_YSize : QFontMetrics(twqt::FontOr(nullptr)).height();
+    const int fontHeight =
+        r->fontAttr.ta_YSize > 0 ? r->fontAttr.ta_YSize : QFontMetrics(twqt::FontOr(nullptr)).height();
     return std::max<int>(std::max<int>(r->gadget.Height, kMxHeight), fontHeight) + r->mxSpacing;
 }
 
-bool mxLabelsLeft(const GadgetRecord *r) { return (r->placement & PLACETEXT_LEFT) != 0; }
+bool mxLabelsLeft(const GadgetRecord *r)
+{
+    return (r->placement & PLACETEXT_LEFT) != 0;
+}
 
 // A column of radio buttons, each with its label beside it.
-class MxWidget final : public QWidget {
-public:
+class MxWidget final : public QWidget
+{
+  public:
     MxWidget(GadgetRecord *r, QWidget *parent) : QWidget(parent), r_(r) { setFocusPolicy(Qt::NoFocus); }
 
     int labelWidth() const
@@ -190,7 +214,7 @@ public:
     // Where the buttons start inside the widget.
     int buttonX() const { return mxLabelsLeft(r_) ? labelWidth() + kLabelGap : 0; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -211,9 +235,10 @@ protected:
             }
             painter.setPen(labelColour(r_));
             const QRect text = mxLabelsLeft(r_) ? QRect(0, y, labelWidth(), cell)
-                                                : QRect(bx + kMxWidth + kLabelGap, y, width() - bx - kMxWidth - kLabelGap, cell);
-            twqt::DrawMarkedText(painter, text, mxLabelsLeft(r_) ? Qt::AlignRight : Qt::AlignLeft, r_->mxLabels[i],
-                                 r_->marker);
+                                                : QRect(bx + kMxWidth + kLabelGap, y,
+                                                        width() - bx - kMxWidth - kLabelGap, cell);
+            twqt::DrawMarkedText(painter, text, mxLabelsLeft(r_) ? Qt::AlignRight : Qt::AlignLeft,
+                                 r_->mxLabels[i], r_->marker);
         }
     }
 
@@ -231,19 +256,20 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); } // the press was the choice
 
-private:
+  private:
     GadgetRecord *r_;
 };
 
 // A label beside a gadget (left, right, above or below it).
-class LabelWidget final : public QWidget {
-public:
+class LabelWidget final : public QWidget
+{
+  public:
     LabelWidget(GadgetRecord *r, QWidget *parent) : QWidget(parent), r_(r)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -251,13 +277,14 @@ protected:
         twqt::DrawMarkedText(painter, rect(), Qt::AlignHCenter, r_->label, r_->marker);
     }
 
-private:
+  private:
     GadgetRecord *r_;
 };
 
 uint32_t placementOf(const GadgetRecord *r)
 {
-    const uint32_t place = r->placement & (PLACETEXT_LEFT | PLACETEXT_RIGHT | PLACETEXT_ABOVE | PLACETEXT_BELOW | PLACETEXT_IN);
+    const uint32_t place =
+        r->placement & (PLACETEXT_LEFT | PLACETEXT_RIGHT | PLACETEXT_ABOVE | PLACETEXT_BELOW | PLACETEXT_IN);
     if (place != 0)
         return place;
     return r->kind == BUTTON_KIND ? PLACETEXT_IN : PLACETEXT_LEFT;
@@ -314,7 +341,8 @@ QWidget *makeWidget(GadgetRecord *r, QWidget *parent, const QFont &font)
         list->setItemDelegate(new RowDelegate(QFontMetrics(font).height() + r->spacing, list));
         QObject::connect(list, &QListWidget::clicked, [r](const QModelIndex &index) {
             r->selected = index.row();
-            if (twqt::GadgetRecord *field = twqt::RecordOf(r->showSelected); field != nullptr && field->kind == STRING_KIND) {
+            if (twqt::GadgetRecord *field = twqt::RecordOf(r->showSelected);
+                field != nullptr && field->kind == STRING_KIND) {
                 field->text = twqt::ToText(index.data().toString());
                 twqt::SyncGadget(field);
             }
@@ -332,7 +360,8 @@ QWidget *makeWidget(GadgetRecord *r, QWidget *parent, const QFont &font)
 
 } // namespace
 
-namespace twqt {
+namespace twqt
+{
 
 void CreateGadgetWidgets(WindowRecord *record, Gadget *list)
 {

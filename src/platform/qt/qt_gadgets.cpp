@@ -8,11 +8,18 @@
 
 #include "platform/qt/qt_private.h"
 
-namespace {
+namespace
+{
 
-bool isField(uint32_t kind) { return kind == STRING_KIND || kind == INTEGER_KIND; }
+bool isField(uint32_t kind)
+{
+    return kind == STRING_KIND || kind == INTEGER_KIND;
+}
 
-int listIndex(uintptr_t value) { return value == GTLV_NoList || value > 0x7FFFFFFF ? -1 : static_cast<int>(value); }
+int listIndex(uintptr_t value)
+{
+    return value == GTLV_NoList || value > 0x7FFFFFFF ? -1 : static_cast<int>(value);
+}
 
 void setTextPointer(twqt::GadgetRecord *r, const char *text)
 {
@@ -88,7 +95,8 @@ void apply(twqt::GadgetRecord *r, const TagItem *tags)
 
 } // namespace
 
-namespace twqt {
+namespace twqt
+{
 
 GadgetRecord *RecordOf(const Gadget *gadget)
 {
@@ -103,7 +111,8 @@ QString ShownText(const GadgetRecord *record)
 std::vector<QString> ListRows(const GadgetRecord *record)
 {
     std::vector<QString> rows;
-    for (const Node *n = record->labels != nullptr ? record->labels->lh_Head : nullptr; n != nullptr; n = n->ln_Succ)
+    for (const Node *n = record->labels != nullptr ? record->labels->lh_Head : nullptr; n != nullptr;
+         n = n->ln_Succ)
         rows.push_back(FromText(n->ln_Name));
     return rows;
 }

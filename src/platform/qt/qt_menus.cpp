@@ -10,7 +10,8 @@
 
 #include "platform/qt/qt_private.h"
 
-namespace {
+namespace
+{
 
 MenuItem *newItem(const NewMenu &entry)
 {
@@ -53,11 +54,20 @@ template <class T> void append(T **first, T *node, T *T::*next)
     *first = node;
 }
 
-QString escaped(const char *label) { return twqt::FromText(label).replace(QLatin1Char('&'), QLatin1String("&&")); }
+QString escaped(const char *label)
+{
+    return twqt::FromText(label).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
 
-bool isBar(const MenuItem *item) { return (item->Flags & ITEMTEXT) == 0; }
+bool isBar(const MenuItem *item)
+{
+    return (item->Flags & ITEMTEXT) == 0;
+}
 
-const char *itemText(const MenuItem *item) { return static_cast<const IntuiText *>(item->ItemFill)->IText; }
+const char *itemText(const MenuItem *item)
+{
+    return static_cast<const IntuiText *>(item->ItemFill)->IText;
+}
 
 void addItems(twqt::WindowRecord *record, QMenu *menu, MenuItem *first, uint16_t menuNumber, int itemNumber)
 {
@@ -80,13 +90,15 @@ void addItems(twqt::WindowRecord *record, QMenu *menu, MenuItem *first, uint16_t
             action->setChecked((item->Flags & CHECKED) != 0);
         }
         if ((item->Flags & COMMSEQ) && std::isalnum(item->Command))
-            action->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier, static_cast<Qt::Key>(std::toupper(item->Command)))));
+            action->setShortcut(QKeySequence(
+                QKeyCombination(Qt::ControlModifier, static_cast<Qt::Key>(std::toupper(item->Command)))));
         const uint16_t code = itemNumber < 0 ? FULLMENUNUM(menuNumber, static_cast<uint16_t>(position), NOSUB)
                                              : FULLMENUNUM(menuNumber, static_cast<uint16_t>(itemNumber),
                                                            static_cast<uint16_t>(position));
         QObject::connect(action, &QAction::triggered, [record, item, code](bool checked) {
             if (item->Flags & CHECKIT)
-                item->Flags = static_cast<uint16_t>(checked ? (item->Flags | CHECKED) : (item->Flags & ~CHECKED));
+                item->Flags =
+                    static_cast<uint16_t>(checked ? (item->Flags | CHECKED) : (item->Flags & ~CHECKED));
             twqt::PostEvent(record, IDCMP_MENUPICK, code, 0, nullptr);
         });
     }
@@ -94,7 +106,8 @@ void addItems(twqt::WindowRecord *record, QMenu *menu, MenuItem *first, uint16_t
 
 } // namespace
 
-namespace twqt {
+namespace twqt
+{
 
 void BuildMenuBar(WindowRecord *record)
 {
@@ -157,7 +170,10 @@ Menu *CreateMenusA(const NewMenu *table, const TagItem *)
     return strip;
 }
 
-bool LayoutMenusA(Menu *strip, void *, const TagItem *) { return strip != nullptr; }
+bool LayoutMenusA(Menu *strip, void *, const TagItem *)
+{
+    return strip != nullptr;
+}
 
 void FreeMenus(Menu *strip)
 {

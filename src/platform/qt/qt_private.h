@@ -21,7 +21,8 @@
 class QMenuBar;
 class QPainter;
 
-namespace twqt {
+namespace twqt
+{
 
 // ---- Connection (qt_backend.cpp) --------------------------------------------
 
@@ -33,10 +34,10 @@ std::string ToText(const QString &text);
 
 // ---- Screens (qt_screen.cpp) -------------------------------------------------
 
-Screen *PrimaryScreen();            // null while not connected
+Screen *PrimaryScreen();               // null while not connected
 int StripHeight(const Screen *screen); // WBorTop + font height + 1: the menu-bar strip
-QPoint ScreenOrigin();              // top left of the primary screen's available area
-void ForgetScreens();               // on disconnect
+QPoint ScreenOrigin();                 // top left of the primary screen's available area
+void ForgetScreens();                  // on disconnect
 
 // ---- Fonts (qt_fonts.cpp) ------------------------------------------------------
 
@@ -58,7 +59,7 @@ int MarkedTextWidth(const QFont &font, const QString &text, char marker);
 // One thing drawn by the program into a window; repainted from this list.
 struct DrawItem {
     enum class Kind { Text, Line, Ellipse } kind;
-    int x, y, x2, y2;       // text: top left; line: ends; ellipse: centre and radii
+    int x, y, x2, y2; // text: top left; line: ends; ellipse: centre and radii
     uint8_t frontPen, backPen, drawMode;
     QString text;
     QFont font;
@@ -76,8 +77,8 @@ uint16_t QualifierFor(Qt::KeyboardModifiers modifiers, bool repeat);
 struct WindowRecord {
     Window window{};
     RastPort rastPort{};
-    QPointer<QWidget> widget;      // the window itself; gadgets are its children
-    Gadget *gadgets = nullptr;        // the list the window opened with
+    QPointer<QWidget> widget;  // the window itself; gadgets are its children
+    Gadget *gadgets = nullptr; // the list the window opened with
     Menu *strip = nullptr;
     QPointer<QMenuBar> menuBar;
     IntuiMessage *pendingTick = nullptr; // at most one unanswered tick
@@ -93,20 +94,20 @@ const std::vector<WindowRecord *> &OpenWindows();
 // window's current set; false when it was filtered out.
 bool PostEvent(WindowRecord *record, uint32_t idcmpClass, uint16_t code, uint16_t qualifier, void *iaddress);
 void FieldEnded(WindowRecord *record, Gadget *gadget, uint16_t code); // Return/Enter/Tab in a field
-void CloseAllWindows(); // on disconnect
+void CloseAllWindows();                                               // on disconnect
 
 // ---- Gadgets (qt_gadgets.cpp) --------------------------------------------------
 
 struct GadgetRecord {
     Gadget gadget{};
     uint32_t kind = GENERIC_KIND;
-    QString label;            // as given, marker included
-    char marker = 0;          // GT_Underscore, 0 for none
-    uint32_t placement = 0;   // PLACETEXT_*, NG_HIGHLABEL
-    std::string fontName;     // ng_TextAttr, kept: the caller's record may go
+    QString label;          // as given, marker included
+    char marker = 0;        // GT_Underscore, 0 for none
+    uint32_t placement = 0; // PLACETEXT_*, NG_HIGHLABEL
+    std::string fontName;   // ng_TextAttr, kept: the caller's record may go
     TextAttr fontAttr{};
     // string and integer fields
-    std::string text;         // what the field holds, as GT_GetString answers it
+    std::string text; // what the field holds, as GT_GetString answers it
     int maxChars = 0;
     // text
     const char *textPointer = nullptr;
@@ -120,8 +121,8 @@ struct GadgetRecord {
     int spacing = 0;
     Gadget *showSelected = nullptr;
     int selected = -1;
-    int top = -1;             // GTLV_Top, -1: not asked
-    int makeVisible = -1;     // GTLV_MakeVisible, -1: not asked
+    int top = -1;         // GTLV_Top, -1: not asked
+    int makeVisible = -1; // GTLV_MakeVisible, -1: not asked
     // mutually exclusive choice
     std::vector<QString> mxLabels;
     int active = 0;
@@ -136,8 +137,8 @@ GadgetRecord *RecordOf(const Gadget *gadget);
 // brought up to date with their records.
 void CreateGadgetWidgets(WindowRecord *record, Gadget *list);
 void SyncGadget(GadgetRecord *record);
-void DetachGadgets(Gadget *list); // the window goes away: forget it and the widgets
-void ReadFieldText(GadgetRecord *record); // the text typed so far into the record
+void DetachGadgets(Gadget *list);              // the window goes away: forget it and the widgets
+void ReadFieldText(GadgetRecord *record);      // the text typed so far into the record
 QString ShownText(const GadgetRecord *record); // a text gadget's current text
 std::vector<QString> ListRows(const GadgetRecord *record);
 
@@ -152,9 +153,20 @@ QString NameFilterFromPattern(const char *pattern);
 
 // ---- Responder (qt_responder.cpp) -----------------------------------------------
 
-struct FileAnswer { bool accept; std::string drawer, file; };
-struct FontAnswer { bool accept; std::string name; uint16_t height; uint8_t style, flags; };
-struct ModeAnswer { bool accept; uint32_t displayID; };
+struct FileAnswer {
+    bool accept;
+    std::string drawer, file;
+};
+struct FontAnswer {
+    bool accept;
+    std::string name;
+    uint16_t height;
+    uint8_t style, flags;
+};
+struct ModeAnswer {
+    bool accept;
+    uint32_t displayID;
+};
 // Each takes the oldest queued answer; false when there is none (strict mode
 // then answers the rightmost button or a cancel; otherwise the real dialog shows).
 void RecordRequest(const SeamRequest &request);

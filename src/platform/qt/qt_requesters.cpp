@@ -9,10 +9,14 @@
 #include "platform/qt/qt_private.h"
 #include "platform/test_seams.h"
 
-namespace {
+namespace
+{
 
 // 1, 2, ... for the leftmost and middle buttons, 0 for the rightmost.
-int32_t buttonNumber(int index, int count) { return index == count - 1 ? 0 : index + 1; }
+int32_t buttonNumber(int index, int count)
+{
+    return index == count - 1 ? 0 : index + 1;
+}
 
 int32_t showEasy(Window *window, const QString &title, const QString &body, const QStringList &labels)
 {
@@ -62,5 +66,6 @@ int32_t EasyRequest(Window *window, const EasyStruct *easy, uint32_t *)
     if (twqt::ResponderStrict() || !twqt::Connected())
         return 0;
     QStringList labels = twqt::FromText(buttons).split(QLatin1Char('|'));
-    return showEasy(window, twqt::FromText(request.title.c_str()), twqt::FromText(request.body.c_str()), labels);
+    return showEasy(window, twqt::FromText(request.title.c_str()), twqt::FromText(request.body.c_str()),
+                    labels);
 }

@@ -14,7 +14,8 @@
 #include "platform/qt/qt_private.h"
 #include "platform/test_seams.h"
 
-namespace {
+namespace
+{
 
 constexpr int8_t kSideBorder = 4; // left, right and bottom padding of a window
 
@@ -24,7 +25,7 @@ struct ScreenState {
     Screen screen{};
     TextAttr font{};
     std::string fontName;
-    int fontHeight = 0;   // the screen font, as chosen
+    int fontHeight = 0; // the screen font, as chosen
     int borderTop = 0;
     QPoint origin;
     int width = 0, height = 0;
@@ -83,7 +84,8 @@ struct VisualInfoRecord {
 
 } // namespace
 
-namespace twqt {
+namespace twqt
+{
 
 Screen *PrimaryScreen()
 {
@@ -102,9 +104,15 @@ int StripHeight(const Screen *screen)
     return screen->WBorTop + screen->Font->ta_YSize + 1;
 }
 
-QPoint ScreenOrigin() { return screens.origin; }
+QPoint ScreenOrigin()
+{
+    return screens.origin;
+}
 
-void ForgetScreens() { screens = ScreenState{}; }
+void ForgetScreens()
+{
+    screens = ScreenState{};
+}
 
 } // namespace twqt
 
@@ -119,7 +127,10 @@ Screen *LockPubScreen(const char *name)
 void UnlockPubScreen(const char *, Screen *) {}
 
 // One task, no other program shares this state: nothing to lock.
-uint32_t LockIBase(uint32_t) { return 0; }
+uint32_t LockIBase(uint32_t)
+{
+    return 0;
+}
 void UnlockIBase(uint32_t) {}
 
 Screen *IntuitionActiveScreen(void)
@@ -137,4 +148,7 @@ void *GetVisualInfoA(Screen *screen, const TagItem *)
     return new VisualInfoRecord{screen};
 }
 
-void FreeVisualInfo(void *visualInfo) { delete static_cast<VisualInfoRecord *>(visualInfo); }
+void FreeVisualInfo(void *visualInfo)
+{
+    delete static_cast<VisualInfoRecord *>(visualInfo);
+}

@@ -8,7 +8,8 @@
 #include "platform/qt/qt_private.h"
 #include "platform/test_seams.h"
 
-namespace {
+namespace
+{
 
 // Module state of the seams; tests reset it with SeamResetWindowing.
 struct SeamState {
@@ -34,15 +35,37 @@ template <class T> bool take(std::deque<T> &queue, T *answer)
 
 } // namespace
 
-namespace twqt {
+namespace twqt
+{
 
-void RecordRequest(const SeamRequest &request) { seams.requests.push_back(request); }
-bool TakeEasyAnswer(int32_t *button) { return take(seams.easy, button); }
-bool TakeFileAnswer(FileAnswer *answer) { return take(seams.files, answer); }
-bool TakeFontAnswer(FontAnswer *answer) { return take(seams.fonts, answer); }
-bool TakeModeAnswer(ModeAnswer *answer) { return take(seams.modes, answer); }
-bool ResponderStrict() { return seams.strict; }
-const SeamScreenMetrics *FakeMetrics() { return seams.fakeMetrics ? &seams.metrics : nullptr; }
+void RecordRequest(const SeamRequest &request)
+{
+    seams.requests.push_back(request);
+}
+bool TakeEasyAnswer(int32_t *button)
+{
+    return take(seams.easy, button);
+}
+bool TakeFileAnswer(FileAnswer *answer)
+{
+    return take(seams.files, answer);
+}
+bool TakeFontAnswer(FontAnswer *answer)
+{
+    return take(seams.fonts, answer);
+}
+bool TakeModeAnswer(ModeAnswer *answer)
+{
+    return take(seams.modes, answer);
+}
+bool ResponderStrict()
+{
+    return seams.strict;
+}
+const SeamScreenMetrics *FakeMetrics()
+{
+    return seams.fakeMetrics ? &seams.metrics : nullptr;
+}
 
 } // namespace twqt
 
@@ -58,7 +81,10 @@ void SeamPostEvent(Window *window, uint32_t idcmpClass, uint16_t code, uint16_t 
     twqt::PostEvent(twqt::RecordOf(window), idcmpClass, code, qualifier, iaddress);
 }
 
-void SeamAnswerEasy(int32_t button) { seams.easy.push_back(button); }
+void SeamAnswerEasy(int32_t button)
+{
+    seams.easy.push_back(button);
+}
 
 void SeamAnswerFile(bool accept, const char *drawer, const char *file)
 {
@@ -70,11 +96,20 @@ void SeamAnswerFont(bool accept, const char *name, uint16_t height, uint8_t styl
     seams.fonts.push_back({accept, name != nullptr ? name : "", height, style, flags});
 }
 
-void SeamAnswerScreenMode(bool accept, uint32_t displayID) { seams.modes.push_back({accept, displayID}); }
+void SeamAnswerScreenMode(bool accept, uint32_t displayID)
+{
+    seams.modes.push_back({accept, displayID});
+}
 
-void SeamSetResponderStrict(bool strict) { seams.strict = strict; }
+void SeamSetResponderStrict(bool strict)
+{
+    seams.strict = strict;
+}
 
-const std::vector<SeamRequest> &SeamRequests(void) { return seams.requests; }
+const std::vector<SeamRequest> &SeamRequests(void)
+{
+    return seams.requests;
+}
 
 SeamGadgetState SeamGadget(Gadget *gadget)
 {
@@ -101,7 +136,8 @@ SeamGadgetState SeamGadget(Gadget *gadget)
         if (auto *list = qobject_cast<QListWidget *>(widget)) {
             for (int i = 0; i < list->count(); ++i)
                 state.rows.push_back(twqt::ToText(list->item(i)->text()));
-            state.selected = list->currentItem() != nullptr && list->currentItem()->isSelected() ? list->currentRow() : -1;
+            state.selected =
+                list->currentItem() != nullptr && list->currentItem()->isSelected() ? list->currentRow() : -1;
         } else {
             for (const QString &row : twqt::ListRows(r))
                 state.rows.push_back(twqt::ToText(row));
@@ -141,4 +177,7 @@ SeamGadgetState SeamGadget(Gadget *gadget)
     return state;
 }
 
-void SeamResetWindowing(void) { seams = SeamState{}; }
+void SeamResetWindowing(void)
+{
+    seams = SeamState{};
+}

@@ -16,7 +16,8 @@
 #include "platform/exec.h"
 #include "platform/qt/qt_private.h"
 
-namespace {
+namespace
+{
 
 constexpr int kTickMilliseconds = 100; // about ten ticks a second
 
@@ -30,7 +31,8 @@ WindowState windows;
 IntuiMessage *post(twqt::WindowRecord *record, uint32_t idcmpClass, uint16_t code, uint16_t qualifier,
                    void *iaddress, QPoint position)
 {
-    if (record == nullptr || (record->window.IDCMPFlags & idcmpClass) == 0 || record->window.UserPort == nullptr)
+    if (record == nullptr || (record->window.IDCMPFlags & idcmpClass) == 0 ||
+        record->window.UserPort == nullptr)
         return nullptr;
     auto *message = new IntuiMessage{};
     message->ExecMessage.mn_Node.ln_Type = NT_MESSAGE;
@@ -57,11 +59,12 @@ QPoint cursorIn(const twqt::WindowRecord *record)
 
 void updateTicks(twqt::WindowRecord *record);
 
-class WindowWidget final : public QWidget {
-public:
+class WindowWidget final : public QWidget
+{
+  public:
     explicit WindowWidget(twqt::WindowRecord *record) : record_(record) { setFocusPolicy(Qt::StrongFocus); }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -90,8 +93,8 @@ protected:
         uint16_t raw = 0;
         if (event->isAutoRepeat() || !twqt::RawKeyFor(event->key(), &raw))
             return; // a held key repeats its press, it is released once
-        post(record_, IDCMP_RAWKEY, raw | IECODE_UP_PREFIX, twqt::QualifierFor(event->modifiers(), false), nullptr,
-             cursorIn(record_));
+        post(record_, IDCMP_RAWKEY, raw | IECODE_UP_PREFIX, twqt::QualifierFor(event->modifiers(), false),
+             nullptr, cursorIn(record_));
     }
 
     void mousePressEvent(QMouseEvent *event) override { mouse(event, 0); }
@@ -139,15 +142,22 @@ protected:
         post(record_, IDCMP_NEWSIZE, 0, 0, nullptr, cursorIn(record_));
     }
 
-private:
+  private:
     void mouse(QMouseEvent *event, uint16_t up)
     {
         uint16_t code = 0;
         switch (event->button()) {
-        case Qt::LeftButton: code = 0x68; break;   // SELECTDOWN
-        case Qt::RightButton: code = 0x69; break;  // MENUDOWN
-        case Qt::MiddleButton: code = 0x6A; break; // MIDDLEDOWN
-        default: return;
+        case Qt::LeftButton:
+            code = 0x68;
+            break; // SELECTDOWN
+        case Qt::RightButton:
+            code = 0x69;
+            break; // MENUDOWN
+        case Qt::MiddleButton:
+            code = 0x6A;
+            break; // MIDDLEDOWN
+        default:
+            return;
         }
         // A click beside the fields ends typing in them, without a gadget event.
         if (up == 0 && focusWidget() != this)
@@ -177,7 +187,8 @@ Qt::WindowFlags qtFlags(uint32_t flags)
 {
     if (flags & WFLG_BORDERLESS)
         return Qt::Window | Qt::FramelessWindowHint;
-    Qt::WindowFlags result = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
+    Qt::WindowFlags result =
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
     if (flags & WFLG_CLOSEGADGET)
         result |= Qt::WindowCloseButtonHint;
     if (flags & WFLG_SIZEGADGET)
@@ -187,21 +198,27 @@ Qt::WindowFlags qtFlags(uint32_t flags)
 
 } // namespace
 
-namespace twqt {
+namespace twqt
+{
 
 WindowRecord *RecordOf(const Window *window)
 {
     if (window == nullptr)
         return nullptr;
     auto *record = static_cast<WindowRecord *>(window->wd_Platform);
-    return std::find(windows.open.begin(), windows.open.end(), record) != windows.open.end() ? record : nullptr;
+    return std::find(windows.open.begin(), windows.open.end(), record) != windows.open.end() ? record
+                                                                                             : nullptr;
 }
 
-const std::vector<WindowRecord *> &OpenWindows() { return windows.open; }
+const std::vector<WindowRecord *> &OpenWindows()
+{
+    return windows.open;
+}
 
 bool PostEvent(WindowRecord *record, uint32_t idcmpClass, uint16_t code, uint16_t qualifier, void *iaddress)
 {
-    return record != nullptr && post(record, idcmpClass, code, qualifier, iaddress, cursorIn(record)) != nullptr;
+    return record != nullptr &&
+           post(record, idcmpClass, code, qualifier, iaddress, cursorIn(record)) != nullptr;
 }
 
 void FieldEnded(WindowRecord *record, Gadget *gadget, uint16_t code)
