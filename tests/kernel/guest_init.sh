@@ -19,7 +19,7 @@ while { [ ! -e /dev/sr0 ] || [ ! -e /dev/sr1 ] || [ ! -e /dev/sg1 ]; } && [ $i -
   sleep 0.1
   i=$((i + 1))
 done
-echo "TW-NODES $(ls /dev | grep -E '^s(r|g)[0-9]' | tr '\n' ' ')"
+echo "TW-NODES $(cd /dev && echo sr[0-9]* sg[0-9]*)"
 
 # run NAME COMMAND...: the command's standard output as "O: " lines, its
 # standard error as "E: " lines, then its exit status.

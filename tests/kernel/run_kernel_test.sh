@@ -284,7 +284,7 @@ done
 empty_rc=$(rc empty-discid)
 empty_last=$(section empty-discid | grep '^E: ' | tail -n 1)
 if [ -n "$empty_rc" ] && [ "$empty_rc" != 0 ] && grep -q '/dev/sr1' <<<"$empty_last" &&
-   [ -z "$(section empty-discid | grep -iE '^O: [0-9a-f]{8}( |$)')" ]; then
+   ! section empty-discid | grep -qiE '^O: [0-9a-f]{8}( |$)'; then
   pass "empty-discid: exit $empty_rc, no identifier, '${empty_last#E: }'"
 else
   fail "empty-discid: rc=$empty_rc, last line '$empty_last'"
