@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadTocCase{"TooManyOffsets", "1 2 49720 150 16612 32627", "need 2 offsets, the line has 3"},
         BadTocCase{"OffsetNotANumber", "1 2 49720 150 16x12", "'16x12' is not a number"},
         BadTocCase{"OffsetsNotRising", "1 3 49720 150 32627 16612", "track 3 does not start after track 2"},
+        BadTocCase{"TrackInsideTheLeadIn", "1 2 49720 149 16612", "track 1 starts at 149, inside"},
         BadTocCase{"RepeatedOffset", "1 2 49720 150 150", "track 2 does not start after track 1"},
         BadTocCase{"LeadOutBeforeLastTrack", "1 2 16000 150 16612", "does not lie after"},
         BadTocCase{"LeadOutBeyondMsf", "1 1 1152000 150", "beyond 255:59:74"},

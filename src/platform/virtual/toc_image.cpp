@@ -112,6 +112,12 @@ bool CheckDisc(const VirtualDisc &disc, std::string *problem)
         *problem = "the disc needs between 1 and 99 tracks numbered within 1 to 99";
         return false;
     }
+    // Addresses count the lead-in, so no track can start inside it.
+    if (disc.trackStarts[0] < 150) {
+        *problem = "track " + std::to_string(disc.firstTrack) + " starts at " +
+                   std::to_string(disc.trackStarts[0]) + ", inside the 150-frame lead-in";
+        return false;
+    }
     for (size_t i = 1; i < count; ++i) {
         if (disc.trackStarts[i] <= disc.trackStarts[i - 1]) {
             *problem = "track " + std::to_string(disc.firstTrack + i) + " does not start after track " +
