@@ -61,8 +61,9 @@ TEST_F(Screens, FakeMetricsShapeScreensAndNewWindows)
     EXPECT_EQ(w->BorderLeft, 4);
     EXPECT_EQ(widgetOf(w)->size(), QSize(883, 484));
     SeamSetScreenMetrics(nullptr);
-    EXPECT_NE(LockPubScreen("Workbench")->Width,
-              1024 == QGuiApplication::primaryScreen()->availableGeometry().width() ? -1 : 1024);
+    EXPECT_EQ(LockPubScreen("Workbench")->Width, QGuiApplication::primaryScreen()->availableGeometry().width())
+        << "without fake metrics the real ones are back";
+    EXPECT_EQ(w->BorderTop, 20) << "an open window keeps the metrics it opened with";
 }
 
 TEST_F(Screens, ActiveWindowIsTheOneActivatedLast)
