@@ -44,7 +44,9 @@ class HelpCommandQuoting : public ::testing::TestWithParam<QuotingCase> {};
 
 TEST_P(HelpCommandQuoting, TheShellSeesThePathAsOneArgumentAndRunsNothingElse)
 {
-    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "tw-help-quoting";
+    // One directory per case: ctest runs the cases in parallel processes.
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("tw-help-quoting-" + std::string(GetParam().name));
     std::filesystem::create_directories(scratch);
     std::filesystem::remove(scratch / "tw-help-pwned");
 
