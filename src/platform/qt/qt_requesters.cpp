@@ -1,6 +1,8 @@
 // The easy requester: a modal box with a title, a plain-text body and the
 // buttons left to right. The responder answers it in tests.
+#include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +13,9 @@
 
 namespace
 {
+
+// Room beside the title for the window manager's buttons and margins.
+constexpr int kTitleDecorationRoom = 140;
 
 // 1, 2, ... for the leftmost and middle buttons, 0 for the rightmost.
 int32_t buttonNumber(int index, int count)
@@ -31,6 +36,8 @@ int32_t showEasy(Window *window, const QString &title, const QString &body, cons
     auto *row = new QHBoxLayout;
     column->addLayout(row);
     const int count = static_cast<int>(labels.size());
+    if (count == 1)
+        row->addStretch(); // a single button sits in the middle
     for (int i = 0; i < count; ++i) {
         if (i > 0)
             row->addStretch();
@@ -42,6 +49,16 @@ int32_t showEasy(Window *window, const QString &title, const QString &body, cons
         QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, number] { dialog.done(number); });
         row->addWidget(button);
     }
+    if (count == 1)
+        row->addStretch();
+    // The title often carries the message itself ("Enter the Artists name
+    // first!" under a body of "User ERROR:"), so the box is at least wide
+    // enough for the window manager to show it whole; and it keeps the size
+    // it was laid out at, as a message box does.
+    const QFontMetrics titleMetrics(QApplication::font("QMdiSubWindowTitleBar"));
+    const int titleRoom = titleMetrics.horizontalAdvance(title) + kTitleDecorationRoom;
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    text->setMinimumWidth(titleRoom);
     // Escape and the window's close button reject: the rightmost, 0.
     return dialog.exec();
 }
