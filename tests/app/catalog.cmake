@@ -6,4 +6,4 @@ target_compile_definitions(catalog_test PRIVATE TW_DE_PO="${PROJECT_SOURCE_DIR}/
 if(TARGET catalogs)
   add_dependencies(catalog_test catalogs)
 endif()
-gtest_discover_tests(catalog_test DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${TW_TEST_ENV}" LABELS unit)
+gtest_discover_tests(catalog_test DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${TW_TEST_ENV}" LABELS unit)

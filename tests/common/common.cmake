@@ -12,6 +12,6 @@ add_executable(common_test
   ${CMAKE_CURRENT_LIST_DIR}/library_helpers_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/requesters_nowindow_test.cpp)
 target_link_libraries(common_test PRIVATE tw_common tw_disc tw_platform_nowindow GTest::gtest_main)
-gtest_discover_tests(common_test DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${TW_TEST_ENV}" LABELS unit)
+gtest_discover_tests(common_test DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${TW_TEST_ENV}" LABELS unit)
 
 include(${CMAKE_CURRENT_LIST_DIR}/common_window.cmake OPTIONAL)

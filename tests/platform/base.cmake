@@ -40,4 +40,4 @@ target_include_directories(platform_base_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR
 target_compile_definitions(platform_base_test PRIVATE TW_BASE_FIXTURES="${TW_BASE_FIXTURES}")
 target_link_libraries(platform_base_test PRIVATE tw_platform_base GTest::gtest_main)
 add_dependencies(platform_base_test platform_base_fixtures catalogs)
-gtest_discover_tests(platform_base_test DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${TW_TEST_ENV}" LABELS unit)
+gtest_discover_tests(platform_base_test DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${TW_TEST_ENV}" LABELS unit)

@@ -19,12 +19,12 @@ if(TARGET tw_platform_qt)
     TW_QT_PROBE="$<TARGET_FILE:platform_qt_probe>"
     TW_EMPTY_FONTS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/qt_fixtures")
   add_dependencies(platform_qt_test platform_qt_probe)
-  gtest_discover_tests(platform_qt_test DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(platform_qt_test DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "${TW_TEST_ENV}" LABELS unit)
 endif()
 
 # The backend for programs without a display.
 add_executable(platform_nowindow_test ${CMAKE_CURRENT_SOURCE_DIR}/qt_nowindow_test.cpp)
 target_link_libraries(platform_nowindow_test PRIVATE tw_platform_nowindow GTest::gtest_main)
-gtest_discover_tests(platform_nowindow_test DISCOVERY_MODE PRE_TEST
+gtest_discover_tests(platform_nowindow_test DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
   PROPERTIES ENVIRONMENT "${TW_TEST_ENV}" LABELS unit)

@@ -5,4 +5,4 @@ add_executable(virtual_drive_test
 target_include_directories(virtual_drive_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(virtual_drive_test PRIVATE TW_DISCS_DIR="${PROJECT_SOURCE_DIR}/data/discs")
 target_link_libraries(virtual_drive_test PRIVATE tw_platform_base GTest::gtest_main)
-gtest_discover_tests(virtual_drive_test DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${TW_TEST_ENV}" LABELS unit)
+gtest_discover_tests(virtual_drive_test DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${TW_TEST_ENV}" LABELS unit)
