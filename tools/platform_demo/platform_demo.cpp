@@ -86,7 +86,7 @@ bool build(Demo &d)
         d.nodes[i].ln_Name = d.rows[i];
         AddTail(&d.titles, &d.nodes[i]);
     }
-    struct Spec {
+    struct DemoGadget {
         uint32_t kind;
         NewGadget ng;
         std::array<TagItem, 5> tags;
@@ -104,7 +104,7 @@ bool build(Demo &d)
                          .ng_VisualInfo = nullptr,
                          .ng_UserData = nullptr};
     };
-    const std::array<Spec, GadgetCount> specs = {{
+    const std::array<DemoGadget, GadgetCount> demoGadgets = {{
         {STRING_KIND,
          at(130, 12, 290, 20, "_Artist Name:", Artist, PLACETEXT_LEFT | NG_HIGHLABEL),
          {{{GTST_MaxChars, 256}, {GT_Underscore, '_'}, {TAG_DONE, 0}}}},
@@ -133,8 +133,8 @@ bool build(Demo &d)
            {TAG_DONE, 0}}}},
     }};
     Gadget *previous = CreateContext(&d.list);
-    for (size_t i = 0; i < specs.size() && previous != nullptr; ++i) {
-        previous = CreateGadgetA(specs[i].kind, previous, &specs[i].ng, specs[i].tags.data());
+    for (size_t i = 0; i < demoGadgets.size() && previous != nullptr; ++i) {
+        previous = CreateGadgetA(demoGadgets[i].kind, previous, &demoGadgets[i].ng, demoGadgets[i].tags.data());
         d.gadgets[i] = previous;
     }
     if (previous == nullptr)
