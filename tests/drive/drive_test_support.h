@@ -1,6 +1,7 @@
 // Helpers for the tests of the drive access, the reading of a disc and the
 // virtual drive: scratch directories, disc images, captured drive output.
 #pragma once
+#include "../support/scratch_dir.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -15,29 +16,8 @@ namespace drivetest
 {
 
 // A fresh directory, removed with everything in it at the end.
-class ScratchDir
-{
-  public:
-    ScratchDir()
-    {
-        std::string templ = (std::filesystem::temp_directory_path() / "tw-drive-XXXXXX").string();
-        path_ = mkdtemp(templ.data()) ? templ : std::string();
-    }
-    ~ScratchDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir &) = delete;
-    ScratchDir &operator=(const ScratchDir &) = delete;
-    const std::string &path() const { return path_; }
-    std::string file(const std::string &name) const { return path_ + "/" + name; }
-    std::string write(const std::string &name, const std::string &content) const
-    {
-        std::filesystem::create_directories(std::filesystem::path(file(name)).parent_path());
-        std::ofstream(file(name), std::ios::binary) << content;
-        return file(name);
-    }
+struct ScratchDir : testsupport::ScratchDir {
+    ScratchDir() : testsupport::ScratchDir("tw-drive") {}
     // A data file of the given number of 2352-byte frames, sparse.
     std::string sparse(const std::string &name, uint64_t frames) const
     {
@@ -77,9 +57,6 @@ class ScratchDir
         le32(riff, dataBytes);
         return write(name, riff);
     }
-
-  private:
-    std::string path_;
 };
 
 // A stream that collects what is written to it.

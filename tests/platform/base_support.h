@@ -1,6 +1,7 @@
 // Helpers shared by the base layer's tests: a scratch directory, saved
 // environment variables, and a scripted windowing backend.
 #pragma once
+#include "../support/scratch_dir.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -18,33 +19,8 @@
 namespace basetest {
 
 // A fresh directory, removed with everything in it at the end.
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        std::string templ = (std::filesystem::temp_directory_path() / "tw-base-XXXXXX").string();
-        path_ = mkdtemp(templ.data()) ? templ : std::string();
-    }
-    ~ScratchDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir &) = delete;
-    ScratchDir &operator=(const ScratchDir &) = delete;
-    const std::string &path() const { return path_; }
-    std::string file(const std::string &name) const { return path_ + "/" + name; }
-    void write(const std::string &name, const std::string &content) const
-    {
-        std::filesystem::create_directories(std::filesystem::path(file(name)).parent_path());
-        FILE *f = std::fopen(file(name).c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(content.data(), 1, content.size(), f);
-        std::fclose(f);
-    }
-
-private:
-    std::string path_;
+struct ScratchDir : testsupport::ScratchDir {
+    ScratchDir() : testsupport::ScratchDir("tw-base") {}
 };
 
 // Sets or clears environment variables and puts the old values back.
