@@ -10,6 +10,7 @@
 #include "common/string_functions.h"
 #include "dbfile/disc_entry.h"
 #include "ui/genre_chooser.h"
+#include "ui/gadget_layout.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -141,21 +142,8 @@ int32_t OpenDBCWindow(void)
     DBCGTags[0].ti_Data = reinterpret_cast<uintptr_t>(MX_0Lbls);
     DBCGTags[kActiveTag].ti_Data = static_cast<uintptr_t>(GenreIndexOf(DiskCategory));
 
-    const TagItem *tags = DBCGTags;
-    for (int i = 0; i < 2; ++i) {
-        NewGadget ng = DBCNGad[i];
-        ng.ng_VisualInfo = VisualInfo;
-        ng.ng_TextAttr = &Bitstream_Vera_Sans_Bold14;
-        ng.ng_LeftEdge = static_cast<int16_t>(ComputeX(CFont.fontWidth, ng.ng_LeftEdge) + CFont.leftOffset);
-        ng.ng_TopEdge = static_cast<int16_t>(ComputeY(CFont.fontHeight, ng.ng_TopEdge) + CFont.topOffset);
-        previous = CreateGadgetA(DBCGTypes[i], previous, &ng, tags);
-        if (previous == nullptr)
-            return -2;
-        DBCGadgets[i] = previous;
-        while (tags->ti_Tag != TAG_DONE)
-            ++tags;
-        ++tags;
-    }
+    if (!CreateGadgetTable(previous, DBCNGad, DBCGTypes, DBCGTags, 2, DBCGadgets))
+        return -2;
 
     DBCWnd = OpenWindowTags(nullptr,
         WA_Left, left,

@@ -4,6 +4,7 @@
 #include "dbfile/disc_entry.h"
 #include "dbfile/save_entry.h"
 #include "ui/main_actions.h"
+#include "ui/gadget_layout.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -148,21 +149,8 @@ int32_t OpenDDBWindow(void)
     if (previous == nullptr)
         return -1;
 
-    const TagItem *tags = DDBGTags;
-    for (int i = 0; i < DDB_CNT; ++i) {
-        NewGadget ng = DDBNGad[i];
-        ng.ng_VisualInfo = VisualInfo;
-        ng.ng_TextAttr = &Bitstream_Vera_Sans_Bold14;
-        ng.ng_LeftEdge = static_cast<int16_t>(ComputeX(CFont.fontWidth, ng.ng_LeftEdge) + CFont.leftOffset);
-        ng.ng_TopEdge = static_cast<int16_t>(ComputeY(CFont.fontHeight, ng.ng_TopEdge) + CFont.topOffset);
-        previous = CreateGadgetA(DDBGTypes[i], previous, &ng, tags);
-        if (previous == nullptr)
-            return -2;
-        DDBGadgets[i] = previous;
-        while (tags->ti_Tag != TAG_DONE)
-            ++tags;
-        ++tags;
-    }
+    if (!CreateGadgetTable(previous, DDBNGad, DDBGTypes, DDBGTags, DDB_CNT, DDBGadgets))
+        return -2;
 
     const TagItem menuTags[] = {{GTMN_FrontPen, 0}, {TAG_DONE, 0}};
     DDBMenus = CreateMenusA(DDBNMenu, menuTags);

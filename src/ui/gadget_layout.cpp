@@ -1,0 +1,24 @@
+#include "ui/gadget_layout.h"
+
+#include "common/layout.h"
+#include "ui/main_window.h"
+
+bool CreateGadgetTable(Gadget *previous, const NewGadget *table, const uint32_t *kinds, const TagItem *tags,
+                       int count, Gadget **created)
+{
+    for (int i = 0; i < count; ++i) {
+        NewGadget ng = table[i];
+        ng.ng_VisualInfo = VisualInfo;
+        ng.ng_TextAttr = &Bitstream_Vera_Sans_Bold14;
+        ng.ng_LeftEdge = static_cast<int16_t>(ComputeX(CFont.fontWidth, ng.ng_LeftEdge) + CFont.leftOffset);
+        ng.ng_TopEdge = static_cast<int16_t>(ComputeY(CFont.fontHeight, ng.ng_TopEdge) + CFont.topOffset);
+        previous = CreateGadgetA(kinds[i], previous, &ng, tags);
+        if (previous == nullptr)
+            return false;
+        created[i] = previous;
+        while (tags->ti_Tag != TAG_DONE)
+            ++tags;
+        ++tags;
+    }
+    return true;
+}
