@@ -161,8 +161,11 @@ Catalog *openForLanguage(const std::string &language, const char *name)
 {
     std::vector<std::string> directories;
     char programDir[PATH_MAX];
-    if (twbase::ProgramDirPath(programDir, sizeof programDir))
+    if (twbase::ProgramDirPath(programDir, sizeof programDir)) {
         directories.emplace_back(std::string(programDir) + "/catalogs/");
+        // An installed tree moved elsewhere as a whole: <prefix>/bin beside <prefix>/share.
+        directories.emplace_back(std::string(programDir) + "/../share/trackwright/catalogs/");
+    }
     directories.emplace_back(TW_DATADIR "/catalogs/");
     for (const auto &directory : directories) {
         const std::string path = directory + language + "/" + name;
