@@ -6,11 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/catalog.h"
 #include "dbfile/disc_entry.h"
@@ -21,6 +18,7 @@
 #include "drive/drive_init.h"
 #include "drive/drive_output.h"
 #include "drive/scsi_transport.h"
+#include "platform/dos.h"
 #include "platform/startup.h"
 
 namespace
@@ -117,34 +115,23 @@ bool parseOptions(int argc, char **argv, Options *options)
     return true;
 }
 
-// While it lives, whatever is written to standard output lands on standard
-// error, so that only the result reaches standard output.
-class StdoutToStderr
+// While it lives, the drive diagnostics go to standard error, so that only
+// the result reaches standard output.
+class DiagnosticsToStderr
 {
   public:
-    StdoutToStderr()
+    DiagnosticsToStderr()
     {
         std::fflush(stdout);
-        saved_ = dup(STDOUT_FILENO);
-        if (saved_ >= 0)
-            dup2(STDERR_FILENO, STDOUT_FILENO);
         SetDriveOutput(stderr);
     }
-    ~StdoutToStderr()
+    ~DiagnosticsToStderr()
     {
-        std::fflush(stdout);
         std::fflush(stderr);
         SetDriveOutput(nullptr);
-        if (saved_ >= 0) {
-            dup2(saved_, STDOUT_FILENO);
-            close(saved_);
-        }
     }
-    StdoutToStderr(const StdoutToStderr &) = delete;
-    StdoutToStderr &operator=(const StdoutToStderr &) = delete;
-
-  private:
-    int saved_ = -1;
+    DiagnosticsToStderr(const DiagnosticsToStderr &) = delete;
+    DiagnosticsToStderr &operator=(const DiagnosticsToStderr &) = delete;
 };
 
 void printIdentifierLine(void)
@@ -161,9 +148,9 @@ void printIdentifierLine(void)
 // standard output and the scratch directory removed.
 bool printEntryFile(void)
 {
-    char scratch[] = "/tmp/trackwright-discid.XXXXXX";
-    if (!mkdtemp(scratch)) {
-        std::fprintf(stderr, "%s: cannot make a scratch directory: %s\n", kProgram, std::strerror(errno));
+    char scratch[1024];
+    if (!MakeScratchDir(scratch, sizeof scratch)) {
+        std::fprintf(stderr, "%s: cannot make a scratch directory: %s\n", kProgram, std::strerror(IoErr()));
         return false;
     }
     const std::string genreDir = std::string(scratch) + "/" + DiskCategory;
@@ -172,16 +159,12 @@ bool printEntryFile(void)
     const std::string file = genreDir + "/" + name;
 
     bool ok = false;
-    const int cwd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (mkdir(genreDir.c_str(), 0700) == 0 && chdir(scratch) == 0) {
+    BPTR scratchLock = nullptr;
+    if (CreateDir(genreDir.c_str()) && (scratchLock = Lock(scratch, SHARED_LOCK)) != nullptr) {
         std::string relative = std::string(DiskCategory) + "/" + name;
-        int32_t result;
-        {
-            StdoutToStderr quiet;
-            result = writeDataBaseFile(relative.data());
-        }
-        if (cwd >= 0 && fchdir(cwd) != 0)
-            std::fprintf(stderr, "%s: cannot return to the working directory\n", kProgram);
+        const BPTR previous = CurrentDir(scratchLock);
+        const int32_t result = writeDataBaseFile(relative.data());
+        UnLock(CurrentDir(previous));
         if (result == 0) {
             if (FILE *in = std::fopen(file.c_str(), "rb")) {
                 char buffer[4096];
@@ -196,13 +179,11 @@ bool printEntryFile(void)
             std::fprintf(stderr, "%s: the entry file could not be written\n", kProgram);
     } else {
         std::fprintf(stderr, "%s: cannot use the scratch directory %s: %s\n", kProgram, scratch,
-                     std::strerror(errno));
+                     std::strerror(IoErr()));
     }
-    if (cwd >= 0)
-        close(cwd);
-    unlink(file.c_str());
-    rmdir(genreDir.c_str());
-    rmdir(scratch);
+    DeleteFile(file.c_str());
+    DeleteFile(genreDir.c_str());
+    DeleteFile(scratch);
     return ok;
 }
 
@@ -221,7 +202,7 @@ int discidMain(int argc, char **argv)
     OpenTrackwrightCatalog();
     int32_t init;
     {
-        StdoutToStderr quiet;
+        DiagnosticsToStderr quiet;
         init = initializeDevice(options.device, options.unit);
         if (init == 0)
             generateCDInformation(options.device, options.unit);

@@ -4,10 +4,6 @@
 // destroys an older one.
 #include "dbfile/entry_writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
@@ -25,12 +21,7 @@ namespace
 constexpr const char *kNoTitle = "Title Not Supplied!";
 constexpr int32_t kDefaultYear = 1900;
 
-FILE *OpenWithFdopen(int fd)
-{
-    return fdopen(fd, "w");
-}
-
-EntryStreamOpener entryStreamOpener = OpenWithFdopen;
+EntryStreamOpener entryStreamOpener = nullptr; // the platform's own stream
 
 bool IsBlank(char c)
 {
@@ -128,67 +119,21 @@ void WriteEntry(EntryOutput &out, const char *shownPath)
     PutLine(out, "PLAYORDER=");
 }
 
-// The mode a file made by fopen would get, or the target's own when it exists.
-mode_t EntryFileMode(const char *target)
-{
-    struct stat existing;
-    if (stat(target, &existing) == 0 && S_ISREG(existing.st_mode))
-        return existing.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-// "<directory>/.<name>.XXXXXX" beside target; false when it does not fit.
-// The name part is shortened so that a target name of the longest length a
-// directory allows still gets a temporary file.
-bool TemporaryNameBeside(const char *target, char *temporary, size_t size)
-{
-    constexpr int kLongestNamePart = 200;
-    const char *slash = std::strrchr(target, '/');
-    const int directoryLength = slash != nullptr ? static_cast<int>(slash - target + 1) : 0;
-    const int written = std::snprintf(temporary, size, "%.*s.%.*s.XXXXXX", directoryLength, target,
-                                      kLongestNamePart, target + directoryLength);
-    return written >= 0 && static_cast<size_t>(written) < size;
-}
-
-// Writes the whole entry to a temporary file and renames it over target:
-// 0, or the error code of the failed step (the temporary file is gone then).
+// Writes the whole entry into a replacement of target: 0, or the error code
+// of the failed step (the target then as it was).
 int32_t WriteEntryFile(const char *target, const char *shownPath)
 {
-    char temporary[PATH_MAX];
-    if (!TemporaryNameBeside(target, temporary, sizeof temporary))
-        return ENAMETOOLONG;
-    const mode_t mode = EntryFileMode(target);
-    const int fd = mkstemp(temporary);
-    if (fd < 0)
+    SetIoErr(0);
+    FileReplacement *file = BeginFileReplacement(target, entryStreamOpener);
+    if (file == nullptr)
         return FailureCode();
-    // Permissions are best effort: some file systems refuse fchmod.
-    (void)fchmod(fd, mode);
-
-    EntryOutput out{entryStreamOpener(fd), 0};
-    if (out.stream == nullptr) {
-        const int32_t code = FailureCode();
-        close(fd);
-        unlink(temporary);
-        return code;
-    }
+    EntryOutput out{FileReplacementStream(file), 0};
     WriteEntry(out, shownPath);
-    SetIoErr(0);
-    if (out.error == 0 && std::fflush(out.stream) != 0)
-        out.error = FailureCode();
-    SetIoErr(0);
-    if (out.error == 0 && fsync(fd) != 0)
-        out.error = FailureCode();
-    SetIoErr(0);
-    if (std::fclose(out.stream) != 0 && out.error == 0)
-        out.error = FailureCode();
-    SetIoErr(0);
-    if (out.error == 0 && std::rename(temporary, target) != 0)
-        out.error = FailureCode();
-    if (out.error != 0)
-        unlink(temporary);
-    return out.error;
+    if (out.error != 0) {
+        AbandonFileReplacement(file);
+        return out.error;
+    }
+    return CommitFileReplacement(file);
 }
 
 } // namespace
@@ -235,15 +180,8 @@ FILE *OpenFile(char *name, const char *mode)
 
 int32_t writeDataBaseFile(char *path)
 {
-    int32_t code = 0;
     const char *trimmed = TrimmedOpenName(path);
-    char target[PATH_MAX];
-    if (trimmed == nullptr)
-        code = FailureCode();
-    else if (!ExpandHomePath(trimmed, target, sizeof target))
-        code = ENAMETOOLONG;
-    else
-        code = WriteEntryFile(target, path);
+    const int32_t code = trimmed == nullptr ? FailureCode() : WriteEntryFile(trimmed, path);
     if (code != 0) {
         std::fprintf(stderr, "File I/O ERROR #%d!\n", static_cast<int>(code));
         SetIoErr(code);
@@ -253,5 +191,5 @@ int32_t writeDataBaseFile(char *path)
 
 void SeamSetEntryStreamOpener(EntryStreamOpener opener)
 {
-    entryStreamOpener = opener != nullptr ? opener : OpenWithFdopen;
+    entryStreamOpener = opener;
 }

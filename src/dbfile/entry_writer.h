@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/dos.h"
+
 // Writes the entry to path. The text is trimmed of trailing blanks in place
 // (line 10 shows it so); leading blanks are skipped for the file name, "~/"
 // is taken from the home directory. The entry goes to a temporary file
@@ -29,5 +31,5 @@ FILE *OpenFile(char *name, const char *mode);
 // For tests only: opens the stream the writer writes the temporary file
 // through, from its descriptor (the stream owns it from then on). Null
 // restores fdopen(fd, "w").
-using EntryStreamOpener = FILE *(*)(int fd);
+using EntryStreamOpener = ReplacementStreamOpener;
 void SeamSetEntryStreamOpener(EntryStreamOpener opener);

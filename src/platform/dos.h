@@ -1,7 +1,9 @@
 // dos: waiting, running commands, errors, directories and paths.
 #pragma once
 #include <cstddef>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/utility.h"
 
@@ -47,3 +49,28 @@ const char *PathPart(const char *path);
 // Appends a name to a directory path with one separator, within size bytes;
 // false when it does not fit (the buffer is left as it was).
 bool AddPart(char *dirName, const char *fileName, uint32_t size);
+
+// Directories and files by path ("~/" taken from the home directory). False
+// on failure, with IoErr set.
+bool CreateDir(const char *path);          // a new directory, mode 0777 under the umask
+bool DeleteFile(const char *path);         // a file, or an empty directory
+// Makes a new, empty directory of the program's own under the system's
+// temporary directory and writes its path into path; false when it cannot.
+bool MakeScratchDir(char *path, size_t size);
+
+// Replacing a file safely: the new content goes into a temporary file beside
+// the target, which takes the target's place only once it was completely
+// written, flushed to disc and closed. A crash or a full disc therefore never
+// leaves a truncated file or destroys the one that was there.
+struct FileReplacement;
+using ReplacementStreamOpener = FILE *(*)(int fd); // tests substitute the stream
+// Opens the temporary file for target: a new file gets the mode a plain open
+// would give it, an existing one keeps its own. Null on failure, IoErr set.
+FileReplacement *BeginFileReplacement(const char *target, ReplacementStreamOpener opener = nullptr);
+FILE *FileReplacementStream(FileReplacement *replacement);
+// Flushes, syncs, closes and renames over the target: 0, or the (non-zero)
+// error code of the step that failed, the temporary file then removed.
+// Releases the replacement either way.
+int32_t CommitFileReplacement(FileReplacement *replacement);
+// Closes and removes the temporary file; the target is left as it was.
+void AbandonFileReplacement(FileReplacement *replacement);

@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "base_support.h"
@@ -279,5 +281,53 @@ INSTANTIATE_TEST_SUITE_P(PlatformBaseDos, JoinPath,
                       JoinCase{"one_byte_short_unchanged", "ab", "c", 4, false, "ab"},
                       JoinCase{"absolute_too_long_unchanged", "ab", "/cdef", 5, false, "ab"}),
     [](const auto &row) { return std::string(row.param.label); });
+
+TEST_F(PlatformBaseDos, DirectoriesAreMadeAndRemovedByPath)
+{
+    basetest::ScratchDir scratch;
+    const std::string dir = scratch.file("Rock");
+    ASSERT_TRUE(CreateDir(dir.c_str()));
+    EXPECT_FALSE(CreateDir(dir.c_str()));
+    EXPECT_EQ(IoErr(), EEXIST);
+    scratch.write("Rock/entry", "x");
+    EXPECT_FALSE(DeleteFile(dir.c_str())) << "a directory that is not empty stays";
+    EXPECT_TRUE(DeleteFile(scratch.file("Rock/entry").c_str()));
+    EXPECT_TRUE(DeleteFile(dir.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(dir));
+
+    char first[PATH_MAX], second[PATH_MAX];
+    ASSERT_TRUE(MakeScratchDir(first, sizeof first));
+    ASSERT_TRUE(MakeScratchDir(second, sizeof second));
+    EXPECT_NE(std::string(first), std::string(second));
+    EXPECT_TRUE(std::filesystem::is_empty(first));
+    EXPECT_TRUE(DeleteFile(first));
+    EXPECT_TRUE(DeleteFile(second));
+    char tiny[4];
+    EXPECT_FALSE(MakeScratchDir(tiny, sizeof tiny));
+    EXPECT_STREQ(tiny, "");
+}
+
+TEST_F(PlatformBaseDos, AReplacementTakesTheTargetsPlaceOnlyWhenCommitted)
+{
+    basetest::ScratchDir scratch;
+    const std::string target = scratch.write("entry", "older");
+
+    FileReplacement *abandoned = BeginFileReplacement(target.c_str());
+    ASSERT_NE(abandoned, nullptr);
+    std::fputs("half", FileReplacementStream(abandoned));
+    AbandonFileReplacement(abandoned);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1)
+        << "no temporary file is left";
+
+    FileReplacement *committed = BeginFileReplacement(target.c_str());
+    ASSERT_NE(committed, nullptr);
+    std::fputs("newer", FileReplacementStream(committed));
+    EXPECT_EQ(CommitFileReplacement(committed), 0);
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "newer");
+
+    EXPECT_EQ(BeginFileReplacement(scratch.file("missing/entry").c_str()), nullptr);
+    EXPECT_EQ(IoErr(), ENOENT);
+}
 
 } // namespace
