@@ -1,7 +1,6 @@
 // dos: waiting, running commands, errors, directories and paths.
 #pragma once
 #include <cstddef>
-#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
