@@ -1,19 +1,10 @@
-// exec memory: AllocVec/FreeVec over malloc. A header before the block keeps
-// its size, so that FreeVec needs nothing but the pointer.
+// exec memory: AllocVec/FreeVec over malloc, which already returns blocks
+// aligned for any type and frees them by the pointer alone.
 #include <cerrno>
-#include <cstddef>
 #include <cstdlib>
 
 #include "platform/base_internal.h"
 #include "platform/exec.h"
-
-namespace {
-
-struct alignas(std::max_align_t) BlockHeader {
-    uint32_t size;
-};
-
-} // namespace
 
 void *AllocVec(uint32_t size, uint32_t flags)
 {
@@ -21,20 +12,13 @@ void *AllocVec(uint32_t size, uint32_t flags)
         errno = ENOMEM;
         return nullptr;
     }
-    const size_t total = sizeof(BlockHeader) + size;
-    void *raw = (flags & MEMF_CLEAR) ? std::calloc(1, total) : std::malloc(total);
-    if (!raw) {
+    void *block = (flags & MEMF_CLEAR) ? std::calloc(1, size) : std::malloc(size);
+    if (!block)
         errno = ENOMEM;
-        return nullptr;
-    }
-    auto *header = static_cast<BlockHeader *>(raw);
-    header->size = size;
-    return header + 1;
+    return block;
 }
 
 void FreeVec(void *block)
 {
-    if (!block)
-        return;
-    std::free(static_cast<BlockHeader *>(block) - 1);
+    std::free(block);
 }
