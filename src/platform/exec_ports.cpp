@@ -15,7 +15,6 @@ constexpr uint32_t kReservedSignals = 0x000000ffu;
 // taken by Wait. Single task: no locking.
 uint32_t signalsAllocated = kReservedSignals;
 uint32_t signalsReceived = 0;
-int forbidNesting = 0;
 
 int allocSignal(void)
 {
@@ -111,13 +110,7 @@ uint32_t Wait(uint32_t signalSet)
     }
 }
 
-void Forbid(void)
-{
-    ++forbidNesting;
-}
+// One task: there is nothing to hold off, so neither call has work to do.
+void Forbid(void) {}
 
-void Permit(void)
-{
-    if (forbidNesting > 0)
-        --forbidNesting;
-}
+void Permit(void) {}
