@@ -18,22 +18,21 @@ struct LibraryEntry {
     Library library;
     Interface iface;
     bool windowing;
-    int32_t interfaceCount;
 };
 
 // Library and interface records live for the whole run; openers get
 // pointers into this table.
 std::array<LibraryEntry, 10> libraryTable = {{
-    {.library = {"dos.library", kLibraryVersion, 0}, .iface = {}, .windowing = false, .interfaceCount = 0},
-    {.library = {"exec.library", kLibraryVersion, 0}, .iface = {}, .windowing = false, .interfaceCount = 0},
-    {.library = {"intuition.library", kLibraryVersion, 0}, .iface = {}, .windowing = true, .interfaceCount = 0},
-    {.library = {"graphics.library", kLibraryVersion, 0}, .iface = {}, .windowing = true, .interfaceCount = 0},
-    {.library = {"gadtools.library", kLibraryVersion, 0}, .iface = {}, .windowing = true, .interfaceCount = 0},
-    {.library = {"diskfont.library", kLibraryVersion, 0}, .iface = {}, .windowing = true, .interfaceCount = 0},
-    {.library = {"asl.library", kLibraryVersion, 0}, .iface = {}, .windowing = true, .interfaceCount = 0},
-    {.library = {"icon.library", kLibraryVersion, 0}, .iface = {}, .windowing = false, .interfaceCount = 0},
-    {.library = {"utility.library", kLibraryVersion, 0}, .iface = {}, .windowing = false, .interfaceCount = 0},
-    {.library = {"locale.library", kLibraryVersion, 0}, .iface = {}, .windowing = false, .interfaceCount = 0},
+    {.library = {"dos.library", kLibraryVersion, 0}, .iface = {}, .windowing = false},
+    {.library = {"exec.library", kLibraryVersion, 0}, .iface = {}, .windowing = false},
+    {.library = {"intuition.library", kLibraryVersion, 0}, .iface = {}, .windowing = true},
+    {.library = {"graphics.library", kLibraryVersion, 0}, .iface = {}, .windowing = true},
+    {.library = {"gadtools.library", kLibraryVersion, 0}, .iface = {}, .windowing = true},
+    {.library = {"diskfont.library", kLibraryVersion, 0}, .iface = {}, .windowing = true},
+    {.library = {"asl.library", kLibraryVersion, 0}, .iface = {}, .windowing = true},
+    {.library = {"icon.library", kLibraryVersion, 0}, .iface = {}, .windowing = false},
+    {.library = {"utility.library", kLibraryVersion, 0}, .iface = {}, .windowing = false},
+    {.library = {"locale.library", kLibraryVersion, 0}, .iface = {}, .windowing = false},
 }};
 
 // How many windowing libraries are open, counting every opener.
@@ -106,15 +105,9 @@ Interface *GetInterface(Library *library, const char *name, uint32_t version, co
         version > kInterfaceVersion)
         return nullptr;
     entry->iface = Interface{&entry->library, "main", kInterfaceVersion};
-    ++entry->interfaceCount;
     return &entry->iface;
 }
 
-void DropInterface(Interface *iface)
-{
-    if (!iface)
-        return;
-    LibraryEntry *entry = findByLibrary(iface->Data_LibBase);
-    if (entry && &entry->iface == iface && entry->interfaceCount > 0)
-        --entry->interfaceCount;
-}
+// An interface lives in its library's record for the whole run: dropping it
+// releases nothing.
+void DropInterface(Interface * /*iface*/) {}
