@@ -80,29 +80,28 @@ constexpr std::array kTimeouts{
 uint32_t Be16(const uint8_t *p) { return (uint32_t{p[0]} << 8) | p[1]; }
 
 // Where a command keeps its allocation length, and how its reply states its
-// own length: the reply is (field + add) bytes long, field being 1 or 2 bytes
-// big-endian at fieldAt.
+// own length: a 1- or 2-byte big-endian field at fieldAt that counts the
+// bytes after it.
 enum class AllocAt : uint8_t { None, Byte4, Bytes3To4, Bytes7To8 };
 struct ReplyRule {
     uint8_t opcode;
     AllocAt alloc;
-    uint32_t fixedLength;   // replies of one size; 0 when the reply says its size
-    uint8_t fieldAt, fieldBytes, headerBytes;
-    uint32_t add;
+    uint32_t fixedLength; // replies of one size; 0 when the reply says its size
+    uint8_t fieldAt, fieldBytes;
 };
 constexpr std::array kReplies{
-    ReplyRule{.opcode = 0x00, .alloc = AllocAt::None, .fixedLength = 0, .fieldAt = 0, .fieldBytes = 0,
-              .headerBytes = 0, .add = 0}, // TEST UNIT READY: no data (SPC-4 6.47)
-    ReplyRule{.opcode = 0x03, .alloc = AllocAt::Byte4, .fixedLength = 0, .fieldAt = 7, .fieldBytes = 1,
-              .headerBytes = 8, .add = 8}, // REQUEST SENSE: additional sense length (SPC-4 4.5.3)
-    ReplyRule{.opcode = 0x12, .alloc = AllocAt::Bytes3To4, .fixedLength = 0, .fieldAt = 4, .fieldBytes = 1,
-              .headerBytes = 5, .add = 5}, // INQUIRY: additional length (SPC-4 6.4.2)
-    ReplyRule{.opcode = 0x1B, .alloc = AllocAt::None, .fixedLength = 0, .fieldAt = 0, .fieldBytes = 0,
-              .headerBytes = 0, .add = 0}, // START STOP UNIT: no data
-    ReplyRule{.opcode = 0x25, .alloc = AllocAt::None, .fixedLength = 8, .fieldAt = 0, .fieldBytes = 0,
-              .headerBytes = 0, .add = 0}, // READ CAPACITY: address and block length (SBC-3 5.15)
-    ReplyRule{.opcode = 0x43, .alloc = AllocAt::Bytes7To8, .fixedLength = 0, .fieldAt = 0, .fieldBytes = 2,
-              .headerBytes = 2, .add = 2}, // READ TOC: TOC data length (MMC-5 6.33.3)
+    ReplyRule{.opcode = 0x00, .alloc = AllocAt::None, .fixedLength = 0, .fieldAt = 0,
+              .fieldBytes = 0}, // TEST UNIT READY: no data (SPC-4 6.47)
+    ReplyRule{.opcode = 0x03, .alloc = AllocAt::Byte4, .fixedLength = 0, .fieldAt = 7,
+              .fieldBytes = 1}, // REQUEST SENSE: additional sense length (SPC-4 4.5.3)
+    ReplyRule{.opcode = 0x12, .alloc = AllocAt::Bytes3To4, .fixedLength = 0, .fieldAt = 4,
+              .fieldBytes = 1}, // INQUIRY: additional length (SPC-4 6.4.2)
+    ReplyRule{.opcode = 0x1B, .alloc = AllocAt::None, .fixedLength = 0, .fieldAt = 0,
+              .fieldBytes = 0}, // START STOP UNIT: no data
+    ReplyRule{.opcode = 0x25, .alloc = AllocAt::None, .fixedLength = 8, .fieldAt = 0,
+              .fieldBytes = 0}, // READ CAPACITY: address and block length (SBC-3 5.15)
+    ReplyRule{.opcode = 0x43, .alloc = AllocAt::Bytes7To8, .fixedLength = 0, .fieldAt = 0,
+              .fieldBytes = 2}, // READ TOC: TOC data length (MMC-5 6.33.3)
 };
 
 const ReplyRule *FindReply(uint8_t opcode) {
@@ -281,9 +280,10 @@ uint32_t SgioCarried(const uint8_t *command, uint16_t commandLength, const uint8
 
     const uint32_t allocation = AllocationLength(*rule, command, commandLength);
     carried = std::min(carried, allocation);
-    if (rule->fixedLength == 0 && rule->fieldBytes > 0 && carried >= rule->headerBytes) {
+    const uint32_t header = uint32_t{rule->fieldAt} + rule->fieldBytes;
+    if (rule->fieldBytes > 0 && carried >= header) {
         const uint8_t *field = data + rule->fieldAt;
-        const uint32_t own = (rule->fieldBytes == 2 ? Be16(field) : field[0]) + rule->add;
+        const uint32_t own = (rule->fieldBytes == 2 ? Be16(field) : field[0]) + header;
         carried = std::min(carried, own);
     }
     return carried;
