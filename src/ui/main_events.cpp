@@ -30,17 +30,10 @@ constexpr std::array<VanillaKeyEntry, 12> kVanillaKeys = {{
     {.key = 'Q', .gadget = -1, .gadgetAction = nullptr, .menuAction = QuitMI},
 }};
 
-constexpr int32_t kFirstTitleRow = 1;
-constexpr int32_t kLastTitleRow = 99;
-
+// The click action keeps the row within 1..99 and makes it the current one.
 uint16_t MoveCurrentItem(int32_t step)
 {
-    currentItem += step;
-    if (currentItem < kFirstTitleRow)
-        currentItem = kFirstTitleRow;
-    if (currentItem > kLastTitleRow)
-        currentItem = kLastTitleRow;
-    return TrackTitlesLVClicked(static_cast<uint16_t>(currentItem));
+    return TrackTitlesLVClicked(static_cast<uint16_t>(currentItem + step));
 }
 
 } // namespace
