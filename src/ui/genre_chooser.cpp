@@ -39,8 +39,6 @@ constexpr char kDoneKey = 'D';
 constexpr uint16_t kContinue = 1;
 constexpr uint16_t kFinished = 2;
 
-void *GadgetUserData(uint16_t (*action)(uint16_t)) { return reinterpret_cast<void *>(action); }
-
 // Gadget records, in gadget order; labels and the active entry are filled at set-up.
 NewGadget DBCNGad[2] = {
     {.ng_LeftEdge = 110, .ng_TopEdge = 47, .ng_Width = 17, .ng_Height = 9, .ng_GadgetText = nullptr,
@@ -211,7 +209,7 @@ uint16_t HandleDBCIDCMP(void)
         case IDCMP_GADGETDOWN: {
             const Gadget *gadget = static_cast<const Gadget *>(DBCMsg.IAddress);
             if (gadget != nullptr && gadget->UserData != nullptr)
-                running = reinterpret_cast<uint16_t (*)(uint16_t)>(gadget->UserData)(DBCMsg.Code);
+                running = reinterpret_cast<GadgetAction>(gadget->UserData)(DBCMsg.Code);
             break;
         }
         case IDCMP_VANILLAKEY:

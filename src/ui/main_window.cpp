@@ -1,6 +1,4 @@
 // The main window's tables and its construction and tear-down.
-#include <array>
-
 #include "dbfile/disc_entry.h"
 #include "dbfile/save_entry.h"
 #include "ui/main_actions.h"
@@ -9,7 +7,6 @@
 
 namespace {
 
-void *GadgetUserData(GadgetAction action) { return reinterpret_cast<void *>(action); }
 void *MenuUserData(MenuAction action) { return reinterpret_cast<void *>(action); }
 
 // The zoom box the window flips to with its zoom gadget.

@@ -87,3 +87,4 @@ uint16_t DDBRawKey(const IntuiMessage *event);
 // Gadget and menu actions take these shapes in the gadgets' and items' user data.
 using GadgetAction = uint16_t (*)(uint16_t code);
 using MenuAction = uint16_t (*)(void);
+inline void *GadgetUserData(GadgetAction action) { return reinterpret_cast<void *>(action); }
