@@ -47,18 +47,20 @@ bool inputIsComplete(void)
     return false;
 }
 
-uintptr_t initialFileTag(void)
-{
-    for (const TagItem &item : FileTags)
-        if (item.ti_Tag == ASLFR_InitialFile)
-            return item.ti_Data;
-    return reinterpret_cast<uintptr_t>("");
-}
-
 void reportOpenFailure(const char *path, int32_t code)
 {
     snprintf(ErrMsg, sizeof ErrMsg, CMsg(MSG_FILE_OPEN_FAILED), path, static_cast<int>(code));
     UserInfo(ErrMsg, CMsg(MSG_INVALID_TOOLTYPE));
+}
+
+// A written entry needs fresh confirmations; a failed one keeps them for a retry.
+void writeEntryFile(char *path)
+{
+    const int32_t code = writeDataBaseFile(path);
+    if (code == 0)
+        resetForNextCD();
+    else
+        reportOpenFailure(path, code);
 }
 }
 
@@ -101,11 +103,7 @@ void writeDataBaseEntry(const char *root)
         return;
     }
 
-    const int32_t code = writeDataBaseFile(TempFilePath);
-    if (code == 0)
-        resetForNextCD();
-    else
-        reportOpenFailure(TempFilePath, code);
+    writeEntryFile(TempFilePath);
 }
 
 uint16_t SaveMI(void)
@@ -123,20 +121,14 @@ uint16_t SaveToMI(void)
     char path[kFileReqPathSize] = {};
     char name[kSaveToNameSize];
     snprintf(name, sizeof name, "%08" PRIx32, discInfo.outputDiskID);
-    const uintptr_t previousFile = initialFileTag();
+    const uintptr_t previousFile = GetTagData(ASLFR_InitialFile, reinterpret_cast<uintptr_t>(""), FileTags);
     SetTagItem(FileTags, ASLFR_TitleText, reinterpret_cast<uintptr_t>(CMsg(MSG_FILEREQ_SAVETO_TITLE)));
     SetTagItem(FileTags, ASLFR_InitialFile, reinterpret_cast<uintptr_t>(name));
 
     const int32_t chosen = FileReq(path, FileTags, sizeof path);
     // The name buffer ends with this call: leave no pointer to it behind.
     SetTagItem(FileTags, ASLFR_InitialFile, previousFile);
-    if (chosen <= 0)
-        return 1;
-
-    const int32_t code = writeDataBaseFile(path);
-    if (code != 0)
-        reportOpenFailure(path, code);
-    else
-        resetForNextCD();
+    if (chosen > 0)
+        writeEntryFile(path);
     return 1;
 }
