@@ -2,9 +2,7 @@
 // window's "Read in CD!" does and prints its identifier line, or the entry
 // file the writer makes for it. Standard output carries only that result;
 // everything the drive functions say goes to standard error.
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
-#include <cstdlib>
 #include <cstring>
 
 #include "common/string_functions.h"
