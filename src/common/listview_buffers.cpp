@@ -3,8 +3,6 @@
 // node names stay valid for the buffer's whole life.
 #include "common/listview_buffers.h"
 
-#include <cstdio>
-
 #include "common/library_helpers.h"
 #include "common/requesters.h"
 #include "platform/gadtools.h"
@@ -73,7 +71,6 @@ void Guarded_FreeLV(ListViewMem *buffer)
 
 void ReportAllocLVError(void)
 {
-    char text[256];
     const char *words = "";
     switch (LVMError) {
     case 0: words = "No Guarded_AllocLV() error found!"; break;
@@ -81,8 +78,7 @@ void ReportAllocLVError(void)
     case 2: words = "Guarded_AllocLV() ran out of Memory!"; break;
     default: break;
     }
-    std::snprintf(text, sizeof(text), "%s", words);
-    UserInfo(text, "ERROR Report:");
+    UserInfo(words, "ERROR Report:");
 }
 
 void SetupList(List *list, ListViewMem *buffer)
