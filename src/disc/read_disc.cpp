@@ -37,9 +37,7 @@ int32_t read_TOC(void)
 {
     discInfo.TOCBuf.fill(0);
     if (scsiRead_TOC() != 0) {
-        displaySCSIStatus();
-        requestSense();
-        displaySenseInfo();
+        printDiagnostics();
         return 0;
     }
     // The table step checks the reply first and leaves the tables alone

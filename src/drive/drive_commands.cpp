@@ -100,13 +100,6 @@ template <size_t N> constexpr uint16_t lengthOf(const std::array<uint8_t, N> &)
     return static_cast<uint16_t>(N);
 }
 
-void printDiagnostics(void)
-{
-    displaySCSIStatus();
-    requestSense();
-    displaySenseInfo();
-}
-
 } // namespace
 
 uint16_t IsSCSI_OurDeviceType(int32_t type)

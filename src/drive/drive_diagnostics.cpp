@@ -120,3 +120,10 @@ void displaySCSIStatus(void)
         }
     }
 }
+
+void printDiagnostics(void)
+{
+    displaySCSIStatus();
+    requestSense();
+    displaySenseInfo();
+}

@@ -27,3 +27,6 @@ int32_t requestSense(void);
 void displaySenseInfo(void);
 // Names the status byte of the last command.
 void displaySCSIStatus(void);
+// After a failed command: its status byte, then REQUEST SENSE, its bytes and
+// their decoding.
+void printDiagnostics(void);
