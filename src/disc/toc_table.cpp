@@ -25,22 +25,27 @@ TrackTime SplitLength(uint32_t c)
                      static_cast<uint8_t>(frames)};
 }
 
+// Where the minutes byte of descriptor d is in the reply; -1 for a d
+// outside 0 .. 99, which the buffer has no room for.
+int32_t MinutesAt(int32_t descriptor)
+{
+    if (descriptor < 0 || descriptor >= kTrackTableSize)
+        return -1;
+    return kTOCHeaderSize + descriptor * kTOCDescriptorSize + kDescriptorMinutes;
+}
+
 } // namespace
 
 uint32_t TOCAddressFrames(const std::array<uint8_t, kTOCBufSize> &reply, int32_t descriptor)
 {
-    if (descriptor < 0 || descriptor >= kTrackTableSize)
-        return 0;
-    const int32_t at = kTOCHeaderSize + descriptor * kTOCDescriptorSize + kDescriptorMinutes;
-    return FramesOf(reply[at], reply[at + 1], reply[at + 2]);
+    const int32_t at = MinutesAt(descriptor);
+    return at < 0 ? 0 : FramesOf(reply[at], reply[at + 1], reply[at + 2]);
 }
 
 uint32_t TOCAddressSeconds(const std::array<uint8_t, kTOCBufSize> &reply, int32_t descriptor)
 {
-    if (descriptor < 0 || descriptor >= kTrackTableSize)
-        return 0;
-    const int32_t at = kTOCHeaderSize + descriptor * kTOCDescriptorSize + kDescriptorMinutes;
-    return uint32_t{reply[at]} * 60 + reply[at + 1];
+    const int32_t at = MinutesAt(descriptor);
+    return at < 0 ? 0 : uint32_t{reply[at]} * 60 + reply[at + 1];
 }
 
 TOCReplyCheck checkTOCReply(const std::array<uint8_t, kTOCBufSize> &reply)
@@ -56,15 +61,15 @@ TOCReplyCheck checkTOCReply(const std::array<uint8_t, kTOCBufSize> &reply)
     if (ReplyDataLength(reply) < 2 + (n + 1) * kTOCDescriptorSize)
         return {0, "READ TOC reply rejected: its data length is too short for the tracks it announces"};
     uint32_t previous = TOCAddressFrames(reply, 0);
-    uint32_t trackStart = 0; // entry 0 runs from 00:00:00
     for (int32_t d = 1; d <= n; ++d) {
         const uint32_t address = TOCAddressFrames(reply, d);
         if (address < previous)
             return {0, "READ TOC reply rejected: its track addresses decrease"};
+        // Entry 0 runs from 00:00:00, every later one from the address before it.
+        const uint32_t trackStart = d == 1 ? 0 : previous;
         if (address - trackStart >= kFirstUnstorableLength)
             return {0, "READ TOC reply rejected: a track is longer than 255 minutes"};
         previous = address;
-        trackStart = address;
     }
     return {n, nullptr};
 }
