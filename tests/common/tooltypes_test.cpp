@@ -1,10 +1,9 @@
+#include "../support/scratch_dir.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "common/tooltypes.h"
@@ -24,31 +23,28 @@ class ToolTypes : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tooltypes_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        programDir = pattern;
-        std::ofstream(programDir + "/trackwright.info") << "DEVICENAME=scsi.device\n"
-                                                           "UNITNUMBER=2\n"
-                                                           "EMPTY=\n"
-                                                           "SUFFIXED=3x\n"
-                                                           "SIGNED=  -7\n"
-                                                           "WORD=many\n"
-                                                           "YESUPPER=YES\n"
-                                                           "OKAY=OKAY\n"
-                                                           "TRUEUPPER=TRUE\n"
-                                                           "OKUPPER=OK\n"
-                                                           "ONE=1\n"
-                                                           "YESLOWER=yes\n"
-                                                           "YESMIXED=Yes\n"
-                                                           "ON=ON\n";
+        ASSERT_FALSE(dir.path().empty());
+        programDir = dir.path();
+        dir.write("trackwright.info", "DEVICENAME=scsi.device\n"
+                                      "UNITNUMBER=2\n"
+                                      "EMPTY=\n"
+                                      "SUFFIXED=3x\n"
+                                      "SIGNED=  -7\n"
+                                      "WORD=many\n"
+                                      "YESUPPER=YES\n"
+                                      "OKAY=OKAY\n"
+                                      "TRUEUPPER=TRUE\n"
+                                      "OKUPPER=OK\n"
+                                      "ONE=1\n"
+                                      "YESLOWER=yes\n"
+                                      "YESMIXED=Yes\n"
+                                      "ON=ON\n");
         startDir = currentDirectory();
     }
     void TearDown() override
     {
         SeamResetBase();
         ASSERT_EQ(chdir(startDir.c_str()), 0);
-        std::remove((programDir + "/trackwright.info").c_str());
-        rmdir(programDir.c_str());
     }
     // Loads the icon from the program directory by its bare name.
     char **load()
@@ -56,6 +52,7 @@ protected:
         SeamSetProgramDir(programDir.c_str());
         return FindTools(&icon, "trackwright", GetProgramDir());
     }
+    testsupport::ScratchDir dir{"tooltypes"};
     std::string programDir, startDir;
     DiskObject *icon = nullptr;
 };

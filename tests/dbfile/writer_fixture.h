@@ -1,6 +1,7 @@
 // A scratch directory as the current directory, a disc in discInfo and the
 // user's data behind discEntryReaders, for the entry-writer tests.
 #pragma once
+#include "../support/scratch_dir.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -55,9 +56,8 @@ class WriterTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tw-writer-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch = pattern;
+        ASSERT_FALSE(dir.path().empty());
+        scratch = dir.path();
         previous = std::filesystem::current_path();
         std::filesystem::current_path(scratch);
         ResetDiscInfo();
@@ -70,9 +70,9 @@ class WriterTest : public ::testing::Test
         SeamSetEntryStreamOpener(nullptr);
         discEntryReaders = DiscEntryReaders{};
         std::filesystem::current_path(previous);
+        // Writable again, so that the scratch directory can be removed.
         std::filesystem::permissions(scratch, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add);
-        std::filesystem::remove_all(scratch);
     }
 
     // The three-track disc with the user's data of the full example.
@@ -103,5 +103,6 @@ class WriterTest : public ::testing::Test
         return names;
     }
 
+    testsupport::ScratchDir dir{"tw-writer"};
     std::filesystem::path scratch, previous;
 };
