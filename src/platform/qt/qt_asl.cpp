@@ -1,7 +1,6 @@
 // asl requesters: Qt's own file dialog, its font dialog, and a list of the
 // available screens, each set up from the program's tag lists. The responder
 // answers them in tests.
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -11,9 +10,11 @@
 #include <QScreen>
 #include <QSortFilterProxyModel>
 
+#include <climits>
 #include <map>
 #include <string>
 
+#include "platform/dos.h"
 #include "platform/qt/qt_private.h"
 #include "platform/test_seams.h"
 
@@ -97,10 +98,8 @@ QWidget *parentOf(const Options &o)
 
 QString expandHome(const std::string &path)
 {
-    QString p = twqt::FromText(path.c_str());
-    if (p == QLatin1String("~") || p.startsWith(QLatin1String("~/")))
-        p.replace(0, 1, QDir::homePath());
-    return p;
+    char expanded[PATH_MAX];
+    return twqt::FromText(ExpandHomePath(path.c_str(), expanded, sizeof expanded) ? expanded : path.c_str());
 }
 
 // Hides the icon files that lie beside their objects.
