@@ -1,7 +1,6 @@
 // The widgets of the gadget kinds, at exactly the pixels their records give.
 // Only text fields take the keyboard focus; everything else leaves keys to
 // the window.
-#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
@@ -341,11 +340,7 @@ QWidget *makeWidget(GadgetRecord *r, QWidget *parent, const QFont &font)
         list->setItemDelegate(new RowDelegate(QFontMetrics(font).height() + r->spacing, list));
         QObject::connect(list, &QListWidget::clicked, [r](const QModelIndex &index) {
             r->selected = index.row();
-            if (twqt::GadgetRecord *field = twqt::RecordOf(r->showSelected);
-                field != nullptr && field->kind == STRING_KIND) {
-                field->text = twqt::ToText(index.data().toString());
-                twqt::SyncGadget(field);
-            }
+            twqt::ShowSelection(r);
             twqt::PostEvent(r->window, IDCMP_GADGETUP, static_cast<uint16_t>(index.row()), 0, &r->gadget);
         });
         r->rowsChanged = true;

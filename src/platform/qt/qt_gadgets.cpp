@@ -40,17 +40,6 @@ const char *rowName(const List *list, int row)
     return nullptr;
 }
 
-// A list view that shows its selection in a string field writes the row there.
-void showSelection(twqt::GadgetRecord *r)
-{
-    twqt::GadgetRecord *field = twqt::RecordOf(r->showSelected);
-    if (field == nullptr || field->kind != STRING_KIND || r->selected < 0)
-        return;
-    const char *name = rowName(r->labels, r->selected);
-    field->text = name != nullptr ? name : "";
-    twqt::SyncGadget(field);
-}
-
 // Applies the options that both creation and GT_SetGadgetAttrsA accept.
 void apply(twqt::GadgetRecord *r, const TagItem *tags)
 {
@@ -79,7 +68,7 @@ void apply(twqt::GadgetRecord *r, const TagItem *tags)
             r->top = listIndex(t->ti_Data);
         if ((t = FindTagItem(GTLV_Selected, tags)) != nullptr) {
             r->selected = listIndex(t->ti_Data);
-            showSelection(r);
+            twqt::ShowSelection(r);
         }
         if ((t = FindTagItem(GTLV_MakeVisible, tags)) != nullptr)
             r->makeVisible = listIndex(t->ti_Data);
@@ -101,6 +90,16 @@ namespace twqt
 GadgetRecord *RecordOf(const Gadget *gadget)
 {
     return gadget != nullptr ? static_cast<GadgetRecord *>(gadget->gg_Platform) : nullptr;
+}
+
+void ShowSelection(GadgetRecord *r)
+{
+    GadgetRecord *field = RecordOf(r->showSelected);
+    if (field == nullptr || field->kind != STRING_KIND || r->selected < 0)
+        return;
+    const char *name = rowName(r->labels, r->selected);
+    field->text = name != nullptr ? name : "";
+    SyncGadget(field);
 }
 
 QString ShownText(const GadgetRecord *record)

@@ -133,6 +133,9 @@ struct GadgetRecord {
 };
 
 GadgetRecord *RecordOf(const Gadget *gadget);
+// A list view that shows its selection in a string field writes the selected
+// row there: when the program selects a row and when a row is clicked.
+void ShowSelection(GadgetRecord *list);
 // qt_gadget_widgets.cpp: the widgets of a window's gadgets, made from and
 // brought up to date with their records.
 void CreateGadgetWidgets(WindowRecord *record, Gadget *list);
