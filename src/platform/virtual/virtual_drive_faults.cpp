@@ -50,7 +50,6 @@ void VirtualDriveFailCommand(uint8_t opcode, uint8_t status, const std::vector<u
 void VirtualDriveSetTOCReply(const std::vector<uint8_t> &reply)
 {
     virtualDrive.tocReply = reply;
-    virtualDrive.tocReplySet = !reply.empty();
 }
 
 void VirtualDriveSetTray(VirtualTray tray)

@@ -20,8 +20,7 @@ struct VirtualDriveState {
     uint8_t inquiryByte0 = 0x05;
     uint32_t blockLength = 2048;
     VirtualFailure failures[256];
-    std::vector<uint8_t> tocReply;
-    bool tocReplySet = false;
+    std::vector<uint8_t> tocReply; // empty: the disc's own table
     VirtualTray tray = VirtualTray::ClosedWithDisc;
     uint32_t spinUpMs = 0;
     uint32_t commandMs = 0;

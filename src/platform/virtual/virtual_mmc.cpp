@@ -238,7 +238,7 @@ Outcome respond(VirtualUnit &unit, const uint8_t *cdb, uint16_t length)
             format = cdb[9] >> 6; // the older place of the format field
         if (format != 0)
             return fail(kInvalidFieldInCdb);
-        if (virtualDrive.tocReplySet)
+        if (!virtualDrive.tocReply.empty())
             o.data = virtualDrive.tocReply;
         else if (!tocData(unit.disc, msf, cdb[6], &o.data))
             return fail(kInvalidFieldInCdb);
