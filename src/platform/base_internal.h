@@ -20,6 +20,8 @@ void ForgetProgramDir(void);
 // cannot be had or does not fit.
 bool ProgramDirPath(char *out, size_t size);
 
+// How often a blocked call lets the windowing backend run.
+inline constexpr uint32_t kPumpIntervalMs = 10;
 // Lets the windowing backend, when one is connected, run pending events
 // without waiting; does nothing otherwise.
 void PumpWindowingEvents(void);

@@ -16,8 +16,6 @@ extern char **environ;
 
 namespace {
 
-constexpr uint32_t kPollIntervalMs = 10;
-
 int32_t statusResult(int status)
 {
     if (WIFEXITED(status))
@@ -61,6 +59,6 @@ int32_t SystemTagList(const char *command, const TagItem * /*tags*/)
         if (done < 0 && errno != EINTR)
             return -1;
         twbase::PumpWindowingEvents();
-        twbase::SleepMilliseconds(kPollIntervalMs);
+        twbase::SleepMilliseconds(twbase::kPumpIntervalMs);
     }
 }

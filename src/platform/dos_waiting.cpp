@@ -12,8 +12,12 @@
 
 namespace {
 
-// How often a blocked call lets the windowing backend run.
-constexpr uint32_t kPumpIntervalMs = 10;
+timespec monotonicNow(void)
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now;
+}
 
 timespec addMilliseconds(timespec t, uint64_t ms)
 {
@@ -32,11 +36,9 @@ void sleepUntil(const timespec &deadline)
     }
 }
 
-bool reached(const timespec &deadline)
+bool notBefore(const timespec &t, const timespec &deadline)
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec > deadline.tv_sec || (now.tv_sec == deadline.tv_sec && now.tv_nsec >= deadline.tv_nsec);
+    return t.tv_sec > deadline.tv_sec || (t.tv_sec == deadline.tv_sec && t.tv_nsec >= deadline.tv_nsec);
 }
 
 } // namespace
@@ -52,9 +54,7 @@ void PumpWindowingEvents(void)
 
 void SleepMilliseconds(uint32_t milliseconds)
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    sleepUntil(addMilliseconds(now, milliseconds));
+    sleepUntil(addMilliseconds(monotonicNow(), milliseconds));
 }
 
 } // namespace twbase
@@ -65,24 +65,21 @@ void Delay(uint32_t ticks)
         hook(ticks);
         return;
     }
-    timespec start{};
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    const timespec deadline = addMilliseconds(start, uint64_t{ticks} * 1000 / TICKS_PER_SECOND);
+    const timespec deadline = addMilliseconds(monotonicNow(), uint64_t{ticks} * 1000 / TICKS_PER_SECOND);
     if (!WindowingConnected()) {
         sleepUntil(deadline);
         return;
     }
     for (;;) {
         twbase::PumpWindowingEvents();
-        if (reached(deadline))
+        const timespec now = monotonicNow();
+        if (notBefore(now, deadline))
             return;
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const timespec step = addMilliseconds(now, kPumpIntervalMs);
-        const bool last = step.tv_sec > deadline.tv_sec ||
-                          (step.tv_sec == deadline.tv_sec && step.tv_nsec >= deadline.tv_nsec);
-        sleepUntil(last ? deadline : step);
-        if (last)
+        const timespec step = addMilliseconds(now, twbase::kPumpIntervalMs);
+        if (notBefore(step, deadline)) {
+            sleepUntil(deadline);
             return;
+        }
+        sleepUntil(step);
     }
 }
