@@ -69,8 +69,8 @@ bool matches(const QString &family, const ParsedName &parsed, int pixels, QFont 
     return true;
 }
 
-// Module state: lookups of this connection (fontconfig queries are slow) and
-// the fonts the program holds open. Single task.
+// Module state: lookups of this connection (fontconfig queries are slow).
+// Single task.
 using CacheKey = std::tuple<std::string, uint16_t, uint8_t>;
 struct FontState {
     std::map<CacheKey, std::pair<bool, QFont>> lookups;

@@ -104,12 +104,7 @@ void addItems(twqt::WindowRecord *record, QMenu *menu, MenuItem *first, uint16_t
     }
 }
 
-} // namespace
-
-namespace twqt
-{
-
-void BuildMenuBar(WindowRecord *record)
+void buildMenuBar(twqt::WindowRecord *record)
 {
     delete record->menuBar.data();
     if (record->strip == nullptr || record->widget == nullptr)
@@ -127,7 +122,7 @@ void BuildMenuBar(WindowRecord *record)
     record->menuBar = bar;
 }
 
-} // namespace twqt
+} // namespace
 
 Menu *CreateMenusA(const NewMenu *table, const TagItem *)
 {
@@ -165,8 +160,6 @@ Menu *CreateMenusA(const NewMenu *table, const TagItem *)
             break; // images and the rest are not offered
         }
     }
-    if (strip == nullptr)
-        return nullptr;
     return strip;
 }
 
@@ -212,7 +205,7 @@ bool SetMenuStrip(Window *window, Menu *strip)
     if (record == nullptr || strip == nullptr)
         return false;
     record->strip = strip;
-    twqt::BuildMenuBar(record);
+    buildMenuBar(record);
     return true;
 }
 

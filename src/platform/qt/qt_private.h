@@ -45,7 +45,7 @@ void ForgetScreens();                  // on disconnect
 bool ResolveFont(const TextAttr *attr, QFont *font);
 // The font to draw a label or text in: the described one, else the application's.
 QFont FontOr(const TextAttr *attr);
-void ForgetFonts(); // on disconnect: open fonts lose their Qt font
+void ForgetFonts(); // on disconnect: the lookups of this connection go
 
 // ---- Drawing (qt_drawing.cpp) --------------------------------------------------
 
@@ -145,16 +145,12 @@ void ReadFieldText(GadgetRecord *record);      // the text typed so far into the
 QString ShownText(const GadgetRecord *record); // a text gadget's current text
 std::vector<QString> ListRows(const GadgetRecord *record);
 
-// ---- Menus (qt_menus.cpp) -------------------------------------------------------
-
-void BuildMenuBar(WindowRecord *record);
-
 // ---- asl (qt_asl.cpp) -----------------------------------------------------------
 
 // "#?" is every file; "?" one character; "(a|b)" either: a Qt name filter.
 QString NameFilterFromPattern(const char *pattern);
 
-// ---- Responder (qt_responder.cpp) -----------------------------------------------
+// ---- Responder (qt_seams.cpp) ---------------------------------------------------
 
 struct FileAnswer {
     bool accept;
