@@ -1,6 +1,5 @@
 // Screens, fonts and drawing: the public screen and its metrics (real and
 // fake), the gadget font and its stand-in, and what drawing keeps.
-#include <QApplication>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>

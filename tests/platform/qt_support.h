@@ -87,11 +87,6 @@ class QtWindowing : public ::testing::Test
         return g;
     }
 
-    static void forget(std::vector<Gadget *> &lists, Gadget *list)
-    {
-        lists.erase(std::remove(lists.begin(), lists.end(), list), lists.end());
-    }
-
     // Every message queued on the window, oldest first, each replied to.
     static std::vector<Event> drain(Window *w)
     {

@@ -1,7 +1,6 @@
 // Windows and their events: the class filter, the close button, ticks and
 // where keys go.
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QTimer>
 
 #include <sys/resource.h>

@@ -3,7 +3,6 @@
 // standard output for every event. Ends with the close button or Quit.
 #include <array>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/asl.h"
 #include "platform/exec.h"
