@@ -1,11 +1,11 @@
 // The main window's actions: what reading a disc shows, the entry fields,
 // the title rows, Help and Quit.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "../support/scratch_dir.h"
 #include "app/catalog.h"
 #include "app/config.h"
 #include "common/listview_buffers.h"
@@ -370,10 +370,9 @@ TEST(HelpAction, ReportsACommandThatFailsOrCannotRun)
 
 TEST(HelpAction, ACommandLineTooLongIsRefusedNotCut)
 {
-    const std::filesystem::path marker =
-        std::filesystem::temp_directory_path() / ("tw-ui-help-" + std::to_string(getpid()));
-    std::filesystem::remove(marker);
-    const std::string viewer = "touch " + marker.string() + " #";
+    const testsupport::ScratchDir scratch("tw-ui-help");
+    const std::string marker = scratch.file("ran");
+    const std::string viewer = "touch " + marker + " #";
     const std::string file(1100, 'g');
     WithMainWindow(ThreeTracks(), [&] {
         TTHelpViewer = const_cast<char *>(viewer.c_str());

@@ -1,10 +1,8 @@
 #include "ui_support.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <fstream>
-
+#include "../support/scratch_dir.h"
 #include "app/config.h"
 #include "dbfile/disc_entry.h"
 #include "disc/disc_info.h"
@@ -19,8 +17,6 @@
 
 namespace uitest {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 const std::function<void()> *currentBody = nullptr;
@@ -30,13 +26,10 @@ char deviceName[1024];
 
 void RecordDelay(uint32_t ticks) { delays.push_back(ticks); }
 
-fs::path TestDir(void)
+// Removed with the disc images in it when the process ends.
+const testsupport::ScratchDir &TestDir(void)
 {
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("tw-ui-" + std::to_string(getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
+    static const testsupport::ScratchDir dir("tw-ui");
     return dir;
 }
 
@@ -62,9 +55,7 @@ int RunBody(int, char **)
 
 std::string WriteToc(const std::string &name, const std::string &line)
 {
-    const fs::path path = TestDir() / name;
-    std::ofstream(path) << line << '\n';
-    return path.string();
+    return TestDir().write(name, line + '\n');
 }
 
 const SeamScreenMetrics &FakeScreen(void)
