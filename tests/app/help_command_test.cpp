@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../support/scratch_dir.h"
 #include "app/config.h"
 
 namespace {
@@ -44,19 +45,14 @@ class HelpCommandQuoting : public ::testing::TestWithParam<QuotingCase> {};
 
 TEST_P(HelpCommandQuoting, TheShellSeesThePathAsOneArgumentAndRunsNothingElse)
 {
-    // One directory per case: ctest runs the cases in parallel processes.
-    const std::filesystem::path scratch =
-        std::filesystem::temp_directory_path() / ("tw-help-quoting-" + std::string(GetParam().name));
-    std::filesystem::create_directories(scratch);
-    std::filesystem::remove(scratch / "tw-help-pwned");
+    const testsupport::ScratchDir scratch("tw-help-quoting");
 
     // A viewer that prints its argument count and each argument in brackets.
-    const std::string viewer = "cd '" + scratch.string() + "' && sh -c 'printf \"%s:\" $#; printf \"[%s]\" \"$@\"' viewer";
+    const std::string viewer = "cd '" + scratch.path() + "' && sh -c 'printf \"%s:\" $#; printf \"[%s]\" \"$@\"' viewer";
     const std::string printed = runShell(BuildHelpCommand(viewer, GetParam().helpFile));
 
     EXPECT_EQ(printed, std::string("1:[") + GetParam().helpFile + "]");
-    EXPECT_FALSE(std::filesystem::exists(scratch / "tw-help-pwned"));
-    std::filesystem::remove_all(scratch);
+    EXPECT_FALSE(std::filesystem::exists(scratch.file("tw-help-pwned")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, HelpCommandQuoting, ::testing::ValuesIn(kQuotingCases),

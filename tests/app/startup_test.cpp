@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/scratch_dir.h"
 #include "app/catalog.h"
 #include "app/config.h"
 #include "common/tag_editing.h"
@@ -25,13 +26,12 @@ namespace fs = std::filesystem;
 
 class Startup : public ::testing::Test {
 protected:
-    fs::path dir;
+    const testsupport::ScratchDir scratch{"tw-startup"};
+    const fs::path dir = scratch.path();
 
     void SetUp() override
     {
         setenv("LANGUAGE", "en", 1);  // the texts compared are the built-in ones
-        dir = fs::temp_directory_path() / ("tw-startup-" + std::to_string(getpid()));
-        fs::remove_all(dir);
         fs::create_directories(dir / "program");
         fs::create_directories(dir / "documents");
         SeamResetBase();
@@ -47,7 +47,6 @@ protected:
         SeamResetWindowing();
         VirtualDriveResetFaults();
         ResetConfiguration();
-        fs::remove_all(dir);
     }
 
     static void writeIcon(const fs::path &file, const std::vector<std::string> &lines)

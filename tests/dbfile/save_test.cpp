@@ -1,7 +1,6 @@
 // Save and Save To with the real writer, the real genre chooser (answered
 // through posted key events) and the requester responder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QTimer>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/scratch_dir.h"
 #include "app/config.h"
 #include "dbfile/disc_entry.h"
 #include "dbfile/save_entry.h"
@@ -64,13 +64,12 @@ void answerChooser(const std::string &keys)
 
 class Save : public ::testing::Test {
 protected:
-    fs::path dir, previous;
+    const testsupport::ScratchDir scratch{"tw-save"};
+    const fs::path dir = scratch.path();
+    fs::path previous;
 
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("tw-save-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         previous = fs::current_path();
         fs::current_path(dir);
         SeamResetWindowing();
@@ -92,7 +91,6 @@ protected:
         resetForNextCD();
         snprintf(DiskCategory, sizeof DiskCategory, "%s", "Rock");
         fs::current_path(previous);
-        fs::remove_all(dir);
     }
 
     static void confirmAll() { gotArtistString = gotDiskTitleString = gotDiskYear = 1; }
