@@ -40,28 +40,7 @@ const SharedRef kShared[] = {
     {.name = "gadtools.library", .base = &GadToolsBase, .iface = &IGadTools, .opened = &openedGadToolsLib},
 };
 
-// Only the handle is tested: a present handle counts as present and its flag
-// stays as it was.
-bool openShared(const SharedRef &ref)
-{
-    if (*ref.base != nullptr)
-        return true;
-    *ref.base = OpenLibrary(ref.name, kLibraryVersion);
-    if (*ref.base == nullptr) {
-        *ref.opened = 0;
-        return false;
-    }
-    *ref.iface = GetInterface(*ref.base, "main", kInterfaceVersion, nullptr);
-    if (*ref.iface == nullptr) {
-        CloseLibrary(*ref.base);
-        *ref.base = nullptr;
-        *ref.opened = 0;
-        return false;
-    }
-    *ref.opened = 1;
-    return true;
-}
-
+// A library and its main interface, or neither (base null again): 0 or 122.
 int32_t openPrivate(const char *name, Library *&base, Interface *&iface)
 {
     if (base != nullptr)
@@ -76,6 +55,17 @@ int32_t openPrivate(const char *name, Library *&base, Interface *&iface)
         return 122;
     }
     return 0;
+}
+
+// Only the handle is tested: a present handle counts as present and its flag
+// stays as it was.
+bool openShared(const SharedRef &ref)
+{
+    if (*ref.base != nullptr)
+        return true;
+    const bool opened = openPrivate(ref.name, *ref.base, *ref.iface) == 0;
+    *ref.opened = opened ? 1 : 0;
+    return opened;
 }
 
 void closePrivate(Library *&base, Interface *&iface)
@@ -112,9 +102,7 @@ void CloseLibs(void)
     for (const SharedRef &ref : kShared) {
         if (*ref.opened != 1)
             continue;
-        closeALib(*ref.base, *ref.iface);
-        *ref.base = nullptr;
-        *ref.iface = nullptr;
+        closePrivate(*ref.base, *ref.iface);
         *ref.opened = 0;
     }
 }
