@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace twbase {
 
@@ -19,6 +20,11 @@ void ForgetProgramDir(void);
 // The program directory as a path, without a trailing slash; false when it
 // cannot be had or does not fit.
 bool ProgramDirPath(char *out, size_t size);
+
+// Reads a whole regular file of at most limit bytes into out. False with
+// errno set when it cannot be opened or read, is no regular file (EISDIR,
+// EINVAL) or is larger than limit (EFBIG).
+bool ReadSmallFile(const char *path, size_t limit, std::vector<char> &out);
 
 // How often a blocked call lets the windowing backend run.
 inline constexpr uint32_t kPumpIntervalMs = 10;

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
+#include "platform/base_internal.h"
 #include "platform/dos.h"
 
 namespace
@@ -62,6 +64,54 @@ bool TemporaryNameBeside(const char *target, char *temporary, size_t size)
 FILE *OpenWithFdopen(int fd) { return fdopen(fd, "w"); }
 
 } // namespace
+
+namespace twbase
+{
+
+bool ReadSmallFile(const char *path, size_t limit, std::vector<char> &out)
+{
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    int error = 0;
+    if (fstat(fd, &st) != 0)
+        error = errno;
+    else if (!S_ISREG(st.st_mode))
+        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    else if (static_cast<uint64_t>(st.st_size) > limit)
+        error = EFBIG;
+    if (error) {
+        close(fd);
+        errno = error;
+        return false;
+    }
+    out.clear();
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = errno;
+            close(fd);
+            errno = error;
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (out.size() + static_cast<size_t>(n) > limit) {
+            close(fd);
+            errno = EFBIG;
+            return false;
+        }
+        out.insert(out.end(), buffer, buffer + n);
+    }
+    close(fd);
+    return true;
+}
+
+} // namespace twbase
 
 struct FileReplacement {
     int fd;

@@ -1,70 +1,24 @@
 // icon: "<name>.info" text files, one KEY=value tool type a line.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <new>
-#include <string>
 #include <vector>
 
+#include "platform/base_internal.h"
 #include "platform/dos.h"
 #include "platform/icon.h"
 
 namespace {
 
 // An icon is a few lines; anything this large is not one.
-constexpr off_t kMaxIconSize = 1 << 20;
+constexpr size_t kMaxIconSize = 1 << 20;
 
 // The icon owns one copy of the file's text, cut into lines in place.
 struct IconRecord : DiskObject {
     std::vector<char> text;
     std::vector<char *> entries;
 };
-
-bool readWholeFile(const char *path, std::vector<char> &out)
-{
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    int error = 0;
-    if (fstat(fd, &st) != 0)
-        error = errno;
-    else if (!S_ISREG(st.st_mode))
-        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    else if (st.st_size > kMaxIconSize)
-        error = EFBIG;
-    if (error) {
-        close(fd);
-        errno = error;
-        return false;
-    }
-    out.clear();
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        if (out.size() + static_cast<size_t>(n) > static_cast<size_t>(kMaxIconSize)) {
-            close(fd);
-            errno = EFBIG;
-            return false;
-        }
-        out.insert(out.end(), buffer, buffer + n);
-    }
-    close(fd);
-    return true;
-}
 
 bool keyMatches(const char *entry, const char *equals, const char *key)
 {
@@ -101,7 +55,7 @@ DiskObject *GetDiskObject(const char *name)
         errno = ENOMEM;
         return nullptr;
     }
-    if (!readWholeFile(path, icon->text)) {
+    if (!twbase::ReadSmallFile(path, kMaxIconSize, icon->text)) {
         delete icon;
         return nullptr;
     }

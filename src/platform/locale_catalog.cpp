@@ -3,12 +3,7 @@
 // LC_ALL, LC_MESSAGES and LANG; the built-in language and C/POSIX mean the
 // built-in texts. A language "de_DE.UTF-8" tries de_DE, then de; each is
 // looked for beside the program, then in the installed data directory.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdio>
@@ -36,32 +31,7 @@ struct Catalog {
 namespace {
 
 // A catalog is a few hundred texts; anything this large is not one.
-constexpr off_t kMaxCatalogSize = 16 << 20;
-
-bool readCatalogFile(const std::string &path, std::vector<char> &out)
-{
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxCatalogSize) {
-        close(fd);
-        return false;
-    }
-    out.resize(static_cast<size_t>(st.st_size));
-    size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t n = read(fd, out.data() + done, out.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    close(fd);
-    out.resize(done);
-    return true;
-}
+constexpr size_t kMaxCatalogSize = 16 << 20;
 
 bool parseNumber(std::string_view text, int32_t &number)
 {
@@ -170,7 +140,7 @@ Catalog *openForLanguage(const std::string &language, const char *name)
     for (const auto &directory : directories) {
         const std::string path = directory + language + "/" + name;
         std::vector<char> bytes;
-        if (!readCatalogFile(path, bytes))
+        if (!twbase::ReadSmallFile(path.c_str(), kMaxCatalogSize, bytes))
             continue;
         if (Catalog *catalog = loadCatalog(std::move(bytes)))
             return catalog;

@@ -16,6 +16,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "platform/base_internal.h"
 #include "platform/virtual/disc_image.h"
 
 namespace
@@ -173,21 +174,15 @@ std::string unquote(std::string name)
 
 bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
 {
-    FILE *sheet = std::fopen(path, "rb");
-    if (!sheet) {
-        *problem = std::string("cannot be read: ") + std::strerror(errno);
+    // A cue sheet is a few lines: one of a mebibyte or more is none.
+    constexpr size_t kMaxCueSheet = (1u << 20) - 1;
+    std::vector<char> bytes;
+    if (!twbase::ReadSmallFile(path, kMaxCueSheet, bytes)) {
+        *problem = errno == EFBIG ? std::string("too large for a cue sheet")
+                                  : std::string("cannot be read: ") + std::strerror(errno);
         return false;
     }
-    std::string text;
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, sheet)) > 0 && text.size() < (1u << 20))
-        text.append(chunk, got);
-    std::fclose(sheet);
-    if (text.size() >= (1u << 20)) {
-        *problem = "too large for a cue sheet";
-        return false;
-    }
+    const std::string text(bytes.data(), bytes.size());
 
     Cd *cd = nullptr;
     {

@@ -2,10 +2,10 @@
 // is neither empty nor a comment.
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <vector>
 
+#include "platform/base_internal.h"
 #include "platform/virtual/disc_image.h"
 
 namespace
@@ -148,20 +148,14 @@ bool LoadDiscImage(const char *path, VirtualDisc *disc, std::string *problem)
         if (ext == ".cue")
             return LoadCueSheet(path, disc, problem);
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *problem = std::string("cannot be read: ") + std::strerror(errno);
-        return false;
-    }
     // A TOC file is one short line; refuse anything that cannot be one
     // rather than read a large file into memory.
-    constexpr std::streamsize kMaxTocFile = 1 << 20;
-    std::string text(static_cast<size_t>(kMaxTocFile) + 1, '\0');
-    in.read(text.data(), kMaxTocFile + 1);
-    if (in.gcount() > kMaxTocFile) {
-        *problem = "too large for a TOC file";
+    constexpr size_t kMaxTocFile = 1 << 20;
+    std::vector<char> text;
+    if (!twbase::ReadSmallFile(path, kMaxTocFile, text)) {
+        *problem = errno == EFBIG ? std::string("too large for a TOC file")
+                                  : std::string("cannot be read: ") + std::strerror(errno);
         return false;
     }
-    text.resize(static_cast<size_t>(in.gcount()));
-    return ParseTocText(text, disc, problem);
+    return ParseTocText(std::string_view(text.data(), text.size()), disc, problem);
 }
