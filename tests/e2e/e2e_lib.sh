@@ -17,10 +17,7 @@ e2e_dump() {
     for f in "$E2E_TMP"/out "$E2E_TMP"/err; do
         [ -s "$f" ] && { echo "== $(basename "$f"):"; tail -n 30 "$f"; }
     done
-    if [ -n "${TW_E2E_SHOTS:-}" ] && [ -n "$E2E_DISPLAY" ] && command -v import >/dev/null; then
-        import -display "$E2E_DISPLAY" -window root "$TW_E2E_SHOTS/fail-$(basename "$0" .sh).png" 2>/dev/null
-    fi
-    return 0
+    e2e_shot "fail-$(basename "$0" .sh)"
 }
 
 e2e_cleanup() {
@@ -150,9 +147,10 @@ e2e_wait_file() {
     e2e_fail "$1 was not written"
 }
 
-# e2e_shot NAME: a picture of the whole display when TW_E2E_SHOTS names a directory.
+# e2e_shot NAME: a picture of the whole display, once there is one, when
+# TW_E2E_SHOTS names a directory.
 e2e_shot() {
-    [ -n "${TW_E2E_SHOTS:-}" ] && command -v import >/dev/null &&
+    [ -n "${TW_E2E_SHOTS:-}" ] && [ -n "$E2E_DISPLAY" ] && command -v import >/dev/null &&
         import -display "$E2E_DISPLAY" -window root "$TW_E2E_SHOTS/$1.png" 2>/dev/null
     return 0
 }
