@@ -21,6 +21,8 @@ void ForgetProgramDir(void);
 // cannot be had or does not fit.
 bool ProgramDirPath(char *out, size_t size);
 
+// True when path names a regular file (a link to one included).
+bool IsRegularFile(const char *path);
 // Reads a whole regular file of at most limit bytes into out. False with
 // errno set when it cannot be opened or read, is no regular file (EISDIR,
 // EINVAL) or is larger than limit (EFBIG).

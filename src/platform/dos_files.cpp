@@ -68,6 +68,12 @@ FILE *OpenWithFdopen(int fd) { return fdopen(fd, "w"); }
 namespace twbase
 {
 
+bool IsRegularFile(const char *path)
+{
+    struct stat st {};
+    return stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool ReadSmallFile(const char *path, size_t limit, std::vector<char> &out)
 {
     const int fd = open(path, O_RDONLY | O_CLOEXEC);

@@ -1,8 +1,6 @@
 // exec I/O requests and devices. A device name is served by the first
 // backend that takes it: those added by AddDeviceBackend (newest first),
 // then the virtual drive for a regular file, then SG_IO for every other name.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <new>
@@ -26,19 +24,13 @@ std::vector<const DeviceBackend *> &addedBackends()
     return *backends;
 }
 
-bool isRegularFile(const char *path)
-{
-    struct stat st {};
-    return stat(path, &st) == 0 && S_ISREG(st.st_mode);
-}
-
 const DeviceBackend *chooseBackend(const char *name)
 {
     const auto &added = addedBackends();
     for (auto it = added.rbegin(); it != added.rend(); ++it)
         if ((*it)->accepts && (*it)->accepts(name))
             return *it;
-    if (isRegularFile(name))
+    if (twbase::IsRegularFile(name))
         return VirtualDriveBackend();
     return SgioBackend();
 }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/base_internal.h"
 #include "platform/devices.h"
 #include "platform/scsidisk.h"
 
@@ -46,11 +47,6 @@ constexpr uint16_t kLongestCommandBlock = 16;
 bool IsNode(const char *name) {
     struct stat st {};
     return stat(name, &st) == 0 && (S_ISBLK(st.st_mode) || S_ISCHR(st.st_mode));
-}
-
-bool IsRegularFile(const char *name) {
-    struct stat st {};
-    return stat(name, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Who may use a node that refused us: its group, when that is not root's
@@ -125,7 +121,7 @@ uint32_t AllocationLength(const ReplyRule &rule, const uint8_t *command, uint16_
 bool SgioAccepts(const char *deviceName) {
     // A regular file is a disc image for the virtual drive; every other name
     // is ours, and a name that is no drive is refused with its reason on open.
-    return deviceName != nullptr && !IsRegularFile(deviceName);
+    return deviceName != nullptr && !twbase::IsRegularFile(deviceName);
 }
 
 int8_t SgioOpen(const char *deviceName, uint32_t unit, IOStdReq *request) {

@@ -2,8 +2,8 @@
 // as a real drive.
 #include <cstdio>
 #include <string>
-#include <sys/stat.h>
 
+#include "platform/base_internal.h"
 #include "platform/devices.h"
 #include "platform/scsidisk.h"
 #include "platform/virtual/virtual_drive_state.h"
@@ -13,9 +13,7 @@ namespace
 
 bool acceptsImage(const char *deviceName)
 {
-    struct stat st {
-    };
-    return deviceName && stat(deviceName, &st) == 0 && S_ISREG(st.st_mode);
+    return deviceName && twbase::IsRegularFile(deviceName);
 }
 
 int8_t openImage(const char *deviceName, uint32_t, IOStdReq *request)
