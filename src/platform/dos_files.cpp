@@ -126,16 +126,14 @@ struct FileReplacement {
     char temporary[PATH_MAX];
 };
 
+// IoErr reads errno, so a failed system call below has set it already.
+
 bool CreateDir(const char *path)
 {
     char expanded[PATH_MAX];
     if (!Expand(path, expanded, sizeof expanded))
         return false;
-    if (mkdir(expanded, 0777) != 0) {
-        SetIoErr(errno);
-        return false;
-    }
-    return true;
+    return mkdir(expanded, 0777) == 0;
 }
 
 bool DeleteFile(const char *path)
@@ -143,11 +141,7 @@ bool DeleteFile(const char *path)
     char expanded[PATH_MAX];
     if (!Expand(path, expanded, sizeof expanded))
         return false;
-    if (std::remove(expanded) != 0) {
-        SetIoErr(errno);
-        return false;
-    }
-    return true;
+    return std::remove(expanded) == 0;
 }
 
 bool MakeScratchDir(char *path, size_t size)
@@ -163,7 +157,6 @@ bool MakeScratchDir(char *path, size_t size)
         return false;
     }
     if (mkdtemp(path) == nullptr) {
-        SetIoErr(errno);
         path[0] = '\0';
         return false;
     }
