@@ -41,14 +41,14 @@ DiskObject *GetDiskObject(const char *name)
         errno = EINVAL;
         return nullptr;
     }
-    char base[PATH_MAX];
+    // The name is expanded into the path, leaving room for the suffix.
+    constexpr char kSuffix[] = ".info";
     char path[PATH_MAX];
-    if (!ExpandHomePath(name, base, sizeof base) || std::strlen(base) + 6 > sizeof path) {
+    if (!ExpandHomePath(name, path, sizeof path - (sizeof kSuffix - 1))) {
         errno = ENAMETOOLONG;
         return nullptr;
     }
-    std::memcpy(path, base, std::strlen(base));
-    std::memcpy(path + std::strlen(base), ".info", 6);
+    std::memcpy(path + std::strlen(path), kSuffix, sizeof kSuffix);
 
     auto *icon = new (std::nothrow) IconRecord();
     if (!icon) {
