@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/scratch_dir.h"
 #include "platform/devices.h"
 #include "platform/exec.h"
 #include "platform/linux/sgio_device.h"
@@ -156,27 +157,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, SgioPathTest, testing::ValuesIn(kPathCases),
                          RowName{});
 
 // A scratch directory with a regular file in it, removed afterwards.
-class ScratchDir {
+class ScratchDir : public testsupport::ScratchDir {
 public:
-    ScratchDir() {
-        char pattern[] = "/tmp/sgio_test_XXXXXX";
-        dir_ = mkdtemp(pattern);
-        file_ = dir_ + "/disc.toc";
-        FILE *f = std::fopen(file_.c_str(), "w");
-        if (f != nullptr) {
-            std::fputs("1 1 1000 150\n", f);
-            std::fclose(f);
-        }
-    }
-    ~ScratchDir() {
-        unlink(file_.c_str());
-        rmdir(dir_.c_str());
-    }
-    const std::string &dir() const { return dir_; }
+    ScratchDir() : testsupport::ScratchDir("sgio_test"), file_(write("disc.toc", "1 1 1000 150\n")) {}
+    const std::string &dir() const { return path(); }
     const std::string &file() const { return file_; }
 
 private:
-    std::string dir_, file_;
+    std::string file_;
 };
 
 std::string FirstBlockNode() {
