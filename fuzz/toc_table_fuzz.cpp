@@ -32,8 +32,8 @@ void LoadPreviousDisc(void)
     std::memcpy(discInfo.TOCBuf.data(), kHeader, sizeof kHeader);
     for (int d = 0; d < 4; ++d)
         std::memcpy(&discInfo.TOCBuf[4 + 8 * d + 5], kAddresses[d], 3);
-    Require(read_TOC_table() == 3, "the previous disc reads in");
-    discInfo.outputDiskID = ComputeDiskID(3);
+    Require(read_TOC_table(discInfo.TOCBuf, discInfo) == 3, "the previous disc reads in");
+    discInfo.outputDiskID = ComputeDiskID(discInfo.TOCBuf, 3);
     Require(discInfo.outputDiskID == 0x13029403u, "the previous disc's identifier");
 }
 
@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::memcpy(discInfo.TOCBuf.data(), data, size < discInfo.TOCBuf.size() ? size : discInfo.TOCBuf.size());
     const DiscInfo before = discInfo;
 
-    const int32_t n = read_TOC_table();
-    const uint32_t id = ComputeDiskID(static_cast<uint32_t>(n));
+    const int32_t n = read_TOC_table(discInfo.TOCBuf, discInfo);
+    const uint32_t id = ComputeDiskID(discInfo.TOCBuf, static_cast<uint32_t>(n));
 
     Require(n >= 0 && n <= kMaxTracks, "0 <= n <= 99");
     Require(std::memcmp(&discInfo.TOCBuf, &before.TOCBuf, sizeof before.TOCBuf) == 0,
@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Require(discInfo.trackOffsets[k] == before.trackOffsets[k], "trackOffsets beyond n is untouched");
     }
     Require((id & 0xFFu) == static_cast<uint32_t>(n), "the identifier's low byte is n");
-    Require(read_TOC_table() == n && ComputeDiskID(static_cast<uint32_t>(n)) == id,
+    Require(read_TOC_table(discInfo.TOCBuf, discInfo) == n &&
+                ComputeDiskID(discInfo.TOCBuf, static_cast<uint32_t>(n)) == id,
             "a second read gives the same");
     return 0;
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 run_packages=(cmake g++ ninja-build pkg-config gettext qt6-base-dev qt6-qpa-plugins
   libcue-dev fonts-dejavu-core fontconfig)
 test_packages=("${run_packages[@]}" libgtest-dev libcddb2-dev xvfb xauth xdotool
-  clang libclang-rt-14-dev openbox
+  clang clang-format libclang-rt-14-dev openbox
   qemu-system-x86 linux-image-amd64 busybox-static cpio xorriso xz-utils)
 
 case "${1:-run}" in

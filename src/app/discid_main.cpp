@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/catalog.h"
+#include "catalog/catalog.h"
 #include "dbfile/disc_entry.h"
 #include "dbfile/entry_writer.h"
 #include "disc/disc_info.h"

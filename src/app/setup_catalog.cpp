@@ -2,14 +2,16 @@
 // file requester's options and the tool-type keys, before any is used.
 #include <array>
 
-#include "app/catalog.h"
-#include "app/config.h"
+#include "app/startup.h"
+#include "catalog/catalog.h"
 #include "common/string_functions.h"
 #include "common/tag_editing.h"
+#include "config/config.h"
 #include "platform/asl.h"
 #include "ui/main_window.h"
 
-namespace {
+namespace
+{
 struct GadgetLabel {
     DDBGadgetIndex gadget;
     CatalogMessage message;
@@ -30,7 +32,7 @@ constexpr std::array kGadgetLabels = {
 static_assert(kGadgetLabels.size() == DDB_CNT - 1);
 
 struct MenuLabel {
-    int entry;  // row of DDBNMenu
+    int entry; // row of DDBNMenu
     CatalogMessage label;
     CatalogMessage shortcut;
 };
@@ -57,8 +59,11 @@ const std::array kToolKeys = {
     ToolKey{.buffer = HelpFile, .message = MSG_KEY_HELPFILE},
 };
 
-uintptr_t tagText(const char *text) { return reinterpret_cast<uintptr_t>(text); }
+uintptr_t tagText(const char *text)
+{
+    return reinterpret_cast<uintptr_t>(text);
 }
+} // namespace
 
 void SetupCatalog(void)
 {

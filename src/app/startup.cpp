@@ -2,14 +2,15 @@
 // taken down, and the exit codes of a failed start.
 #include <cstdio>
 
-#include "app/catalog.h"
-#include "app/config.h"
-#include "app/err_msg.h"
+#include "app/startup.h"
+#include "catalog/catalog.h"
+#include "catalog/err_msg.h"
 #include "common/listview_buffers.h"
 #include "common/requesters.h"
 #include "common/string_functions.h"
 #include "common/tag_editing.h"
 #include "common/tooltypes.h"
+#include "config/config.h"
 #include "drive/drive_init.h"
 #include "drive/scsi_transport.h"
 #include "platform/asl.h"
@@ -18,7 +19,10 @@
 #include "platform/startup.h"
 #include "ui/main_window.h"
 
-namespace {
+DiskObject *diskobj = nullptr;
+
+namespace
+{
 constexpr uint32_t kGadToolsVersion = 50;
 constexpr int32_t kTrackTimesRows = 100, kTrackTimesWidth = 32;
 constexpr int32_t kTrackTitlesRows = 100, kTrackTitlesWidth = 256;
@@ -59,7 +63,7 @@ void readConfiguration(int count, char **vector)
     }
     StringNCopy(programName, startName != nullptr ? startName : "", static_cast<int32_t>(sizeof programName));
 }
-}
+} // namespace
 
 int32_t openLibraries(void)
 {
@@ -122,7 +126,8 @@ void ShutdownProgram(void)
     closeLibraries();
 }
 
-namespace trackwright {
+namespace trackwright
+{
 
 int main(int count, char **vector)
 {
@@ -136,7 +141,8 @@ int main(int count, char **vector)
         UserInfo(ErrMsg, CMsg(MSG_INVALID_TOOLTYPE));
     } else {
         SetNotifyWindow(DDBWnd);
-        SetTagItem(FileTags, ASLFR_InitialDrawer, reinterpret_cast<uintptr_t>(requesterDrawer(TTDBasePathName)));
+        SetTagItem(FileTags, ASLFR_InitialDrawer,
+                   reinterpret_cast<uintptr_t>(requesterDrawer(TTDBasePathName)));
         HandleDDBIDCMP();
     }
 
@@ -150,4 +156,4 @@ int main(int count, char **vector)
     return 0;
 }
 
-}
+} // namespace trackwright

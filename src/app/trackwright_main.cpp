@@ -1,5 +1,5 @@
 // The process entry: the platform opens its libraries around Trackwright's main.
-#include "app/config.h"
+#include "app/startup.h"
 #include "platform/startup.h"
 
 int main(int argc, char **argv)

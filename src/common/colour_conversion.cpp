@@ -52,13 +52,26 @@ int32_t *HSV2RGB(int32_t *record)
     const float t = v * (1.0f - s * (1.0f - f));
     float red = 0.0f, green = 0.0f, blue = 0.0f;
     switch (k) {
-    case 0: red = v, green = t, blue = p; break;
-    case 1: red = q, green = v, blue = p; break;
-    case 2: red = p, green = v, blue = t; break;
-    case 3: red = p, green = q, blue = v; break;
-    case 4: red = t, green = p, blue = v; break;
-    case 5: red = v, green = p, blue = q; break;
-    default: break;
+    case 0:
+        red = v, green = t, blue = p;
+        break;
+    case 1:
+        red = q, green = v, blue = p;
+        break;
+    case 2:
+        red = p, green = v, blue = t;
+        break;
+    case 3:
+        red = p, green = q, blue = v;
+        break;
+    case 4:
+        red = t, green = p, blue = v;
+        break;
+    case 5:
+        red = v, green = p, blue = q;
+        break;
+    default:
+        break;
     }
     record[0] = static_cast<int32_t>(red * 15.0f);
     record[1] = static_cast<int32_t>(green * 15.0f);

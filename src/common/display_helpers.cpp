@@ -9,7 +9,8 @@
 #include "common/tag_editing.h"
 #include "platform/asl.h"
 
-namespace {
+namespace
+{
 
 char titleBuffer[kTitleBufferSize];
 char fname[kTitleBufferSize];
@@ -45,8 +46,14 @@ uint16_t FontXDim(const TextAttr *font)
     FullLibraryGuard guard;
     if (!guard.ok())
         return 0;
-    const IntuiText blank = {.FrontPen = 1, .BackPen = 0, .DrawMode = JAM1, .LeftEdge = 0, .TopEdge = 0,
-                             .ITextFont = font, .IText = " ", .NextText = nullptr};
+    const IntuiText blank = {.FrontPen = 1,
+                             .BackPen = 0,
+                             .DrawMode = JAM1,
+                             .LeftEdge = 0,
+                             .TopEdge = 0,
+                             .ITextFont = font,
+                             .IText = " ",
+                             .NextText = nullptr};
     const int16_t width = IntuiTextLength(&blank);
     return width > 0 ? static_cast<uint16_t>(width) : 0;
 }
@@ -59,7 +66,8 @@ TextAttr *getUserFont(TagItem *tags, Screen *screen, const char *title)
     if (openASLLib() != 0)
         return nullptr;
     TextAttr *chosen = nullptr;
-    if (auto *request = static_cast<FontRequester *>(AllocAslRequest(ASL_FontRequest, tags)); request != nullptr) {
+    if (auto *request = static_cast<FontRequester *>(AllocAslRequest(ASL_FontRequest, tags));
+        request != nullptr) {
         if (AslRequest(request, nullptr)) {
             StringNCopy(fname, request->fo_Attr.ta_Name, kTitleBufferSize);
             userFont.ta_YSize = request->fo_Attr.ta_YSize;

@@ -9,7 +9,8 @@
 #include "platform/asl.h"
 #include "platform/dos.h"
 
-namespace {
+namespace
+{
 
 // Only the presence of a parent-window item matters, not its value.
 int32_t checkTags(const TagItem *tags)

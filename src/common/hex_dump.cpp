@@ -3,7 +3,8 @@
 
 #include "common/other_helpers.h"
 
-namespace {
+namespace
+{
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 }
 

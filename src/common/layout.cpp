@@ -5,7 +5,8 @@
 #include "platform/exec.h"
 #include "platform/libraries.h"
 
-namespace {
+namespace
+{
 
 // Offsets of a window's inner area on the screen: below the left border, and
 // below the top border plus the title bar.

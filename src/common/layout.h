@@ -7,10 +7,10 @@
 
 // Metrics of the default font and of a window's inner-area offsets on a screen.
 struct FontRecord {
-    uint16_t fontWidth;   // nominal character width of the default font
-    uint16_t fontHeight;  // its height in pixels
-    uint16_t leftOffset;  // the screen's left window border
-    uint16_t topOffset;   // top border + screen font height + 1
+    uint16_t fontWidth;  // nominal character width of the default font
+    uint16_t fontHeight; // its height in pixels
+    uint16_t leftOffset; // the screen's left window border
+    uint16_t topOffset;  // top border + screen font height + 1
 };
 
 uint16_t ComputeX(uint16_t fontWidth, uint16_t value);

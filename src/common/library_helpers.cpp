@@ -10,7 +10,8 @@ uint16_t openedIntuitionLib = 0;
 uint16_t openedGraphicsLib = 0;
 uint16_t openedGadToolsLib = 0;
 
-namespace utilitylib {
+namespace utilitylib
+{
 // Separate from the program's own IconBase/IIcon of libraries.h: opening or
 // closing one never touches the other.
 Library *AslBase = nullptr;
@@ -21,7 +22,8 @@ Library *UtilityBase = nullptr;
 Interface *IUtility = nullptr;
 } // namespace utilitylib
 
-namespace {
+namespace
+{
 
 constexpr uint32_t kLibraryVersion = 50;
 constexpr uint32_t kInterfaceVersion = 1;
@@ -35,7 +37,10 @@ struct SharedRef {
 
 // Fixed order: windowing, graphics, gadgets.
 const SharedRef kShared[] = {
-    {.name = "intuition.library", .base = &IntuitionBase, .iface = &IIntuition, .opened = &openedIntuitionLib},
+    {.name = "intuition.library",
+     .base = &IntuitionBase,
+     .iface = &IIntuition,
+     .opened = &openedIntuitionLib},
     {.name = "graphics.library", .base = &GfxBase, .iface = &IGraphics, .opened = &openedGraphicsLib},
     {.name = "gadtools.library", .base = &GadToolsBase, .iface = &IGadTools, .opened = &openedGadToolsLib},
 };
@@ -124,12 +129,30 @@ void closeALib(Library *library, Interface *iface)
         CloseLibrary(library);
 }
 
-int32_t openASLLib(void) { return openPrivate("asl.library", utilitylib::AslBase, utilitylib::IAsl); }
-int32_t openIconLib(void) { return openPrivate("icon.library", utilitylib::IconBase, utilitylib::IIcon); }
-int32_t openUtilityLib(void) { return openPrivate("utility.library", utilitylib::UtilityBase, utilitylib::IUtility); }
-void closeASLLib(void) { closePrivate(utilitylib::AslBase, utilitylib::IAsl); }
-void closeIconLib(void) { closePrivate(utilitylib::IconBase, utilitylib::IIcon); }
-void closeUtilityLib(void) { closePrivate(utilitylib::UtilityBase, utilitylib::IUtility); }
+int32_t openASLLib(void)
+{
+    return openPrivate("asl.library", utilitylib::AslBase, utilitylib::IAsl);
+}
+int32_t openIconLib(void)
+{
+    return openPrivate("icon.library", utilitylib::IconBase, utilitylib::IIcon);
+}
+int32_t openUtilityLib(void)
+{
+    return openPrivate("utility.library", utilitylib::UtilityBase, utilitylib::IUtility);
+}
+void closeASLLib(void)
+{
+    closePrivate(utilitylib::AslBase, utilitylib::IAsl);
+}
+void closeIconLib(void)
+{
+    closePrivate(utilitylib::IconBase, utilitylib::IIcon);
+}
+void closeUtilityLib(void)
+{
+    closePrivate(utilitylib::UtilityBase, utilitylib::IUtility);
+}
 
 WindowingLibraryGuard::WindowingLibraryGuard() : ok_(true), opened_(false)
 {

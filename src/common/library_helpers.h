@@ -22,7 +22,8 @@ void closeUtilityLib(void);
 
 // The utility library's private references (empty outside one utility call).
 // Their own namespace keeps them apart from the program's IconBase/IIcon.
-namespace utilitylib {
+namespace utilitylib
+{
 extern Library *AslBase;
 extern Interface *IAsl;
 extern Library *IconBase;
@@ -34,29 +35,31 @@ extern Interface *IUtility;
 // The full guard: when the three shared libraries are not all there, opens
 // them for the scope and closes what it opened at its end. ok() is false when
 // they could not be had; the caller then gives up at once.
-class FullLibraryGuard {
-public:
+class FullLibraryGuard
+{
+  public:
     FullLibraryGuard();
     ~FullLibraryGuard();
     FullLibraryGuard(const FullLibraryGuard &) = delete;
     FullLibraryGuard &operator=(const FullLibraryGuard &) = delete;
     bool ok() const { return ok_; }
 
-private:
+  private:
     bool ok_;
     bool opened_;
 };
 
 // The windowing guard: the same for the windowing library alone.
-class WindowingLibraryGuard {
-public:
+class WindowingLibraryGuard
+{
+  public:
     WindowingLibraryGuard();
     ~WindowingLibraryGuard();
     WindowingLibraryGuard(const WindowingLibraryGuard &) = delete;
     WindowingLibraryGuard &operator=(const WindowingLibraryGuard &) = delete;
     bool ok() const { return ok_; }
 
-private:
+  private:
     bool ok_;
     bool opened_;
 };

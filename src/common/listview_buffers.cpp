@@ -9,7 +9,8 @@
 
 int32_t LVMError = 0;
 
-namespace {
+namespace
+{
 
 constexpr int32_t kMaxEnqueuedRows = 255;
 
@@ -73,10 +74,17 @@ void ReportAllocLVError(void)
 {
     const char *words = "";
     switch (LVMError) {
-    case 0: words = "No Guarded_AllocLV() error found!"; break;
-    case 1: words = "Guarded_AllocLV() sizes < 1 (Wrong Size!)"; break;
-    case 2: words = "Guarded_AllocLV() ran out of Memory!"; break;
-    default: break;
+    case 0:
+        words = "No Guarded_AllocLV() error found!";
+        break;
+    case 1:
+        words = "Guarded_AllocLV() sizes < 1 (Wrong Size!)";
+        break;
+    case 2:
+        words = "Guarded_AllocLV() ran out of Memory!";
+        break;
+    default:
+        break;
     }
     UserInfo(words, "ERROR Report:");
 }
@@ -116,6 +124,6 @@ void ModifyListView(Gadget *gadget, Window *window, List *list, Gadget *shown)
     if (!guard.ok() || gadget == nullptr || window == nullptr)
         return;
     const uintptr_t labels = list != nullptr ? reinterpret_cast<uintptr_t>(list) : GTLV_NoList;
-    GT_SetGadgetAttrs(gadget, window, nullptr, GTLV_Labels, labels, GTLV_ShowSelected, shown, GTLV_Selected, 0,
-                      TAG_DONE);
+    GT_SetGadgetAttrs(gadget, window, nullptr, GTLV_Labels, labels, GTLV_ShowSelected, shown, GTLV_Selected,
+                      0, TAG_DONE);
 }

@@ -6,10 +6,10 @@
 #include "platform/intuition.h"
 
 struct ListViewMem {
-    uint8_t *textBlock;   // rowCount x rowWidth bytes; row i at i x rowWidth
-    Node *nodeArray;      // node i names row i
+    uint8_t *textBlock; // rowCount x rowWidth bytes; row i at i x rowWidth
+    Node *nodeArray;    // node i names row i
     int32_t rowCount;
-    int32_t rowWidth;     // bytes per row, terminator included
+    int32_t rowWidth; // bytes per row, terminator included
 };
 
 // Outcome of the last Guarded_AllocLV: 0 none, 1 a size below 1, 2 out of memory.

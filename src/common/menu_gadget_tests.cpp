@@ -13,7 +13,8 @@ uint16_t IsGadgetSelected(const Gadget *gadget)
     return gadget != nullptr && (gadget->Flags & GFLG_SELECTED) != 0 ? 1 : 0;
 }
 
-namespace {
+namespace
+{
 
 // An item's text is that of its text record; image items have none.
 const char *itemText(const MenuItem *item)

@@ -7,7 +7,8 @@
 #include "common/library_helpers.h"
 #include "platform/libraries.h"
 
-namespace {
+namespace
+{
 
 constexpr const char *kStandardButtons = "CONTINUE|ABORT";
 constexpr const char *kFallbackButtons = "CONTINUE|ABORT!";

@@ -5,12 +5,12 @@
 
 #include "platform/intuition.h"
 
-void SetNotifyWindow(Window *window);          // null: the active window now
-void SetReqButtons(const char *buttons);       // null: "CONTINUE|ABORT!"
+void SetNotifyWindow(Window *window);    // null: the active window now
+void SetReqButtons(const char *buttons); // null: "CONTINUE|ABORT!"
 int32_t NotifyUser(const char *text, const char *title, Window *window, int32_t code);
-int32_t Handle_Problem(const char *text, const char *title, int32_t *code);  // 0 leftmost, -1 rightmost
-void UserInfo(const char *text, const char *title);                          // one "OKAY" button
-uint16_t SanityCheck(const char *text);                                      // 1 YES, 0 NO
+int32_t Handle_Problem(const char *text, const char *title, int32_t *code); // 0 leftmost, -1 rightmost
+void UserInfo(const char *text, const char *title);                         // one "OKAY" button
+uint16_t SanityCheck(const char *text);                                     // 1 YES, 0 NO
 int32_t GetUserResponse(const char *text, const char *title, void *argument);
 Window *GetActiveWindow(void);
 Screen *GetActiveScreen(void);

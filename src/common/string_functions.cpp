@@ -202,3 +202,22 @@ char *ReplaceChar(char *text, int32_t oldCharacter, int32_t newCharacter)
             text[i] = to;
     return text;
 }
+
+namespace
+{
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n';
+}
+} // namespace
+
+char *TrimSpaces(char *text)
+{
+    if (text == nullptr)
+        return nullptr;
+    for (size_t length = std::strlen(text); length > 0 && IsBlank(text[length - 1]); --length)
+        text[length - 1] = '\0';
+    while (IsBlank(*text))
+        ++text;
+    return text;
+}

@@ -56,3 +56,6 @@ char *ReverseString(char *text);
 // Replaces every occurrence of oldCharacter by newCharacter (low 8 bits) in
 // place; the text (null for null). The terminator is never replaced.
 char *ReplaceChar(char *text, int32_t oldCharacter, int32_t newCharacter);
+// Cuts trailing blanks, tabs and line feeds in place and returns a pointer
+// past the leading ones; null for null.
+char *TrimSpaces(char *text);

@@ -10,11 +10,15 @@ Gadget *GUSGList = nullptr;
 Gadget *GUSGadgets[GUS_GadgetCount] = {};
 void *GUSVisualInfo = nullptr;
 
-namespace {
+namespace
+{
 
 using GUSHandler = uint16_t (*)(uint16_t);
 
-void *handlerData(GUSHandler handler) { return reinterpret_cast<void *>(handler); }
+void *handlerData(GUSHandler handler)
+{
+    return reinterpret_cast<void *>(handler);
+}
 
 // The field's label survives between calls; a caller's non-empty label replaces it.
 const char *GUSLabel = "Please Enter a String:";
@@ -27,19 +31,40 @@ struct GUSGadgetDescription {
 
 const GUSGadgetDescription GUSNGad[GUS_GadgetCount] = {
     {.kind = STRING_KIND,
-     .gadget = {.ng_LeftEdge = 17, .ng_TopEdge = 48, .ng_Width = 400, .ng_Height = 20, .ng_GadgetText = nullptr,
-                .ng_TextAttr = nullptr, .ng_GadgetID = GUS_UserString, .ng_Flags = PLACETEXT_ABOVE | NG_HIGHLABEL,
-                .ng_VisualInfo = nullptr, .ng_UserData = nullptr},
+     .gadget = {.ng_LeftEdge = 17,
+                .ng_TopEdge = 48,
+                .ng_Width = 400,
+                .ng_Height = 20,
+                .ng_GadgetText = nullptr,
+                .ng_TextAttr = nullptr,
+                .ng_GadgetID = GUS_UserString,
+                .ng_Flags = PLACETEXT_ABOVE | NG_HIGHLABEL,
+                .ng_VisualInfo = nullptr,
+                .ng_UserData = nullptr},
      .handler = UserStringClicked},
     {.kind = BUTTON_KIND,
-     .gadget = {.ng_LeftEdge = 17, .ng_TopEdge = 80, .ng_Width = 80, .ng_Height = 20, .ng_GadgetText = "_OKAY!",
-                .ng_TextAttr = nullptr, .ng_GadgetID = GUS_OkayBt, .ng_Flags = PLACETEXT_IN,
-                .ng_VisualInfo = nullptr, .ng_UserData = nullptr},
+     .gadget = {.ng_LeftEdge = 17,
+                .ng_TopEdge = 80,
+                .ng_Width = 80,
+                .ng_Height = 20,
+                .ng_GadgetText = "_OKAY!",
+                .ng_TextAttr = nullptr,
+                .ng_GadgetID = GUS_OkayBt,
+                .ng_Flags = PLACETEXT_IN,
+                .ng_VisualInfo = nullptr,
+                .ng_UserData = nullptr},
      .handler = OkayBtClicked},
     {.kind = BUTTON_KIND,
-     .gadget = {.ng_LeftEdge = 337, .ng_TopEdge = 80, .ng_Width = 80, .ng_Height = 20, .ng_GadgetText = "_CANCEL!",
-                .ng_TextAttr = nullptr, .ng_GadgetID = GUS_CancelBt, .ng_Flags = PLACETEXT_IN,
-                .ng_VisualInfo = nullptr, .ng_UserData = nullptr},
+     .gadget = {.ng_LeftEdge = 337,
+                .ng_TopEdge = 80,
+                .ng_Width = 80,
+                .ng_Height = 20,
+                .ng_GadgetText = "_CANCEL!",
+                .ng_TextAttr = nullptr,
+                .ng_GadgetID = GUS_CancelBt,
+                .ng_Flags = PLACETEXT_IN,
+                .ng_VisualInfo = nullptr,
+                .ng_UserData = nullptr},
      .handler = CancelBtClicked},
 };
 
@@ -98,8 +123,8 @@ int32_t OpenGUSWindow(Window *parent, const char *title)
 
     GUSWnd = OpenWindowTags(nullptr, WA_Left, left, WA_Top, top, WA_Width, kGUSWidth, WA_Height, kGUSHeight,
                             WA_IDCMP, IDCMP_GADGETUP | IDCMP_REFRESHWINDOW | IDCMP_VANILLAKEY, WA_Flags,
-                            WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_ACTIVATE | WFLG_RMBTRAP, WA_Gadgets, GUSGList,
-                            WA_Title, title, WA_CustomScreen, screen, TAG_DONE);
+                            WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_ACTIVATE | WFLG_RMBTRAP, WA_Gadgets,
+                            GUSGList, WA_Title, title, WA_CustomScreen, screen, TAG_DONE);
     if (GUSWnd == nullptr)
         return -4;
     GT_RefreshWindow(GUSWnd, nullptr);
@@ -193,9 +218,12 @@ uint16_t GUSVanillaKey(uint16_t character)
 {
     switch (character) {
     case 'O':
-    case 'o': return OkayBtClicked(character);
+    case 'o':
+        return OkayBtClicked(character);
     case 'C':
-    case 'c': return CancelBtClicked(character);
-    default: return 1;
+    case 'c':
+        return CancelBtClicked(character);
+    default:
+        return 1;
     }
 }

@@ -6,7 +6,7 @@
 #include "platform/gadtools.h"
 #include "platform/intuition.h"
 
-inline constexpr int32_t kGUSSize = 1024;   // result buffer: 1023 characters and the terminator
+inline constexpr int32_t kGUSSize = 1024; // result buffer: 1023 characters and the terminator
 inline constexpr int16_t kGUSWidth = 435;
 inline constexpr int16_t kGUSHeight = 115;
 

@@ -3,7 +3,8 @@
 
 #include "platform/asl.h"
 
-namespace {
+namespace
+{
 // Texts the list points at before start-up installs the catalog's.
 char kInitialFile[] = "";
 } // namespace

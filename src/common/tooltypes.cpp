@@ -9,7 +9,8 @@
 #include "common/library_helpers.h"
 #include "common/string_functions.h"
 
-namespace {
+namespace
+{
 
 // The entry for the key, or null (absent key, null list, no icon library).
 // libraryOpen tells a missing library apart from a missing key.

@@ -5,17 +5,17 @@
 #include <cstdint>
 
 struct DiscEntryReaders {
-    const char *(*artist)(void);       // the "Artist Name" text; null reads as empty
-    const char *(*diskTitle)(void);    // the "Disk Title" text
-    int32_t (*year)(void);             // the "Year" value
-    char *(*titleRow)(int32_t row);    // writable title row 1..99 ("r: title"), or null
+    const char *(*artist)(void);    // the "Artist Name" text; null reads as empty
+    const char *(*diskTitle)(void); // the "Disk Title" text
+    int32_t (*year)(void);          // the "Year" value
+    char *(*titleRow)(int32_t row); // writable title row 1..99 ("r: title"), or null
 };
 
 // Null members read as empty texts, year 1900 and empty rows.
 extern DiscEntryReaders discEntryReaders;
 
 inline constexpr int32_t kDiskCategorySize = 12;
-extern char DiskCategory[kDiskCategorySize];  // "Rock" at start
+extern char DiskCategory[kDiskCategorySize]; // "Rock" at start
 
 // Set when the user confirmed a non-empty artist, a non-empty disc title, a year above 1904.
 extern uint16_t gotArtistString;

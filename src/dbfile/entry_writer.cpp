@@ -22,11 +22,6 @@ constexpr int32_t kDefaultYear = 1900;
 
 EntryStreamOpener entryStreamOpener = nullptr; // the platform's own stream
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n';
-}
-
 // The name to open: OpenFile's checks, then the trim in place.
 const char *TrimmedOpenName(char *name)
 {
@@ -136,17 +131,6 @@ int32_t WriteEntryFile(const char *target, const char *shownPath)
 }
 
 } // namespace
-
-char *TrimSpaces(char *text)
-{
-    if (text == nullptr)
-        return nullptr;
-    for (size_t length = std::strlen(text); length > 0 && IsBlank(text[length - 1]); --length)
-        text[length - 1] = '\0';
-    while (IsBlank(*text))
-        ++text;
-    return text;
-}
 
 char *massageTrackTitle(char *text, int32_t row)
 {

@@ -20,10 +20,6 @@ int32_t writeDataBaseFile(char *path);
 // with TrimSpaces. Points into the same text; null for null.
 char *massageTrackTitle(char *text, int32_t row);
 
-// Cuts trailing blanks, tabs and line feeds in place and returns a pointer
-// past the leading ones; null for null.
-char *TrimSpaces(char *text);
-
 // Opens a stream on the trimmed name (see TrimSpaces) with a standard mode;
 // null for a null or empty name or mode (IoErr() then EINVAL) or a failed open.
 FILE *OpenFile(char *name, const char *mode);

@@ -14,15 +14,14 @@ int32_t computeCDDBSum(int32_t x)
     return sum;
 }
 
-uint32_t ComputeDiskID(uint32_t n)
+uint32_t ComputeDiskID(const TOCReply &reply, uint32_t n)
 {
     if (n == 0 || n > static_cast<uint32_t>(kMaxTracks))
         return 0;
     uint32_t s = 0;
     for (uint32_t d = 0; d < n; ++d)
-        s += static_cast<uint32_t>(computeCDDBSum(
-            static_cast<int32_t>(TOCAddressSeconds(discInfo.TOCBuf, static_cast<int32_t>(d)))));
-    const uint32_t t =
-        TOCAddressSeconds(discInfo.TOCBuf, static_cast<int32_t>(n)) - TOCAddressSeconds(discInfo.TOCBuf, 0);
+        s += static_cast<uint32_t>(
+            computeCDDBSum(static_cast<int32_t>(TOCAddressSeconds(reply, static_cast<int32_t>(d)))));
+    const uint32_t t = TOCAddressSeconds(reply, static_cast<int32_t>(n)) - TOCAddressSeconds(reply, 0);
     return ((s % 255) << 24) | (t << 8) | n;
 }

@@ -8,9 +8,7 @@
 #include "disc/toc_table.h"
 #include "drive/drive_commands.h"
 #include "drive/drive_diagnostics.h"
-#include "drive/scsi_transport.h"
 #include "platform/dos.h"
-#include "platform/exec.h"
 
 namespace
 {
@@ -18,16 +16,16 @@ namespace
 // The descriptors a reply announces (n tracks and the lead-out) must all
 // have arrived; what a short reply leaves out would otherwise be read from
 // the zeros below, or worse, from the previous disc.
-bool replyComplete(void)
+bool replyComplete(const TOCReply &reply, uint32_t received)
 {
-    const int32_t first = discInfo.TOCBuf[2];
-    const int32_t last = discInfo.TOCBuf[3];
+    const int32_t first = reply[2];
+    const int32_t last = reply[3];
     const int64_t needed = kTOCHeaderSize + static_cast<int64_t>(last - first + 2) * kTOCDescriptorSize;
-    if (last < first || scsiCmd.scsi_Actual >= needed)
+    if (last < first || received >= needed)
         return true; // the table step judges the header itself
     std::fprintf(stderr,
                  "READ TOC reply rejected: the drive delivered %u bytes, fewer than its %d tracks need\n",
-                 static_cast<unsigned>(scsiCmd.scsi_Actual), static_cast<int>(last - first + 1));
+                 static_cast<unsigned>(received), static_cast<int>(last - first + 1));
     return false;
 }
 
@@ -36,15 +34,16 @@ bool replyComplete(void)
 int32_t read_TOC(void)
 {
     discInfo.TOCBuf.fill(0);
-    if (scsiRead_TOC() != 0) {
+    uint32_t received = 0;
+    if (scsiRead_TOC(discInfo.TOCBuf.data(), kTOCBufSize, &received) != 0) {
         printDiagnostics();
         return 0;
     }
     // The table step checks the reply first and leaves the tables alone
     // when it rejects it; that counts as a failed read.
-    if (!replyComplete())
+    if (!replyComplete(discInfo.TOCBuf, received))
         return 0;
-    return read_TOC_table();
+    return read_TOC_table(discInfo.TOCBuf, discInfo);
 }
 
 int32_t generateCDInformation(const char * /*deviceName*/, int32_t /*unit*/)
@@ -54,10 +53,7 @@ int32_t generateCDInformation(const char * /*deviceName*/, int32_t /*unit*/)
         Delay(kLoadWaitTicks);
     }
     const int32_t n = read_TOC();
-    discInfo.outputDiskID = ComputeDiskID(static_cast<uint32_t>(n));
-    if (CDSectorBuffer) {
-        FreeVec(CDSectorBuffer);
-        CDSectorBuffer = nullptr;
-    }
+    discInfo.outputDiskID = ComputeDiskID(discInfo.TOCBuf, static_cast<uint32_t>(n));
+    releaseSectorBuffer();
     return 0;
 }

@@ -10,7 +10,7 @@ namespace
 // A length whose minutes do not fit the byte of trackInfo (256 minutes).
 constexpr uint32_t kFirstUnstorableLength = FramesOf(256, 0, 0);
 
-int32_t ReplyDataLength(const std::array<uint8_t, kTOCBufSize> &reply)
+int32_t ReplyDataLength(const TOCReply &reply)
 {
     return (int32_t{reply[0]} << 8) | int32_t{reply[1]};
 }
@@ -18,11 +18,9 @@ int32_t ReplyDataLength(const std::array<uint8_t, kTOCBufSize> &reply)
 // The running-total rule turns c frames into minutes, seconds and frames.
 TrackTime SplitLength(uint32_t c)
 {
-    const uint32_t minutes = c / 4500;
-    const uint32_t seconds = c / kFramesPerSecond - minutes * 60;
-    const uint32_t frames = c - (minutes * 60 + seconds) * kFramesPerSecond;
-    return TrackTime{static_cast<uint8_t>(minutes), static_cast<uint8_t>(seconds),
-                     static_cast<uint8_t>(frames)};
+    const FrameSplit split = SplitFrames(c);
+    return TrackTime{static_cast<uint8_t>(split.minutes), static_cast<uint8_t>(split.seconds),
+                     static_cast<uint8_t>(split.frames)};
 }
 
 // Where the minutes byte of descriptor d is in the reply; -1 for a d
@@ -36,19 +34,19 @@ int32_t MinutesAt(int32_t descriptor)
 
 } // namespace
 
-uint32_t TOCAddressFrames(const std::array<uint8_t, kTOCBufSize> &reply, int32_t descriptor)
+uint32_t TOCAddressFrames(const TOCReply &reply, int32_t descriptor)
 {
     const int32_t at = MinutesAt(descriptor);
     return at < 0 ? 0 : FramesOf(reply[at], reply[at + 1], reply[at + 2]);
 }
 
-uint32_t TOCAddressSeconds(const std::array<uint8_t, kTOCBufSize> &reply, int32_t descriptor)
+uint32_t TOCAddressSeconds(const TOCReply &reply, int32_t descriptor)
 {
     const int32_t at = MinutesAt(descriptor);
     return at < 0 ? 0 : uint32_t{reply[at]} * 60 + reply[at + 1];
 }
 
-TOCReplyCheck checkTOCReply(const std::array<uint8_t, kTOCBufSize> &reply)
+TOCReplyCheck checkTOCReply(const TOCReply &reply)
 {
     const int32_t first = reply[2];
     const int32_t last = reply[3];
@@ -74,35 +72,35 @@ TOCReplyCheck checkTOCReply(const std::array<uint8_t, kTOCBufSize> &reply)
     return {n, nullptr};
 }
 
-int32_t read_TOC_table(void)
+int32_t read_TOC_table(const TOCReply &reply, DiscInfo &info)
 {
-    const TOCReplyCheck check = checkTOCReply(discInfo.TOCBuf);
+    const TOCReplyCheck check = checkTOCReply(reply);
     if (check.problem != nullptr) {
         std::fprintf(stderr, "%s\n", check.problem);
         return 0;
     }
     const int32_t n = check.tracks;
-    discInfo.numberOfTracks = n;
+    info.numberOfTracks = n;
     uint32_t runningTotal = 0;
     for (int32_t k = 0; k < n; ++k) {
-        const TrackTime length = SplitLength(TOCAddressFrames(discInfo.TOCBuf, k + 1) - runningTotal);
-        discInfo.trackInfo[k] = length;
+        const TrackTime length = SplitLength(TOCAddressFrames(reply, k + 1) - runningTotal);
+        info.trackInfo[k] = length;
         runningTotal += FramesOf(length);
     }
-    computeTrackSizes(static_cast<uint32_t>(n));
+    computeTrackSizes(info, static_cast<uint32_t>(n));
     return n;
 }
 
-void computeTrackSizes(uint32_t n)
+void computeTrackSizes(DiscInfo &info, uint32_t n)
 {
     if (n > static_cast<uint32_t>(kMaxTracks))
         n = kMaxTracks;
     uint32_t total = 0;
     for (uint32_t k = 0; k < n; ++k) {
-        const uint32_t length = FramesOf(discInfo.trackInfo[k]);
+        const uint32_t length = FramesOf(info.trackInfo[k]);
         if (k > 0)
-            discInfo.trackOffsets[k] = (length / kFramesPerSecond) * kFramesPerSecond;
+            info.trackOffsets[k] = (length / kFramesPerSecond) * kFramesPerSecond;
         total += length;
     }
-    discInfo.totalDiskLength = total / kFramesPerSecond;
+    info.totalDiskLength = total / kFramesPerSecond;
 }

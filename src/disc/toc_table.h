@@ -1,4 +1,4 @@
-// The table step of reading a disc: the READ TOC reply in TOCBuf becomes the
+// The table step of reading a disc: a READ TOC reply becomes the
 // track count, the per-track lengths, the frame values and the disc length.
 #pragma once
 #include <array>
@@ -21,18 +21,18 @@ struct TOCReplyCheck {
 // tracks, a data length that covers the n + 1 descriptors, addresses that
 // never decrease, and track lengths that fit the minutes byte. Reads nothing
 // outside the buffer.
-TOCReplyCheck checkTOCReply(const std::array<uint8_t, kTOCBufSize> &reply);
+TOCReplyCheck checkTOCReply(const TOCReply &reply);
 
 // The address of descriptor d of the reply in frames; 0 for a d outside 0 .. 99.
-uint32_t TOCAddressFrames(const std::array<uint8_t, kTOCBufSize> &reply, int32_t descriptor);
+uint32_t TOCAddressFrames(const TOCReply &reply, int32_t descriptor);
 // The same address in whole seconds (M x 60 + S).
-uint32_t TOCAddressSeconds(const std::array<uint8_t, kTOCBufSize> &reply, int32_t descriptor);
+uint32_t TOCAddressSeconds(const TOCReply &reply, int32_t descriptor);
 
-// Fills numberOfTracks and trackInfo from discInfo.TOCBuf, then calls
+// Fills numberOfTracks and trackInfo of info from reply, then calls
 // computeTrackSizes; returns n. A reply that checkTOCReply rejects gives 0,
-// one line on standard error, and leaves every part of discInfo as it was.
-int32_t read_TOC_table(void);
+// one line on standard error, and leaves every part of info as it was.
+int32_t read_TOC_table(const TOCReply &reply, DiscInfo &info);
 
-// From trackInfo entries 0 to n - 1: trackOffsets entries 1 to n - 1 and
-// totalDiskLength. Entry 0 keeps its 150. n above 99 counts as 99.
-void computeTrackSizes(uint32_t n);
+// From trackInfo entries 0 to n - 1 of info: trackOffsets entries 1 to n - 1
+// and totalDiskLength. Entry 0 keeps its 150. n above 99 counts as 99.
+void computeTrackSizes(DiscInfo &info, uint32_t n);

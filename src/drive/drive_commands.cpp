@@ -7,8 +7,7 @@
 #include <array>
 #include <cstdio>
 
-#include "app/catalog.h"
-#include "disc/disc_info.h"
+#include "catalog/catalog.h"
 #include "drive/drive_diagnostics.h"
 #include "drive/scsi_transport.h"
 #include "platform/exec.h"
@@ -168,12 +167,25 @@ uint8_t *allocSectorBuffer(int32_t size)
     return block;
 }
 
-int32_t scsiRead_TOC(void)
+int32_t scsiRead_TOC(uint8_t *reply, uint32_t size, uint32_t *received)
 {
+    // The allocation length field holds 16 bits.
+    size = std::min<uint32_t>(size, 0xFFFF);
     uint8_t *block = loadBlock(kReadTocBlock);
     block[1] |= kTocMsfBit;
     block[6] = 0;
-    block[7] = static_cast<uint8_t>(kTOCBufSize >> 8);
-    block[8] = static_cast<uint8_t>(kTOCBufSize & 0xFF);
-    return sendSCSICommand(block, lengthOf(kReadTocBlock), discInfo.TOCBuf.data(), kTOCBufSize);
+    block[7] = static_cast<uint8_t>(size >> 8);
+    block[8] = static_cast<uint8_t>(size & 0xFF);
+    const int32_t error = sendSCSICommand(block, lengthOf(kReadTocBlock), reply, size);
+    if (received != nullptr)
+        *received = scsiCmd.scsi_Actual;
+    return error;
+}
+
+void releaseSectorBuffer(void)
+{
+    if (CDSectorBuffer) {
+        FreeVec(CDSectorBuffer);
+        CDSectorBuffer = nullptr;
+    }
 }

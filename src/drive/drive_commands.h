@@ -24,5 +24,10 @@ int32_t getCDCapacity(void);
 uint32_t getSectorSize(void);
 // A zero-filled block of size bytes, or null (with a line on standard error).
 uint8_t *allocSectorBuffer(int32_t size);
-// READ TOC into discInfo.TOCBuf.
-int32_t scsiRead_TOC(void);
+// The READ TOC reply: a 4-byte header and up to 100 descriptors of 8 bytes.
+inline constexpr int32_t kTOCBufSize = 804;
+// READ TOC (MSF addresses) into reply, which holds size bytes; received, when
+// not null, gets the number of bytes the drive delivered.
+int32_t scsiRead_TOC(uint8_t *reply, uint32_t size, uint32_t *received);
+// Releases the sector buffer initializeDevice reserved; safe when there is none.
+void releaseSectorBuffer(void);

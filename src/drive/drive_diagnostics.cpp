@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/catalog.h"
+#include "catalog/catalog.h"
 #include "drive/drive_output.h"
 #include "drive/scsi_transport.h"
 

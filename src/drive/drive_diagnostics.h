@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/messages.h"
+#include "catalog/messages.h"
 
 struct DeviceErrorText {
     int32_t code;

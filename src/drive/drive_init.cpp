@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/catalog.h"
-#include "app/err_msg.h"
+#include "catalog/catalog.h"
+#include "catalog/err_msg.h"
 #include "common/requesters.h"
 #include "drive/drive_commands.h"
 #include "drive/scsi_transport.h"

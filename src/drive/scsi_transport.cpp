@@ -1,7 +1,7 @@
 // Device connection and SCSI command transport.
 #include "drive/scsi_transport.h"
 
-#include "app/catalog.h"
+#include "catalog/catalog.h"
 #include "drive/drive_output.h"
 
 MsgPort *cdPort = nullptr;

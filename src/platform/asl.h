@@ -41,18 +41,18 @@ inline constexpr Tag ASLSM_Window = ASL_TB + 2;
 inline constexpr Tag ASLSM_Screen = ASL_TB + 40;
 
 struct FileRequester {
-    const char *fr_File;    // the chosen file name (may be empty)
-    const char *fr_Drawer;  // the chosen drawer
+    const char *fr_File;   // the chosen file name (may be empty)
+    const char *fr_Drawer; // the chosen drawer
     void *fr_Platform;
 };
 
 struct FontRequester {
-    TextAttr fo_Attr;       // the chosen font
+    TextAttr fo_Attr; // the chosen font
     void *fo_Platform;
 };
 
 struct ScreenModeRequester {
-    uint32_t sm_DisplayID;  // the chosen screen
+    uint32_t sm_DisplayID; // the chosen screen
     void *sm_Platform;
 };
 

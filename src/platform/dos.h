@@ -51,8 +51,8 @@ bool AddPart(char *dirName, const char *fileName, uint32_t size);
 
 // Directories and files by path ("~/" taken from the home directory). False
 // on failure, with IoErr set.
-bool CreateDir(const char *path);          // a new directory, mode 0777 under the umask
-bool DeleteFile(const char *path);         // a file, or an empty directory
+bool CreateDir(const char *path);  // a new directory, mode 0777 under the umask
+bool DeleteFile(const char *path); // a file, or an empty directory
 // Makes a new, empty directory of the program's own under the system's
 // temporary directory and writes its path into path; false when it cannot.
 bool MakeScratchDir(char *path, size_t size);

@@ -28,12 +28,12 @@ inline constexpr uint8_t NT_UNKNOWN = 0;
 inline constexpr uint8_t NT_MESSAGE = 5;
 inline constexpr uint8_t NT_USER = 254;
 
-void NewList(List *list);                  // empties the header
+void NewList(List *list); // empties the header
 void AddTail(List *list, Node *node);
 void AddHead(List *list, Node *node);
-void Enqueue(List *list, Node *node);      // by ln_Pri, highest first; ties after earlier nodes
-void Remove(Node *node);                   // takes a node out of whatever list holds it
-Node *RemHead(List *list);                 // null when empty
+void Enqueue(List *list, Node *node); // by ln_Pri, highest first; ties after earlier nodes
+void Remove(Node *node);              // takes a node out of whatever list holds it
+Node *RemHead(List *list);            // null when empty
 bool IsListEmpty(const List *list);
 
 // ---- Memory ----------------------------------------------------------------
@@ -56,15 +56,15 @@ struct Message {
 
 struct MsgPort {
     Node mp_Node;
-    uint8_t mp_SigBit;  // the port's signal is 1 << mp_SigBit
-    List mp_MsgList;    // queued messages, oldest first
+    uint8_t mp_SigBit; // the port's signal is 1 << mp_SigBit
+    List mp_MsgList;   // queued messages, oldest first
 };
 
-MsgPort *CreateMsgPort(void);      // null when no signal bit is free
-void DeleteMsgPort(MsgPort *port); // null is allowed
-void PutMsg(MsgPort *port, Message *message);  // queues and signals the port
-Message *GetMsg(MsgPort *port);    // oldest message, or null
-void ReplyMsg(Message *message);   // to its reply port, or nowhere when it has none
+MsgPort *CreateMsgPort(void);                 // null when no signal bit is free
+void DeleteMsgPort(MsgPort *port);            // null is allowed
+void PutMsg(MsgPort *port, Message *message); // queues and signals the port
+Message *GetMsg(MsgPort *port);               // oldest message, or null
+void ReplyMsg(Message *message);              // to its reply port, or nowhere when it has none
 
 // Waits until one of the signals is set, clears and returns those that were
 // set. While waiting, the windowing backend (when one is open) keeps windows
@@ -84,8 +84,8 @@ struct Unit;
 
 struct IOStdReq {
     Message io_Message;
-    Device *io_Device;  // set by OpenDevice: the backend that serves it
-    Unit *io_Unit;      // the backend's own state for this opening
+    Device *io_Device; // set by OpenDevice: the backend that serves it
+    Unit *io_Unit;     // the backend's own state for this opening
     uint16_t io_Command;
     uint8_t io_Flags;
     int8_t io_Error;
@@ -155,4 +155,4 @@ struct Interface {
 Library *OpenLibrary(const char *name, uint32_t minVersion); // null when missing or too old
 void CloseLibrary(Library *library);                         // null is allowed
 Interface *GetInterface(Library *library, const char *name, uint32_t version, const TagItem *tags);
-void DropInterface(Interface *iface);                        // null is allowed
+void DropInterface(Interface *iface); // null is allowed

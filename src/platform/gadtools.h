@@ -16,12 +16,12 @@ inline constexpr uint32_t STRING_KIND = 12;
 inline constexpr uint32_t TEXT_KIND = 13;
 
 struct NewGadget {
-    int16_t ng_LeftEdge, ng_TopEdge;  // pixels of the window, top strip included
+    int16_t ng_LeftEdge, ng_TopEdge; // pixels of the window, top strip included
     int16_t ng_Width, ng_Height;
-    const char *ng_GadgetText;        // label; "_" marks the next letter
+    const char *ng_GadgetText; // label; "_" marks the next letter
     const TextAttr *ng_TextAttr;
     uint16_t ng_GadgetID;
-    uint32_t ng_Flags;                // PLACETEXT_*, NG_HIGHLABEL
+    uint32_t ng_Flags; // PLACETEXT_*, NG_HIGHLABEL
     void *ng_VisualInfo;
     void *ng_UserData;
 };
@@ -37,12 +37,12 @@ inline constexpr uint32_t NG_HIGHLABEL = 0x0020;
 inline constexpr Tag GT_TagBase = TAG_USER + 0x80000;
 inline constexpr Tag GTCB_Checked = GT_TagBase + 4;
 inline constexpr Tag GTLV_Top = GT_TagBase + 5;
-inline constexpr Tag GTLV_Labels = GT_TagBase + 6;    // a List*, or ~0 to detach
+inline constexpr Tag GTLV_Labels = GT_TagBase + 6; // a List*, or ~0 to detach
 inline constexpr Tag GTLV_ReadOnly = GT_TagBase + 7;
 inline constexpr Tag GTLV_ScrollWidth = GT_TagBase + 8;
-inline constexpr Tag GTMX_Labels = GT_TagBase + 9;    // null-terminated array of labels
+inline constexpr Tag GTMX_Labels = GT_TagBase + 9; // null-terminated array of labels
 inline constexpr Tag GTMX_Active = GT_TagBase + 10;
-inline constexpr Tag GTTX_Text = GT_TagBase + 11;     // shown from the pointer
+inline constexpr Tag GTTX_Text = GT_TagBase + 11; // shown from the pointer
 inline constexpr Tag GTTX_CopyText = GT_TagBase + 12;
 inline constexpr Tag GTNM_Number = GT_TagBase + 13;
 inline constexpr Tag GTST_String = GT_TagBase + 45;
@@ -54,7 +54,7 @@ inline constexpr Tag GTLV_ShowSelected = GT_TagBase + 53; // a string gadget, or
 inline constexpr Tag GTLV_Selected = GT_TagBase + 54;
 inline constexpr Tag GTTX_Border = GT_TagBase + 57;
 inline constexpr Tag GTMX_Spacing = GT_TagBase + 61;
-inline constexpr Tag GT_Underscore = GT_TagBase + 64;     // the marker character, e.g. '_'
+inline constexpr Tag GT_Underscore = GT_TagBase + 64; // the marker character, e.g. '_'
 inline constexpr Tag GTLV_MakeVisible = GT_TagBase + 78;
 inline constexpr Tag LAYOUTA_Spacing = TAG_USER + 0x38002; // extra pixels between list rows
 
@@ -93,12 +93,12 @@ int32_t GT_GetInteger(Gadget *gadget);
 
 // Menus from a table.
 struct NewMenu {
-    uint8_t nm_Type;          // NM_TITLE, NM_ITEM, NM_SUB, NM_END
-    const char *nm_Label;     // or NM_BARLABEL for a separator bar
-    const char *nm_CommKey;   // shortcut letter, or null
-    uint16_t nm_Flags;        // NM_MENUDISABLED, NM_ITEMDISABLED
+    uint8_t nm_Type;        // NM_TITLE, NM_ITEM, NM_SUB, NM_END
+    const char *nm_Label;   // or NM_BARLABEL for a separator bar
+    const char *nm_CommKey; // shortcut letter, or null
+    uint16_t nm_Flags;      // NM_MENUDISABLED, NM_ITEMDISABLED
     int32_t nm_MutualExclude;
-    void *nm_UserData;        // lands in the Menu or MenuItem's UserData
+    void *nm_UserData; // lands in the Menu or MenuItem's UserData
 };
 
 inline constexpr uint8_t NM_END = 0;

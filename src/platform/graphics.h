@@ -3,10 +3,10 @@
 #include <cstdint>
 
 struct TextAttr {
-    const char *ta_Name;  // e.g. "Bitstream Vera Sans Bold.font"
-    uint16_t ta_YSize;    // height in pixels
-    uint8_t ta_Style;     // FS_*
-    uint8_t ta_Flags;     // FPF_*
+    const char *ta_Name; // e.g. "Bitstream Vera Sans Bold.font"
+    uint16_t ta_YSize;   // height in pixels
+    uint8_t ta_Style;    // FS_*
+    uint8_t ta_Flags;    // FPF_*
 };
 
 inline constexpr uint8_t FS_NORMAL = 0;
@@ -20,12 +20,12 @@ inline constexpr uint8_t FPF_DESIGNED = 0x40;
 
 struct TextFont {
     const char *tf_Name;
-    uint16_t tf_YSize;     // height in pixels
-    uint16_t tf_XSize;     // nominal character width
+    uint16_t tf_YSize; // height in pixels
+    uint16_t tf_XSize; // nominal character width
     uint16_t tf_Baseline;
     uint8_t tf_Style;
     uint8_t tf_Flags;
-    void *tf_Platform;     // the backend's font
+    void *tf_Platform; // the backend's font
 };
 
 // A window's drawing area.
@@ -46,6 +46,6 @@ void CloseFont(TextFont *font); // null is allowed
 const TextFont *DefaultTextFont(void);
 
 void Move(RastPort *rp, int16_t x, int16_t y);
-void Draw(RastPort *rp, int16_t x, int16_t y);                 // a line from the pen to (x, y)
+void Draw(RastPort *rp, int16_t x, int16_t y); // a line from the pen to (x, y)
 void DrawEllipse(RastPort *rp, int16_t cx, int16_t cy, int16_t rx, int16_t ry);
 void SetAPen(RastPort *rp, uint8_t pen);

@@ -14,10 +14,10 @@ struct Requester;
 
 struct Screen {
     int16_t LeftEdge, TopEdge;
-    int16_t Width, Height;        // available geometry in pixels
+    int16_t Width, Height;                           // available geometry in pixels
     int8_t WBorLeft, WBorTop, WBorRight, WBorBottom; // window borders
     uint8_t BarHeight;
-    TextAttr *Font;               // the screen font; Font->ta_YSize is its height
+    TextAttr *Font;      // the screen font; Font->ta_YSize is its height
     ::RastPort RastPort; // the screen's drawing area
     void *sc_Platform;
 };
@@ -29,20 +29,20 @@ void UnlockPubScreen(const char *name, Screen *screen);
 // The global state of the windowing system, read between LockIBase and UnlockIBase.
 uint32_t LockIBase(uint32_t dontKnow);
 void UnlockIBase(uint32_t lock);
-Window *IntuitionActiveWindow(void);  // the active window of this program, or null
-Screen *IntuitionActiveScreen(void);  // the screen of the active window, else the primary
+Window *IntuitionActiveWindow(void); // the active window of this program, or null
+Screen *IntuitionActiveScreen(void); // the screen of the active window, else the primary
 
 // ---- Gadgets ---------------------------------------------------------------
 
 struct Gadget {
     Gadget *NextGadget;
     int16_t LeftEdge, TopEdge, Width, Height;
-    uint16_t Flags;        // GFLG_*
+    uint16_t Flags; // GFLG_*
     uint16_t Activation;
     uint16_t GadgetType;
     uint16_t GadgetID;
     void *UserData;
-    void *gg_Platform;     // the backend's record
+    void *gg_Platform; // the backend's record
 };
 
 inline constexpr uint16_t GFLG_SELECTED = 0x0080;
@@ -55,7 +55,7 @@ bool ActivateGadget(Gadget *gadget, Window *window, Requester *requester);
 
 struct IntuiText {
     uint8_t FrontPen, BackPen;
-    uint8_t DrawMode;          // JAM1, JAM2
+    uint8_t DrawMode; // JAM1, JAM2
     int16_t LeftEdge, TopEdge;
     const TextAttr *ITextFont;
     const char *IText;
@@ -65,9 +65,9 @@ struct IntuiText {
 struct MenuItem {
     MenuItem *NextItem;
     int16_t LeftEdge, TopEdge, Width, Height;
-    uint16_t Flags;            // ITEMTEXT, COMMSEQ, ITEMENABLED, CHECKED, ...
-    void *ItemFill;            // an IntuiText for a text item
-    uint8_t Command;           // shortcut letter
+    uint16_t Flags;  // ITEMTEXT, COMMSEQ, ITEMENABLED, CHECKED, ...
+    void *ItemFill;  // an IntuiText for a text item
+    uint8_t Command; // shortcut letter
     MenuItem *SubItem;
     void *UserData;
 };
@@ -75,7 +75,7 @@ struct MenuItem {
 struct Menu {
     Menu *NextMenu;
     int16_t LeftEdge, TopEdge, Width, Height;
-    uint16_t Flags;            // MENUENABLED
+    uint16_t Flags; // MENUENABLED
     const char *MenuName;
     MenuItem *FirstItem;
     void *UserData;
@@ -92,9 +92,18 @@ inline constexpr uint16_t CHECKED = 0x0100;
 inline constexpr uint16_t MENUNULL = 0xFFFF;
 inline constexpr uint16_t NOITEM = 0x3F;
 inline constexpr uint16_t NOSUB = 0x1F;
-constexpr uint16_t MENUNUM(uint16_t n) { return n & 0x1F; }
-constexpr uint16_t ITEMNUM(uint16_t n) { return (n >> 5) & 0x3F; }
-constexpr uint16_t SUBNUM(uint16_t n) { return (n >> 11) & 0x1F; }
+constexpr uint16_t MENUNUM(uint16_t n)
+{
+    return n & 0x1F;
+}
+constexpr uint16_t ITEMNUM(uint16_t n)
+{
+    return (n >> 5) & 0x3F;
+}
+constexpr uint16_t SUBNUM(uint16_t n)
+{
+    return (n >> 11) & 0x1F;
+}
 constexpr uint16_t FULLMENUNUM(uint16_t menu, uint16_t item, uint16_t sub)
 {
     return static_cast<uint16_t>((menu & 0x1F) | ((item & 0x3F) << 5) | ((sub & 0x1F) << 11));
@@ -109,11 +118,11 @@ void ClearMenuStrip(Window *window);
 
 struct Window {
     int16_t LeftEdge, TopEdge;
-    int16_t Width, Height;        // outer size: inner size + borders + the top strip
+    int16_t Width, Height; // outer size: inner size + borders + the top strip
     int8_t BorderLeft, BorderTop, BorderRight, BorderBottom;
-    uint32_t Flags;               // WFLG_*
-    uint32_t IDCMPFlags;          // the current event-class set
-    MsgPort *UserPort;            // where its events arrive
+    uint32_t Flags;      // WFLG_*
+    uint32_t IDCMPFlags; // the current event-class set
+    MsgPort *UserPort;   // where its events arrive
     RastPort *RPort;
     Screen *WScreen;
     const char *Title;
@@ -191,7 +200,7 @@ inline constexpr Tag WA_CustomScreen = WA_Dummy + 13;
 inline constexpr Tag WA_InnerWidth = WA_Dummy + 19;
 inline constexpr Tag WA_InnerHeight = WA_Dummy + 20;
 inline constexpr Tag WA_PubScreen = WA_Dummy + 22;
-inline constexpr Tag WA_Zoom = WA_Dummy + 29;     // pointer to four int16_t: left, top, width, height
+inline constexpr Tag WA_Zoom = WA_Dummy + 29; // pointer to four int16_t: left, top, width, height
 inline constexpr Tag WA_AutoAdjust = WA_Dummy + 34;
 inline constexpr Tag WA_NewLookMenus = WA_Dummy + 48;
 

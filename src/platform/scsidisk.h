@@ -6,17 +6,17 @@ inline constexpr uint16_t HD_SCSICMD = 28;
 
 // One SCSI command with its data and sense areas.
 struct SCSICmd {
-    uint8_t *scsi_Data;         // data buffer, or null
-    uint32_t scsi_Length;       // most bytes the data phase may carry
-    uint32_t scsi_Actual;       // bytes carried
-    uint8_t *scsi_Command;      // command block
+    uint8_t *scsi_Data;    // data buffer, or null
+    uint32_t scsi_Length;  // most bytes the data phase may carry
+    uint32_t scsi_Actual;  // bytes carried
+    uint8_t *scsi_Command; // command block
     uint16_t scsi_CmdLength;
     uint16_t scsi_CmdActual;
-    uint8_t scsi_Flags;         // SCSIF_*
-    uint8_t scsi_Status;        // the drive's status byte
-    uint8_t *scsi_SenseData;    // autosense area
-    uint16_t scsi_SenseLength;  // its size
-    uint16_t scsi_SenseActual;  // sense bytes delivered
+    uint8_t scsi_Flags;        // SCSIF_*
+    uint8_t scsi_Status;       // the drive's status byte
+    uint8_t *scsi_SenseData;   // autosense area
+    uint16_t scsi_SenseLength; // its size
+    uint16_t scsi_SenseActual; // sense bytes delivered
 };
 
 inline constexpr uint8_t SCSIF_WRITE = 0;

@@ -44,11 +44,11 @@ enum class SeamRequestKind { Easy, File, Font, ScreenMode };
 struct SeamRequest {
     SeamRequestKind kind;
     Window *window;
-    std::string title, body, buttons;                // easy requesters
+    std::string title, body, buttons;                      // easy requesters
     std::string positive, negative, drawer, file, pattern; // file requester options
     bool rejectIcons = false;
 };
-void SeamAnswerEasy(int32_t button);  // raw: 1 leftmost, 2 ... middle, 0 rightmost
+void SeamAnswerEasy(int32_t button); // raw: 1 leftmost, 2 ... middle, 0 rightmost
 void SeamAnswerFile(bool accept, const char *drawer, const char *file);
 void SeamAnswerFont(bool accept, const char *name, uint16_t height, uint8_t style, uint8_t flags);
 void SeamAnswerScreenMode(bool accept, uint32_t displayID);

@@ -11,7 +11,7 @@ struct TagItem {
     uintptr_t ti_Data;
 };
 
-inline constexpr Tag TAG_DONE = 0;   // ends a list
+inline constexpr Tag TAG_DONE = 0; // ends a list
 inline constexpr Tag TAG_END = 0;
 inline constexpr Tag TAG_IGNORE = 1; // item is skipped
 inline constexpr Tag TAG_MORE = 2;   // ti_Data points to the list that continues this one
@@ -28,7 +28,8 @@ uintptr_t GetTagData(Tag tag, uintptr_t defaultValue, const TagItem *list);
 // Builds a tag list from (tag, value, tag, value, ...) arguments for the
 // variadic calls (OpenWindowTags, GT_SetGadgetAttrs, ...). Values may be
 // integers or pointers.
-namespace tagdetail {
+namespace tagdetail
+{
 template <class T> constexpr uintptr_t toData(T v)
 {
     if constexpr (std::is_pointer_v<T> || std::is_null_pointer_v<T>)

@@ -15,5 +15,5 @@ struct WindowingBackend {
 };
 
 void RegisterWindowingBackend(const WindowingBackend *backend);
-const WindowingBackend *CurrentWindowingBackend(void);  // null when none
-bool WindowingConnected(void);                           // a windowing library is open
+const WindowingBackend *CurrentWindowingBackend(void); // null when none
+bool WindowingConnected(void);                         // a windowing library is open

@@ -4,21 +4,22 @@
 #include <array>
 #include <cstring>
 
-#include "app/catalog.h"
+#include "catalog/catalog.h"
 #include "common/layout.h"
 #include "common/requesters.h"
 #include "common/string_functions.h"
 #include "dbfile/disc_entry.h"
-#include "ui/genre_chooser.h"
 #include "ui/gadget_layout.h"
+#include "ui/genre_chooser.h"
 #include "ui/main_window.h"
 
-namespace {
+namespace
+{
 
 struct GenreEntry {
-    CatalogMessage label;  // radio-button label with its underscore
-    char key;              // fixed: a translated label does not move it
-    CatalogMessage name;   // what DiskCategory stores
+    CatalogMessage label; // radio-button label with its underscore
+    char key;             // fixed: a translated label does not move it
+    CatalogMessage name;  // what DiskCategory stores
 };
 
 constexpr std::array<GenreEntry, kGenreCount> kGenres = {{
@@ -41,27 +42,47 @@ constexpr uint16_t kFinished = 2;
 
 // Gadget records, in gadget order; labels and the active entry are filled at set-up.
 NewGadget DBCNGad[2] = {
-    {.ng_LeftEdge = 110, .ng_TopEdge = 47, .ng_Width = 17, .ng_Height = 9, .ng_GadgetText = nullptr,
-     .ng_TextAttr = nullptr, .ng_GadgetID = 0, .ng_Flags = PLACETEXT_RIGHT, .ng_VisualInfo = nullptr,
+    {.ng_LeftEdge = 110,
+     .ng_TopEdge = 47,
+     .ng_Width = 17,
+     .ng_Height = 9,
+     .ng_GadgetText = nullptr,
+     .ng_TextAttr = nullptr,
+     .ng_GadgetID = 0,
+     .ng_Flags = PLACETEXT_RIGHT,
+     .ng_VisualInfo = nullptr,
      .ng_UserData = GadgetUserData(DiskCategoryMXClicked)},
-    {.ng_LeftEdge = 99, .ng_TopEdge = 246, .ng_Width = 91, .ng_Height = 22, .ng_GadgetText = nullptr,
-     .ng_TextAttr = nullptr, .ng_GadgetID = 1, .ng_Flags = PLACETEXT_IN, .ng_VisualInfo = nullptr,
+    {.ng_LeftEdge = 99,
+     .ng_TopEdge = 246,
+     .ng_Width = 91,
+     .ng_Height = 22,
+     .ng_GadgetText = nullptr,
+     .ng_TextAttr = nullptr,
+     .ng_GadgetID = 1,
+     .ng_Flags = PLACETEXT_IN,
+     .ng_VisualInfo = nullptr,
      .ng_UserData = GadgetUserData(DoneBtClicked)},
 };
 constexpr uint32_t DBCGTypes[2] = {MX_KIND, BUTTON_KIND};
-constexpr size_t kActiveTag = 1;  // index of GTMX_Active in DBCGTags
+constexpr size_t kActiveTag = 1; // index of GTMX_Active in DBCGTags
 TagItem DBCGTags[] = {
-    {GTMX_Labels, 0}, {GTMX_Active, kJazzIndex}, {GTMX_Spacing, 3}, {GT_Underscore, '_'}, {TAG_DONE, 0},
-    {GT_Underscore, '_'}, {TAG_DONE, 0},
+    {GTMX_Labels, 0}, {GTMX_Active, kJazzIndex}, {GTMX_Spacing, 3}, {GT_Underscore, '_'},
+    {TAG_DONE, 0},    {GT_Underscore, '_'},      {TAG_DONE, 0},
 };
 
 IntuiText DBCIT = {
-    .FrontPen = 2, .BackPen = 0, .DrawMode = JAM2, .LeftEdge = 59, .TopEdge = 27,
-    .ITextFont = nullptr, .IText = nullptr, .NextText = nullptr,
+    .FrontPen = 2,
+    .BackPen = 0,
+    .DrawMode = JAM2,
+    .LeftEdge = 59,
+    .TopEdge = 27,
+    .ITextFont = nullptr,
+    .IText = nullptr,
+    .NextText = nullptr,
 };
 
 // The chooser's own catalog step: its texts are fetched afresh at every set-up.
-void SetupCatalog(void)
+void SetupChooserCatalog(void)
 {
     DBCWdt = CMsg(MSG_CHOOSER_TITLE);
     DBCIT.IText = CMsg(MSG_CHOOSER_HEADING);
@@ -114,7 +135,7 @@ int32_t getDiskCategory(Window *owner)
 
 int32_t SetupGUI(void)
 {
-    SetupCatalog();
+    SetupChooserCatalog();
     if (OpenDBCWindow() != 0) {
         CloseDBCWindow();
         return 321;
@@ -125,7 +146,7 @@ int32_t SetupGUI(void)
 int32_t OpenDBCWindow(void)
 {
     if (DDBScr == nullptr)
-        return -4;  // the main screen is not open
+        return -4; // the main screen is not open
     ComputeFont(DDBScr, Font, &CFont, DBCWidth, DBCHeight);
     const int32_t w = ComputeX(CFont.fontWidth, DBCWidth);
     const int32_t h = ComputeY(CFont.fontHeight, DBCHeight);
@@ -143,18 +164,12 @@ int32_t OpenDBCWindow(void)
     if (!CreateGadgetTable(previous, DBCNGad, DBCGTypes, DBCGTags, 2, DBCGadgets))
         return -2;
 
-    DBCWnd = OpenWindowTags(nullptr,
-        WA_Left, left,
-        WA_Top, top,
-        WA_Width, w + CFont.leftOffset + DDBScr->WBorRight,
-        WA_Height, h + CFont.topOffset + DDBScr->WBorBottom,
-        WA_IDCMP, IDCMP_GADGETUP | IDCMP_GADGETDOWN | IDCMP_CLOSEWINDOW | IDCMP_REFRESHWINDOW | IDCMP_VANILLAKEY,
-        WA_Flags, WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_ACTIVATE | WFLG_RMBTRAP,
-        WA_AutoAdjust, 1,
-        WA_Gadgets, DBCGList,
-        WA_Title, DBCWdt,
-        WA_CustomScreen, DDBScr,
-        TAG_DONE);
+    DBCWnd = OpenWindowTags(
+        nullptr, WA_Left, left, WA_Top, top, WA_Width, w + CFont.leftOffset + DDBScr->WBorRight, WA_Height,
+        h + CFont.topOffset + DDBScr->WBorBottom, WA_IDCMP,
+        IDCMP_GADGETUP | IDCMP_GADGETDOWN | IDCMP_CLOSEWINDOW | IDCMP_REFRESHWINDOW | IDCMP_VANILLAKEY,
+        WA_Flags, WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_ACTIVATE | WFLG_RMBTRAP, WA_AutoAdjust, 1,
+        WA_Gadgets, DBCGList, WA_Title, DBCWdt, WA_CustomScreen, DDBScr, TAG_DONE);
     if (DBCWnd == nullptr)
         return -4;
 
@@ -183,7 +198,8 @@ void IntuiTextRender(void)
     ComputeFont(DDBScr, Font, &CFont, DBCWidth, DBCHeight);
     IntuiText heading = DBCIT;
     heading.ITextFont = &Bitstream_Vera_Sans_Bold14;
-    heading.TopEdge = static_cast<int16_t>(ComputeY(CFont.fontHeight, 27) + CFont.topOffset - Font->ta_YSize / 2);
+    heading.TopEdge =
+        static_cast<int16_t>(ComputeY(CFont.fontHeight, 27) + CFont.topOffset - Font->ta_YSize / 2);
     PrintIText(DBCWnd->RPort, &heading, 0, 0);
 }
 
@@ -230,13 +246,16 @@ uint16_t HandleDBCIDCMP(void)
 uint16_t DiskCategoryMXClicked(uint16_t index)
 {
     if (index >= kGenres.size())
-        return kContinue;  // no such entry: nothing to store
+        return kContinue; // no such entry: nothing to store
     GT_SetGadgetAttrs(DBCGadgets[0], DBCWnd, nullptr, GTMX_Active, index, TAG_DONE);
     StringNCopy(DiskCategory, CMsg(kGenres[index].name), kDiskCategorySize);
     return kContinue;
 }
 
-uint16_t DoneBtClicked(uint16_t) { return kFinished; }
+uint16_t DoneBtClicked(uint16_t)
+{
+    return kFinished;
+}
 
 uint16_t DBCVanillaKey(uint16_t code)
 {

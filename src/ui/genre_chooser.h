@@ -10,18 +10,18 @@ inline constexpr int kGenreCount = 11;
 
 extern Window *DBCWnd;
 extern Gadget *DBCGList;
-extern Gadget *DBCGadgets[2];  // radio column, DONE! button
+extern Gadget *DBCGadgets[2]; // radio column, DONE! button
 extern IntuiMessage DBCMsg;
 extern const char *DBCWdt;
 extern const char *MX_0Lbls[kGenreCount + 1];
-extern const uint16_t DBCWidth;   // 305
-extern const uint16_t DBCHeight;  // 295
+extern const uint16_t DBCWidth;  // 305
+extern const uint16_t DBCHeight; // 295
 
 // 0 when the user finished the chooser; 321 when it could not be opened.
 // Requesters belong to owner afterwards (null: the active window).
 int32_t getDiskCategory(Window *owner);
-int32_t SetupGUI(void);        // 0, or 321 after releasing what was built
-int32_t OpenDBCWindow(void);   // 0; -1 no context; -2 a gadget failed; -4 no window
+int32_t SetupGUI(void);      // 0, or 321 after releasing what was built
+int32_t OpenDBCWindow(void); // 0; -1 no context; -2 a gadget failed; -4 no window
 void CloseDBCWindow(void);
 uint16_t HandleDBCIDCMP(void); // 2 after DONE!, 0 after a close event
 uint16_t DiskCategoryMXClicked(uint16_t index);

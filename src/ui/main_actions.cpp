@@ -2,8 +2,8 @@
 // the tray, confirming the three entry fields and typing the track titles.
 #include <cstdio>
 
-#include "app/config.h"
 #include "common/string_functions.h"
+#include "config/config.h"
 #include "dbfile/disc_entry.h"
 #include "disc/disc_info.h"
 #include "disc/read_disc.h"
@@ -14,11 +14,12 @@
 
 uint32_t lastReadDiskID = 0;
 
-namespace {
+namespace
+{
 
 constexpr int32_t kFirstTitleRow = 1;
 constexpr int32_t kLastTitleRow = 99;
-constexpr uint16_t kTitleEntryPause = 12;  // ticks: the stored row stays visible a moment
+constexpr uint16_t kTitleEntryPause = 12; // ticks: the stored row stays visible a moment
 
 // A text field shows its text from the pointer, so the texts live here.
 char idText[16];
@@ -41,7 +42,10 @@ void ForgetTitles(void)
     GT_SetGadgetAttrs(DDBGadgets[GAD_TITLE_ENTRY], DDBWnd, nullptr, GTST_String, "", TAG_DONE);
 }
 
-bool FieldHasText(Gadget *gadget) { return StringLength(GT_GetString(gadget)) > 0; }
+bool FieldHasText(Gadget *gadget)
+{
+    return StringLength(GT_GetString(gadget)) > 0;
+}
 
 } // namespace
 
@@ -79,12 +83,10 @@ uint16_t ReadInBtClicked(uint16_t)
     if (id == 0) {
         totalsText[0] = '\0';
     } else {
-        const uint32_t total = (minutes * 60 + seconds) * kFramesPerSecond + frames;
-        const uint32_t totalMinutes = total / 4500;
-        const uint32_t totalSeconds = total / kFramesPerSecond - totalMinutes * 60;
-        const uint32_t totalFrames = total - (totalMinutes * 60 + totalSeconds) * kFramesPerSecond;
+        const FrameSplit total = SplitFrames(FramesOf(minutes, seconds, frames));
         std::snprintf(totalsText, sizeof totalsText, "%d; %d; %d; %d", static_cast<int>(offsets),
-                      static_cast<int>(totalMinutes), static_cast<int>(totalSeconds), static_cast<int>(totalFrames));
+                      static_cast<int>(total.minutes), static_cast<int>(total.seconds),
+                      static_cast<int>(total.frames));
     }
     GT_SetGadgetAttrs(DDBGadgets[GAD_TOTALS], DDBWnd, nullptr, GTTX_Text, totalsText, TAG_DONE);
 
@@ -98,13 +100,13 @@ uint16_t ReadInBtClicked(uint16_t)
 
 uint16_t EjectBtClicked(uint16_t)
 {
-    Eject_SCSI(0);  // opens the tray
+    Eject_SCSI(0); // opens the tray
     return 1;
 }
 
 uint16_t LoadCDBtClicked(uint16_t)
 {
-    Eject_SCSI(1);  // closes the tray and starts the disc
+    Eject_SCSI(1); // closes the tray and starts the disc
     return 1;
 }
 
@@ -144,10 +146,10 @@ uint16_t TrackTitlesLVClicked(uint16_t row)
     GT_SetGadgetAttrs(DDBGadgets[GAD_TRACK_TITLES], DDBWnd, nullptr, GTLV_Selected, r, GTLV_MakeVisible, r,
                       TAG_DONE);
     // Title row r names track r, which sits in track-times row r - 1.
-    GT_SetGadgetAttrs(DDBGadgets[GAD_TRACK_TIMES], DDBWnd, nullptr, GTLV_Selected, r - 1, GTLV_MakeVisible, r - 1,
-                      TAG_DONE);
-    GT_SetGadgetAttrs(DDBGadgets[GAD_TITLE_ENTRY], DDBWnd, nullptr, GTST_String, ListViewRow(TrackTitlesLVM, r),
-                      TAG_DONE);
+    GT_SetGadgetAttrs(DDBGadgets[GAD_TRACK_TIMES], DDBWnd, nullptr, GTLV_Selected, r - 1, GTLV_MakeVisible,
+                      r - 1, TAG_DONE);
+    GT_SetGadgetAttrs(DDBGadgets[GAD_TITLE_ENTRY], DDBWnd, nullptr, GTST_String,
+                      ListViewRow(TrackTitlesLVM, r), TAG_DONE);
     ActivateGadget(DDBGadgets[GAD_TITLE_ENTRY], DDBWnd, nullptr);
     return 1;
 }
@@ -165,8 +167,8 @@ uint16_t TitleEntryStrClicked(uint16_t)
 
     if (currentItem < kLastTitleRow)
         ++currentItem;
-    GT_SetGadgetAttrs(DDBGadgets[GAD_TRACK_TITLES], DDBWnd, nullptr, GTLV_Selected, currentItem, GTLV_MakeVisible,
-                      currentItem, TAG_DONE);
+    GT_SetGadgetAttrs(DDBGadgets[GAD_TRACK_TITLES], DDBWnd, nullptr, GTLV_Selected, currentItem,
+                      GTLV_MakeVisible, currentItem, TAG_DONE);
     Delay(kTitleEntryPause);
 
     GT_SetGadgetAttrs(DDBGadgets[GAD_TITLE_ENTRY], DDBWnd, nullptr, GTST_String, "", TAG_DONE);
@@ -174,4 +176,7 @@ uint16_t TitleEntryStrClicked(uint16_t)
     return 1;
 }
 
-uint16_t trackTimesLVClicked(uint16_t) { return 1; }
+uint16_t trackTimesLVClicked(uint16_t)
+{
+    return 1;
+}

@@ -1,16 +1,17 @@
 // The main window's event loop and its two key tables.
 #include <array>
 
-#include "dbfile/save_entry.h"
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
+#include "ui/save_entry.h"
 
-namespace {
+namespace
+{
 
 // A plain key either activates a field or runs an action (gadget actions get code 0).
 struct VanillaKeyEntry {
-    char key;            // upper case; lower case acts alike
-    int gadget;          // field to activate, or -1
+    char key;   // upper case; lower case acts alike
+    int gadget; // field to activate, or -1
     GadgetAction gadgetAction;
     MenuAction menuAction;
 };

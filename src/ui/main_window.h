@@ -14,19 +14,19 @@
 
 // ---- Screen side -------------------------------------------------------------
 
-extern TextAttr Bitstream_Vera_Sans_Bold14;  // the font of every gadget
-extern TextFont *DDBFont;                    // that font, held open for the run
-extern const char *PubScreenName;            // "Workbench"
+extern TextAttr Bitstream_Vera_Sans_Bold14; // the font of every gadget
+extern TextFont *DDBFont;                   // that font, held open for the run
+extern const char *PubScreenName;           // "Workbench"
 extern Screen *DDBScr;
-extern uint16_t UnlockFlag;                  // 1 when DDBScr is a lock we must release
+extern uint16_t UnlockFlag; // 1 when DDBScr is a lock we must release
 extern void *VisualInfo;
-extern TextAttr *Font;                       // points to Attr once the screen is open
+extern TextAttr *Font; // points to Attr once the screen is open
 extern TextAttr Attr;
 extern FontRecord CFont;
 
 // 0; -5 no gadget font; -1 no public screen; -2 no drawing information.
 int32_t OpenDDBScreen(void);
-void CloseDDBScreen(void);  // releases only what is held
+void CloseDDBScreen(void); // releases only what is held
 
 // ---- Window side -------------------------------------------------------------
 
@@ -51,12 +51,12 @@ extern Window *DDBWnd;
 extern Gadget *DDBGList;
 extern Gadget *DDBGadgets[DDB_CNT];
 extern Menu *DDBMenus;
-extern IntuiMessage DDBMsg;          // copy of the event being handled
-extern const uint16_t DDBWidth;      // 875: design size of the inner area
-extern const uint16_t DDBHeight;     // 460
-extern const char *DDBWdt;           // window title, installed from the catalog
-extern const char *ScrTitle;         // screen title, installed from the catalog
-extern int32_t currentItem;          // title row being edited, 1..99
+extern IntuiMessage DDBMsg;      // copy of the event being handled
+extern const uint16_t DDBWidth;  // 875: design size of the inner area
+extern const uint16_t DDBHeight; // 460
+extern const char *DDBWdt;       // window title, installed from the catalog
+extern const char *ScrTitle;     // screen title, installed from the catalog
+extern int32_t currentItem;      // title row being edited, 1..99
 
 // The static tables. Start-up installs the catalog texts into the labels
 // (ng_GadgetText, nm_Label, nm_CommKey) before the window is built.
@@ -69,22 +69,25 @@ extern const char *LV_0Lbls[2];
 extern const char *LV_4Lbls[2];
 
 // The two list buffers and the list headers the list views show them through.
-extern ListViewMem *ttimesLVM;       // 100 rows of 32 bytes
-extern ListViewMem *TrackTitlesLVM;  // 100 rows of 256 bytes
+extern ListViewMem *ttimesLVM;      // 100 rows of 32 bytes
+extern ListViewMem *TrackTitlesLVM; // 100 rows of 256 bytes
 extern List trackTimesLVList;
 extern List TrackTitlesLVList;
 
 // 0; -1 no gadget context; -2 a gadget failed; -3 no menu; -4 no window.
 int32_t OpenDDBWindow(void);
-void CloseDDBWindow(void);  // tolerates a half-built window; a second call does nothing
+void CloseDDBWindow(void); // tolerates a half-built window; a second call does nothing
 
 // The event loop: returns the action result that ended it (anything but 1).
 uint16_t HandleDDBIDCMP(void);
-uint16_t DDBCloseWindow(void);  // the close gadget: closes, returns 0
+uint16_t DDBCloseWindow(void); // the close gadget: closes, returns 0
 uint16_t DDBVanillaKey(uint16_t code);
 uint16_t DDBRawKey(const IntuiMessage *event);
 
 // Gadget and menu actions take these shapes in the gadgets' and items' user data.
 using GadgetAction = uint16_t (*)(uint16_t code);
 using MenuAction = uint16_t (*)(void);
-inline void *GadgetUserData(GadgetAction action) { return reinterpret_cast<void *>(action); }
+inline void *GadgetUserData(GadgetAction action)
+{
+    return reinterpret_cast<void *>(action);
+}

@@ -2,18 +2,20 @@
 #include <cstdio>
 #include <string>
 
-#include "app/catalog.h"
-#include "app/config.h"
-#include "app/err_msg.h"
+#include "catalog/catalog.h"
+#include "catalog/err_msg.h"
 #include "common/requesters.h"
+#include "config/config.h"
 #include "platform/dos.h"
+#include "ui/help_command.h"
 #include "ui/main_actions.h"
 
 const char *const authorName = "the Trackwright developers";
 const char *const authorEMail = "trackwright@users.noreply.example";
 const char *const Version = kVersionText;
 
-namespace {
+namespace
+{
 constexpr size_t kHelpCommandSize = 1024;
 constexpr size_t kAboutTitleSize = 128;
 constexpr size_t kAboutBodySize = 1024;
@@ -23,8 +25,8 @@ void FormatHelpFailure(const std::string &line, int32_t result)
 {
     std::string shown = line;
     for (;;) {
-        const int length =
-            std::snprintf(ErrMsg, kErrMsgSize, CMsg(MSG_SYSTEM_FAILED), shown.c_str(), static_cast<int>(result));
+        const int length = std::snprintf(ErrMsg, kErrMsgSize, CMsg(MSG_SYSTEM_FAILED), shown.c_str(),
+                                         static_cast<int>(result));
         if (length < 0 || static_cast<size_t>(length) < kErrMsgSize || shown.size() <= 3)
             return;
         const size_t excess = static_cast<size_t>(length) - kErrMsgSize + 1;
@@ -35,7 +37,10 @@ void FormatHelpFailure(const std::string &line, int32_t result)
 
 } // namespace
 
-uint16_t OpenMI(void) { return 1; }
+uint16_t OpenMI(void)
+{
+    return 1;
+}
 
 uint16_t AboutMI(void)
 {
@@ -49,8 +54,8 @@ uint16_t AboutMI(void)
 
 uint16_t HelpMI(void)
 {
-    const std::string line =
-        BuildHelpCommand(TTHelpViewer != nullptr ? TTHelpViewer : "", TTHelpFile != nullptr ? TTHelpFile : "");
+    const std::string line = BuildHelpCommand(TTHelpViewer != nullptr ? TTHelpViewer : "",
+                                              TTHelpFile != nullptr ? TTHelpFile : "");
     // A cut command line would run something other than what was configured:
     // refuse it and say so, as for a command that could not start.
     const int32_t result = line.size() < kHelpCommandSize ? SystemTagList(line.c_str(), nullptr) : -1;
@@ -65,7 +70,7 @@ uint16_t QuitMI(void)
 {
     SetReqButtons(CMsg(MSG_BUTTONS_CONTINUE_QUIT));
     if (Handle_Problem(CMsg(MSG_QUIT_QUESTION), CMsg(MSG_QUIT_TITLE), nullptr) != 0)
-        return 0;  // the labels stay as they are
+        return 0; // the labels stay as they are
     SetReqButtons(CMsg(MSG_BUTTONS_CONTINUE_ABORT));
     return 1;
 }

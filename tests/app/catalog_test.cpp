@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/catalog.h"
+#include "catalog/catalog.h"
 
-namespace {
+namespace
+{
 
 // Chooses the user's languages for the next OpenTrackwrightCatalog.
 void useLanguage(const char *language, const char *lcAll = "C")
@@ -18,8 +19,9 @@ void useLanguage(const char *language, const char *lcAll = "C")
     setenv("LC_ALL", lcAll, 1);
 }
 
-class CatalogTest : public ::testing::Test {
-protected:
+class CatalogTest : public ::testing::Test
+{
+  protected:
     void TearDown() override
     {
         CloseTrackwrightCatalog();
@@ -67,11 +69,12 @@ TEST_F(CatalogTest, GermanRenamesKeysAndGenres)
     OpenTrackwrightCatalog();
     ASSERT_NE(catalog, nullptr);
     EXPECT_STREQ(CMsg(MSG_KEY_DBASEPATHNAME), "DATENBANKPFAD");
-    const CatalogMessage genres[] = {MSG_GENRE_BLUES,  MSG_GENRE_CLASSICAL, MSG_GENRE_COUNTRY, MSG_GENRE_DATA,
-                                     MSG_GENRE_FOLK,   MSG_GENRE_JAZZ,      MSG_GENRE_MISC,    MSG_GENRE_NEWAGE,
-                                     MSG_GENRE_REGGAE, MSG_GENRE_ROCK,      MSG_GENRE_SOUNDTRACK};
-    const char *german[] = {"Bluesmusik", "Klassik",     "Western",   "Daten",     "Volksmusik", "Jazzmusik",
-                            "Diverses",   "New Age",     "Reggaemusik", "Rockmusik", "Filmmusik"};
+    const CatalogMessage genres[] = {MSG_GENRE_BLUES, MSG_GENRE_CLASSICAL, MSG_GENRE_COUNTRY,
+                                     MSG_GENRE_DATA,  MSG_GENRE_FOLK,      MSG_GENRE_JAZZ,
+                                     MSG_GENRE_MISC,  MSG_GENRE_NEWAGE,    MSG_GENRE_REGGAE,
+                                     MSG_GENRE_ROCK,  MSG_GENRE_SOUNDTRACK};
+    const char *german[] = {"Bluesmusik", "Klassik", "Western",     "Daten",     "Volksmusik", "Jazzmusik",
+                            "Diverses",   "New Age", "Reggaemusik", "Rockmusik", "Filmmusik"};
     for (size_t i = 0; i < std::size(genres); ++i) {
         SCOPED_TRACE(genres[i].number);
         EXPECT_STREQ(CMsg(genres[i]), german[i]);
@@ -113,9 +116,15 @@ std::string unquote(const std::string &line)
             continue;
         }
         switch (line[++i]) {
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        default: out += line[i]; break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        default:
+            out += line[i];
+            break;
         }
     }
     return out;

@@ -9,9 +9,10 @@
 #include <string>
 
 #include "../support/scratch_dir.h"
-#include "app/config.h"
+#include "ui/help_command.h"
 
-namespace {
+namespace
+{
 
 // Runs the line with /bin/sh and returns what it printed.
 std::string runShell(const std::string &line)
@@ -41,14 +42,17 @@ constexpr QuotingCase kQuotingCases[] = {
     {"backticks_and_newline", "/tmp/`touch tw-help-pwned`\nsecond line"},
 };
 
-class HelpCommandQuoting : public ::testing::TestWithParam<QuotingCase> {};
+class HelpCommandQuoting : public ::testing::TestWithParam<QuotingCase>
+{
+};
 
 TEST_P(HelpCommandQuoting, TheShellSeesThePathAsOneArgumentAndRunsNothingElse)
 {
     const testsupport::ScratchDir scratch("tw-help-quoting");
 
     // A viewer that prints its argument count and each argument in brackets.
-    const std::string viewer = "cd '" + scratch.path() + "' && sh -c 'printf \"%s:\" $#; printf \"[%s]\" \"$@\"' viewer";
+    const std::string viewer =
+        "cd '" + scratch.path() + "' && sh -c 'printf \"%s:\" $#; printf \"[%s]\" \"$@\"' viewer";
     const std::string printed = runShell(BuildHelpCommand(viewer, GetParam().helpFile));
 
     EXPECT_EQ(printed, std::string("1:[") + GetParam().helpFile + "]");
@@ -72,4 +76,4 @@ TEST(HelpCommand, AHomeRelativeHelpFileOpensTheFileInTheHomeDirectory)
     EXPECT_EQ(runShell(line), "/home/some user/docs/it's.html");
 }
 
-}
+} // namespace

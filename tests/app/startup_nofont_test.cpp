@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
+#include "app/startup.h"
 #include "platform/startup.h"
 #include "platform/test_seams.h"
 #include "ui/main_window.h"

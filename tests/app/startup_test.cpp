@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "../support/scratch_dir.h"
-#include "app/catalog.h"
-#include "app/config.h"
+#include "app/startup.h"
+#include "catalog/catalog.h"
 #include "common/tag_editing.h"
+#include "config/config.h"
 #include "platform/asl.h"
 #include "platform/dos.h"
 #include "platform/startup.h"
@@ -20,18 +21,20 @@
 #include "platform/virtual/virtual_drive_faults.h"
 #include "ui/main_window.h"
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
-class Startup : public ::testing::Test {
-protected:
+class Startup : public ::testing::Test
+{
+  protected:
     const testsupport::ScratchDir scratch{"tw-startup"};
     const fs::path dir = scratch.path();
 
     void SetUp() override
     {
-        setenv("LANGUAGE", "en", 1);  // the texts compared are the built-in ones
+        setenv("LANGUAGE", "en", 1); // the texts compared are the built-in ones
         fs::create_directories(dir / "program");
         fs::create_directories(dir / "documents");
         SeamResetBase();
@@ -75,17 +78,23 @@ protected:
 
 struct DeviceFailureCase {
     const char *name;
-    std::vector<std::string> icon;  // empty: no icon beside the program
+    std::vector<std::string> icon; // empty: no icon beside the program
     const char *expectedBody;
 };
 
 const DeviceFailureCase kDeviceFailures[] = {
     {"no_icon_uses_unit_1", {}, "Could NOT open 'a1ide.device' device, unit = 1!"},
-    {"icon_without_unit_uses_unit_0", {"DEVICENAME=scsi.device"}, "Could NOT open 'scsi.device' device, unit = 0!"},
-    {"unit_258_is_unit_2", {"DEVICENAME=/dev/sr9", "UNITNUMBER=258"}, "Could NOT open '/dev/sr9' device, unit = 2!"},
+    {"icon_without_unit_uses_unit_0",
+     {"DEVICENAME=scsi.device"},
+     "Could NOT open 'scsi.device' device, unit = 0!"},
+    {"unit_258_is_unit_2",
+     {"DEVICENAME=/dev/sr9", "UNITNUMBER=258"},
+     "Could NOT open '/dev/sr9' device, unit = 2!"},
 };
 
-class StartupDeviceFailure : public Startup, public ::testing::WithParamInterface<DeviceFailureCase> {};
+class StartupDeviceFailure : public Startup, public ::testing::WithParamInterface<DeviceFailureCase>
+{
+};
 
 TEST_P(StartupDeviceFailure, ShowsTheDeviceRequesterAndEndsNormally)
 {
@@ -171,8 +180,8 @@ TEST_F(Startup, AbortInTheNotACdRomRequesterEndsAfterTheDeviceRequester)
     const fs::path image = dir / "disc.toc";
     std::ofstream(image) << "1 3 49720 150 16612 32627\n";
     writeIcon(dir / "program" / "trackwright.info", {"DEVICENAME=" + image.string(), "UNITNUMBER=0"});
-    VirtualDriveSetInquiryByte0(0x00);  // a disk drive, not a CD-ROM
-    SeamAnswerEasy(0);                  // ABORT!, the rightmost button
+    VirtualDriveSetInquiryByte0(0x00); // a disk drive, not a CD-ROM
+    SeamAnswerEasy(0);                 // ABORT!, the rightmost button
 
     EXPECT_EQ(runFromShell("trackwright"), 0);
 
@@ -242,7 +251,8 @@ TEST_F(Startup, SetupCatalogFillsTheFileRequesterOptionsAndTheWindowTables)
     EXPECT_STREQ(DDBNGad[GAD_ARTIST].ng_GadgetText, "_Artist Name:");
     EXPECT_STREQ(DDBNGad[GAD_YEAR].ng_GadgetText, "_Year");
     EXPECT_STREQ(DDBNGad[GAD_ID].ng_GadgetText, "ID:");
-    EXPECT_EQ(DDBNGad[GAD_TITLE_ENTRY].ng_GadgetText == nullptr || *DDBNGad[GAD_TITLE_ENTRY].ng_GadgetText == '\0',
+    EXPECT_EQ(DDBNGad[GAD_TITLE_ENTRY].ng_GadgetText == nullptr ||
+                  *DDBNGad[GAD_TITLE_ENTRY].ng_GadgetText == '\0',
               true);
     EXPECT_STREQ(DDBNMenu[0].nm_Label, "PROJECT");
     EXPECT_STREQ(DDBNMenu[3].nm_Label, "Save To..");
@@ -252,4 +262,4 @@ TEST_F(Startup, SetupCatalogFillsTheFileRequesterOptionsAndTheWindowTables)
     EXPECT_STREQ(DDBWdt, CMsg(MSG_WINDOW_TITLE));
 }
 
-}
+} // namespace

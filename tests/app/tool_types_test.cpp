@@ -5,49 +5,103 @@
 #include <string>
 #include <vector>
 
-#include "app/catalog.h"
-#include "app/config.h"
+#include "app/startup.h"
+#include "catalog/catalog.h"
+#include "config/config.h"
 
-namespace {
+namespace
+{
 
 struct ToolTypeCase {
     const char *name;
-    std::vector<std::string> entries;  // the icon's lines
-    bool noList;                       // no icon at all
+    std::vector<std::string> entries; // the icon's lines
+    bool noList;                      // no icon at all
     const char *device, *root, *viewer, *helpFile;
     int unit;
 };
 
 const ToolTypeCase kCases[] = {
-    {.name = "no_icon", .entries = {}, .noList = true, .device = "a1ide.device", .root = "FreeDB:Discs",
-     .viewer = "System:Utilities/MultiView", .helpFile = "Trackwright.guide", .unit = 1},
-    {.name = "unit_only", .entries = {"UNITNUMBER=2"}, .noList = false, .device = "a1ide.device",
-     .root = "FreeDB:Discs", .viewer = "System:Utilities/MultiView", .helpFile = "Trackwright.guide", .unit = 2},
-    {.name = "icon_without_unit", .entries = {"DEVICENAME=/dev/sr3"}, .noList = false, .device = "/dev/sr3",
-     .root = "FreeDB:Discs", .viewer = "System:Utilities/MultiView", .helpFile = "Trackwright.guide", .unit = 0},
-    {.name = "empty_icon", .entries = {}, .noList = false, .device = "a1ide.device", .root = "FreeDB:Discs",
-     .viewer = "System:Utilities/MultiView", .helpFile = "Trackwright.guide", .unit = 0},
-    {.name = "unit_258_keeps_low_bits", .entries = {"UNITNUMBER=258"}, .noList = false, .device = "a1ide.device",
-     .root = "FreeDB:Discs", .viewer = "System:Utilities/MultiView", .helpFile = "Trackwright.guide", .unit = 2},
-    {.name = "unit_256_is_0", .entries = {"UNITNUMBER=256"}, .noList = false, .device = "a1ide.device",
-     .root = "FreeDB:Discs", .viewer = "System:Utilities/MultiView", .helpFile = "Trackwright.guide", .unit = 0},
-    {.name = "unit_minus_1_is_255", .entries = {"UNITNUMBER=-1"}, .noList = false, .device = "a1ide.device",
-     .root = "FreeDB:Discs", .viewer = "System:Utilities/MultiView", .helpFile = "Trackwright.guide", .unit = 255},
+    {.name = "no_icon",
+     .entries = {},
+     .noList = true,
+     .device = "a1ide.device",
+     .root = "FreeDB:Discs",
+     .viewer = "System:Utilities/MultiView",
+     .helpFile = "Trackwright.guide",
+     .unit = 1},
+    {.name = "unit_only",
+     .entries = {"UNITNUMBER=2"},
+     .noList = false,
+     .device = "a1ide.device",
+     .root = "FreeDB:Discs",
+     .viewer = "System:Utilities/MultiView",
+     .helpFile = "Trackwright.guide",
+     .unit = 2},
+    {.name = "icon_without_unit",
+     .entries = {"DEVICENAME=/dev/sr3"},
+     .noList = false,
+     .device = "/dev/sr3",
+     .root = "FreeDB:Discs",
+     .viewer = "System:Utilities/MultiView",
+     .helpFile = "Trackwright.guide",
+     .unit = 0},
+    {.name = "empty_icon",
+     .entries = {},
+     .noList = false,
+     .device = "a1ide.device",
+     .root = "FreeDB:Discs",
+     .viewer = "System:Utilities/MultiView",
+     .helpFile = "Trackwright.guide",
+     .unit = 0},
+    {.name = "unit_258_keeps_low_bits",
+     .entries = {"UNITNUMBER=258"},
+     .noList = false,
+     .device = "a1ide.device",
+     .root = "FreeDB:Discs",
+     .viewer = "System:Utilities/MultiView",
+     .helpFile = "Trackwright.guide",
+     .unit = 2},
+    {.name = "unit_256_is_0",
+     .entries = {"UNITNUMBER=256"},
+     .noList = false,
+     .device = "a1ide.device",
+     .root = "FreeDB:Discs",
+     .viewer = "System:Utilities/MultiView",
+     .helpFile = "Trackwright.guide",
+     .unit = 0},
+    {.name = "unit_minus_1_is_255",
+     .entries = {"UNITNUMBER=-1"},
+     .noList = false,
+     .device = "a1ide.device",
+     .root = "FreeDB:Discs",
+     .viewer = "System:Utilities/MultiView",
+     .helpFile = "Trackwright.guide",
+     .unit = 255},
     {.name = "linux_icon",
      .entries = {"(notes never match)", "DEVICENAME=/dev/sr0", "UNITNUMBER=0", "DBASEPATHNAME=~/discs",
                  "HELPVIEWER=xdg-open", "HELPFILE=/usr/share/doc/trackwright/trackwright.html"},
-     .noList = false, .device = "/dev/sr0", .root = "~/discs", .viewer = "xdg-open",
-     .helpFile = "/usr/share/doc/trackwright/trackwright.html", .unit = 0},
-    {.name = "keys_ignore_case", .entries = {"devicename=/dev/sg1", "DBasePathName=/srv/cddb"}, .noList = false,
-     .device = "/dev/sg1", .root = "/srv/cddb", .viewer = "System:Utilities/MultiView",
-     .helpFile = "Trackwright.guide", .unit = 0},
+     .noList = false,
+     .device = "/dev/sr0",
+     .root = "~/discs",
+     .viewer = "xdg-open",
+     .helpFile = "/usr/share/doc/trackwright/trackwright.html",
+     .unit = 0},
+    {.name = "keys_ignore_case",
+     .entries = {"devicename=/dev/sg1", "DBasePathName=/srv/cddb"},
+     .noList = false,
+     .device = "/dev/sg1",
+     .root = "/srv/cddb",
+     .viewer = "System:Utilities/MultiView",
+     .helpFile = "Trackwright.guide",
+     .unit = 0},
 };
 
-class ProcessToolTypes : public ::testing::TestWithParam<ToolTypeCase> {
-protected:
+class ProcessToolTypes : public ::testing::TestWithParam<ToolTypeCase>
+{
+  protected:
     void SetUp() override
     {
-        SetupCatalog();  // the keys come from the catalog
+        SetupCatalog(); // the keys come from the catalog
         ResetConfiguration();
     }
 };
@@ -83,9 +137,10 @@ TEST(SetupCatalog, KeyBuffersHoldTheBuiltInKeysWithoutACatalog)
     EXPECT_STREQ(HelpFile, "HELPFILE");
 }
 
-}
+} // namespace
 
-namespace {
+namespace
+{
 
 TEST(VersionMarker, NamesTheProgramTheVersionAndTheBuildDate)
 {
@@ -98,4 +153,4 @@ TEST(VersionMarker, NamesTheProgramTheVersionAndTheBuildDate)
     EXPECT_EQ(marker[head.size() + 11], ')');
 }
 
-}
+} // namespace

@@ -5,7 +5,8 @@
 #include "platform/asl.h"
 #include "window_fixture.h"
 
-namespace {
+namespace
+{
 
 using DisplayHelpers = WindowTest;
 
@@ -79,9 +80,16 @@ TEST_F(DisplayHelpers, ListIsDetachedAndAttachedWithRowZeroSelected)
     Gadget *glist = nullptr;
     Gadget *context = CreateContext(&glist);
     void *visualInfo = GetVisualInfoA(screen, nullptr);
-    const NewGadget description = {.ng_LeftEdge = 10, .ng_TopEdge = 30, .ng_Width = 200, .ng_Height = 100,
-                                   .ng_GadgetText = nullptr, .ng_TextAttr = screen->Font, .ng_GadgetID = 0,
-                                   .ng_Flags = 0, .ng_VisualInfo = visualInfo, .ng_UserData = nullptr};
+    const NewGadget description = {.ng_LeftEdge = 10,
+                                   .ng_TopEdge = 30,
+                                   .ng_Width = 200,
+                                   .ng_Height = 100,
+                                   .ng_GadgetText = nullptr,
+                                   .ng_TextAttr = screen->Font,
+                                   .ng_GadgetID = 0,
+                                   .ng_Flags = 0,
+                                   .ng_VisualInfo = visualInfo,
+                                   .ng_UserData = nullptr};
     Gadget *view = CreateGadgetA(LISTVIEW_KIND, context, &description, nullptr);
     ASSERT_NE(view, nullptr);
     Window *window = openWindow("list", IDCMP_GADGETUP, glist);

@@ -4,7 +4,8 @@
 
 #include "common/file_requester.h"
 
-namespace {
+namespace
+{
 
 TEST(GetPathName, CopiesTheDrawerPartWithinTheMaximum)
 {

@@ -6,10 +6,12 @@
 #include "platform/asl.h"
 #include "window_fixture.h"
 
-namespace {
+namespace
+{
 
-class FileRequesterTest : public WindowTest {
-protected:
+class FileRequesterTest : public WindowTest
+{
+  protected:
     void TearDown() override
     {
         // Every way out leaves the private libraries closed.
@@ -17,7 +19,8 @@ protected:
         EXPECT_EQ(utilitylib::UtilityBase, nullptr);
         WindowTest::TearDown();
     }
-    TagItem tags[3] = {{ASLFR_Window, 0}, {ASLFR_TitleText, reinterpret_cast<uintptr_t>("Pick")}, {TAG_DONE, 0}};
+    TagItem tags[3] = {
+        {ASLFR_Window, 0}, {ASLFR_TitleText, reinterpret_cast<uintptr_t>("Pick")}, {TAG_DONE, 0}};
 };
 
 TEST_F(FileRequesterTest, JoinsDrawerAndFile)
@@ -89,7 +92,8 @@ TEST_F(FileRequesterTest, RefusalsShowNothing)
             SeamFailLibrary(c.failingLibrary, true);
         char path[512] = "unchanged";
         SeamAnswerFile(true, "/tmp", "x");
-        EXPECT_EQ(File_DirReq(c.nullPath ? nullptr : path, nullptr, c.withWindowItem ? tags : noWindow), c.result);
+        EXPECT_EQ(File_DirReq(c.nullPath ? nullptr : path, nullptr, c.withWindowItem ? tags : noWindow),
+                  c.result);
         EXPECT_STREQ(path, "unchanged");
         EXPECT_TRUE(SeamRequests().empty());
         SeamResetBase();

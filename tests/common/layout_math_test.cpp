@@ -2,7 +2,8 @@
 
 #include "common/layout.h"
 
-namespace {
+namespace
+{
 
 TEST(ComputeXY, DesignValuesAreWindowPixelsWhateverTheFont)
 {
@@ -11,8 +12,8 @@ TEST(ComputeXY, DesignValuesAreWindowPixelsWhateverTheFont)
         uint16_t size, value, expected;
     };
     const Case cases[] = {
-        {"width 8", 8, 875, 875},      {"width 7", 7, 875, 875},       {"height 14", 14, 460, 460},
-        {"size 0", 0, 460, 460},       {"size 1", 1, 65535, 65535},    {"value 0", 9, 0, 0},
+        {"width 8", 8, 875, 875},        {"width 7", 7, 875, 875},    {"height 14", 14, 460, 460},
+        {"size 0", 0, 460, 460},         {"size 1", 1, 65535, 65535}, {"value 0", 9, 0, 0},
         {"large size", 65535, 300, 300},
     };
     for (const Case &c : cases) {

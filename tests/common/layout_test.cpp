@@ -3,7 +3,8 @@
 #include "common/layout.h"
 #include "window_fixture.h"
 
-namespace {
+namespace
+{
 
 using Layout = WindowTest;
 
@@ -29,12 +30,18 @@ TEST_F(Layout, FitCheckFallsBackToTopazOnASmallScreen)
     ASSERT_NE(defaultFont, nullptr);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const SeamScreenMetrics metrics = {.width = c.width, .height = c.height, .borderLeft = 4, .borderTop = 4,
-                                           .borderRight = 4, .borderBottom = 4, .fontHeight = 15};
+        const SeamScreenMetrics metrics = {.width = c.width,
+                                           .height = c.height,
+                                           .borderLeft = 4,
+                                           .borderTop = 4,
+                                           .borderRight = 4,
+                                           .borderBottom = 4,
+                                           .fontHeight = 15};
         SeamSetScreenMetrics(&metrics);
         Screen *small = LockPubScreen(nullptr);
         ASSERT_NE(small, nullptr);
-        TextAttr attributes = {.ta_Name = "unset", .ta_YSize = 1, .ta_Style = FSF_ITALIC, .ta_Flags = FPF_DISKFONT};
+        TextAttr attributes = {
+            .ta_Name = "unset", .ta_YSize = 1, .ta_Style = FSF_ITALIC, .ta_Flags = FPF_DISKFONT};
         FontRecord record = {};
         ComputeFont(small, &attributes, &record, c.designWidth, c.designHeight);
         UnlockPubScreen(nullptr, small);

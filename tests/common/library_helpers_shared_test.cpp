@@ -6,7 +6,8 @@
 #include "platform/libraries.h"
 #include "platform/test_seams.h"
 
-namespace {
+namespace
+{
 
 struct Shared {
     const char *name;
@@ -15,8 +16,9 @@ struct Shared {
     uint16_t &opened;
 };
 
-class SharedLibraries : public ::testing::Test {
-protected:
+class SharedLibraries : public ::testing::Test
+{
+  protected:
     Shared refs[3] = {
         {"intuition.library", IntuitionBase, IIntuition, openedIntuitionLib},
         {"graphics.library", GfxBase, IGraphics, openedGraphicsLib},

@@ -6,10 +6,12 @@
 #include "platform/libraries.h"
 #include "platform/test_seams.h"
 
-namespace {
+namespace
+{
 
-class LibraryHelpers : public ::testing::Test {
-protected:
+class LibraryHelpers : public ::testing::Test
+{
+  protected:
     void TearDown() override { SeamResetBase(); }
 };
 

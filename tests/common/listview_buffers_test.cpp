@@ -6,10 +6,12 @@
 #include "common/listview_buffers.h"
 #include "platform/test_seams.h"
 
-namespace {
+namespace
+{
 
-class ListViewBuffers : public ::testing::Test {
-protected:
+class ListViewBuffers : public ::testing::Test
+{
+  protected:
     void TearDown() override { SeamResetBase(); }
 };
 
@@ -19,7 +21,8 @@ TEST_F(ListViewBuffers, SizesBelowOneAreRefused)
         const char *name;
         int32_t rows, width;
     };
-    const Case cases[] = {{"no rows", 0, 32}, {"no width", 100, 0}, {"negative rows", -1, 32}, {"negative width", 1, -5}};
+    const Case cases[] = {
+        {"no rows", 0, 32}, {"no width", 100, 0}, {"negative rows", -1, 32}, {"negative width", 1, -5}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         LVMError = 0;

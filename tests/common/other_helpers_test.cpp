@@ -8,7 +8,8 @@
 #include "common/other_helpers.h"
 #include "disc/disc_info.h"
 
-namespace {
+namespace
+{
 
 TEST(Byt2Str, TwoUpperCaseDigitsHighNibbleFirst)
 {
@@ -76,7 +77,7 @@ TEST(PrintTOCBuf, DumpsTheReplyIn32ByteLines)
     for (int i = 0; i < kTOCBufSize; ++i)
         discInfo.TOCBuf[i] = static_cast<uint8_t>(i);
     testing::internal::CaptureStdout();
-    printTOCBuf();
+    printTOCBuf(discInfo.TOCBuf.data(), kTOCBufSize);
     const std::string out = testing::internal::GetCapturedStdout();
     std::vector<std::string> lines;
     size_t start = 0;
@@ -99,9 +100,9 @@ TEST(ColourConversion, RGB2HSV)
         int32_t in[3], out[3];
     };
     const Case cases[] = {
-        {"red", {15, 0, 0}, {0, 100, 100}},     {"black", {0, 0, 0}, {0, 0, 0}},
-        {"white", {15, 15, 15}, {0, 0, 100}},   {"green", {0, 15, 0}, {120, 100, 100}},
-        {"blue", {0, 0, 15}, {240, 100, 100}},  {"magenta", {15, 0, 15}, {300, 100, 100}},
+        {"red", {15, 0, 0}, {0, 100, 100}},      {"black", {0, 0, 0}, {0, 0, 0}},
+        {"white", {15, 15, 15}, {0, 0, 100}},    {"green", {0, 15, 0}, {120, 100, 100}},
+        {"blue", {0, 0, 15}, {240, 100, 100}},   {"magenta", {15, 0, 15}, {300, 100, 100}},
         {"yellow", {15, 15, 0}, {60, 100, 100}}, {"dark grey", {5, 5, 5}, {0, 0, 33}},
     };
     for (const Case &c : cases) {
@@ -180,8 +181,14 @@ struct Strip {
 };
 void text(Strip &s, int i, const char *name)
 {
-    s.texts[i] = IntuiText{.FrontPen = 1, .BackPen = 0, .DrawMode = JAM1, .LeftEdge = 0, .TopEdge = 0,
-                           .ITextFont = nullptr, .IText = name, .NextText = nullptr};
+    s.texts[i] = IntuiText{.FrontPen = 1,
+                           .BackPen = 0,
+                           .DrawMode = JAM1,
+                           .LeftEdge = 0,
+                           .TopEdge = 0,
+                           .ITextFont = nullptr,
+                           .IText = name,
+                           .NextText = nullptr};
     s.items[i] = MenuItem{};
     s.items[i].Flags = ITEMTEXT;
     s.items[i].ItemFill = &s.texts[i];

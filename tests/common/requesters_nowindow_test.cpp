@@ -5,7 +5,8 @@
 
 #include "common/requesters.h"
 
-namespace {
+namespace
+{
 
 TEST(RequestersWithoutWindowing, NothingIsShownAndCallersGoOn)
 {

@@ -4,7 +4,8 @@
 #include "common/requesters.h"
 #include "window_fixture.h"
 
-namespace {
+namespace
+{
 
 using Requesters = WindowTest;
 
@@ -56,8 +57,8 @@ TEST_F(Requesters, LabelsAreStickyAndRestoredByTheOneButtonBoxes)
     struct Case {
         const char *name;
         void (*before)(void);
-        const char *shown;  // labels of the requester `before` raised, or null
-        const char *after;  // labels a following requester shows
+        const char *shown; // labels of the requester `before` raised, or null
+        const char *after; // labels a following requester shows
     };
     const Case cases[] = {
         {"caller's labels stay", [] { SetReqButtons("A|B"); }, nullptr, "A|B"},

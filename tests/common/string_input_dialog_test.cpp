@@ -7,10 +7,12 @@
 // After the platform headers: Qt defines "signals" as a macro.
 #include <QTimer>
 
-namespace {
+namespace
+{
 
-class StringInputDialog : public WindowTest {
-protected:
+class StringInputDialog : public WindowTest
+{
+  protected:
     void TearDown() override
     {
         CloseGUSWindow();
@@ -43,8 +45,9 @@ TEST_F(StringInputDialog, FixedGeometryCentredOnTheParentsScreen)
         const char *label;
         int16_t left, top, width, height;
     };
-    const Expected gadgets[GUS_GadgetCount] = {
-        {"Please Enter a String:", 17, 48, 400, 20}, {"_OKAY!", 17, 80, 80, 20}, {"_CANCEL!", 337, 80, 80, 20}};
+    const Expected gadgets[GUS_GadgetCount] = {{"Please Enter a String:", 17, 48, 400, 20},
+                                               {"_OKAY!", 17, 80, 80, 20},
+                                               {"_CANCEL!", 337, 80, 80, 20}};
     for (int i = 0; i < GUS_GadgetCount; ++i) {
         SCOPED_TRACE(i);
         const SeamGadgetState state = SeamGadget(GUSGadgets[i]);
@@ -77,8 +80,11 @@ TEST_F(StringInputDialog, EveryWayOut)
     };
     const Case cases[] = {
         {"end of input with text", "Abbey Road", {{IDCMP_GADGETUP, 0, GUS_UserString}}, 2, "Abbey Road"},
-        {"end of input while empty stays, then OKAY", "",
-         {{IDCMP_GADGETUP, 0, GUS_UserString}, {IDCMP_GADGETUP, 0, GUS_OkayBt}}, 0, "Abbey Road"},
+        {"end of input while empty stays, then OKAY",
+         "",
+         {{IDCMP_GADGETUP, 0, GUS_UserString}, {IDCMP_GADGETUP, 0, GUS_OkayBt}},
+         0,
+         "Abbey Road"},
         {"OKAY with text", "Help!", {{IDCMP_GADGETUP, 0, GUS_OkayBt}}, 2, "Help!"},
         {"OKAY while empty", "", {{IDCMP_GADGETUP, 0, GUS_OkayBt}}, 0, "Help!"},
         {"CANCEL with text", "Revolver", {{IDCMP_GADGETUP, 0, GUS_CancelBt}}, 0, "Help!"},
@@ -86,8 +92,10 @@ TEST_F(StringInputDialog, EveryWayOut)
         {"key o", "Rubber Soul", {{IDCMP_VANILLAKEY, 'o', -1}}, 2, "Rubber Soul"},
         {"key o while empty", "", {{IDCMP_VANILLAKEY, 'o', -1}}, 0, "Rubber Soul"},
         {"key C", "Revolver", {{IDCMP_VANILLAKEY, 'C', -1}}, 0, "Rubber Soul"},
-        {"other keys and a refresh, then c", "Revolver",
-         {{IDCMP_VANILLAKEY, 'x', -1}, {IDCMP_REFRESHWINDOW, 0, -1}, {IDCMP_VANILLAKEY, 'c', -1}}, 0,
+        {"other keys and a refresh, then c",
+         "Revolver",
+         {{IDCMP_VANILLAKEY, 'x', -1}, {IDCMP_REFRESHWINDOW, 0, -1}, {IDCMP_VANILLAKEY, 'c', -1}},
+         0,
          "Rubber Soul"},
     };
     for (const Case &c : cases) {
@@ -143,7 +151,8 @@ TEST_F(StringInputDialog, GetUserStringReturnsTheAcceptedTextAndGivesRequestersB
         const int gadget = c.gadget;
         QTimer::singleShot(0, [&dialog, gadget] {
             dialog = GUSWnd;
-            GT_SetGadgetAttrs(GUSGadgets[GUS_UserString], GUSWnd, nullptr, GTST_String, "Abbey Road", TAG_DONE);
+            GT_SetGadgetAttrs(GUSGadgets[GUS_UserString], GUSWnd, nullptr, GTST_String, "Abbey Road",
+                              TAG_DONE);
             SeamPostEvent(GUSWnd, IDCMP_GADGETUP, 0, 0, GUSGadgets[gadget]);
         });
         char *result = GetUserString(parent, "", "Prompt");

@@ -6,7 +6,8 @@
 #include "common/tag_editing.h"
 #include "platform/asl.h"
 
-namespace {
+namespace
+{
 
 TEST(SetTagItem, ChangesOnlyTheFirstItemWithTheTag)
 {

@@ -9,7 +9,8 @@
 #include "common/tooltypes.h"
 #include "platform/test_seams.h"
 
-namespace {
+namespace
+{
 
 std::string currentDirectory()
 {
@@ -19,8 +20,9 @@ std::string currentDirectory()
 
 // A program directory with trackwright.info in it, and a current directory
 // elsewhere.
-class ToolTypes : public ::testing::Test {
-protected:
+class ToolTypes : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         ASSERT_FALSE(dir.path().empty());
@@ -80,8 +82,8 @@ TEST_F(ToolTypes, IntegerValues)
         int32_t fallback, expected;
     };
     const Case cases[] = {
-        {"UNITNUMBER", 0, 2}, {"EMPTY", 5, 0},  {"SUFFIXED", 5, 3},
-        {"SIGNED", 5, -7},    {"WORD", 5, 0},   {"ABSENT", 5, 5},
+        {"UNITNUMBER", 0, 2}, {"EMPTY", 5, 0}, {"SUFFIXED", 5, 3},
+        {"SIGNED", 5, -7},    {"WORD", 5, 0},  {"ABSENT", 5, 5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.key);
@@ -99,9 +101,9 @@ TEST_F(ToolTypes, BooleanValuesAreExactUpperCaseWords)
         int16_t fallback, expected;
     };
     const Case cases[] = {
-        {"YESUPPER", 0, 1}, {"OKAY", 0, 1},     {"TRUEUPPER", 0, 1}, {"OKUPPER", 0, 1}, {"ONE", 0, 1},
-        {"YESLOWER", 1, 0}, {"YESMIXED", 1, 0}, {"ON", 1, 0},        {"EMPTY", 1, 0},
-        {"ABSENT", 1, 1},   {"ABSENT", 0, 0},   {"ABSENT", 7, 7},
+        {"YESUPPER", 0, 1}, {"OKAY", 0, 1},     {"TRUEUPPER", 0, 1}, {"OKUPPER", 0, 1},
+        {"ONE", 0, 1},      {"YESLOWER", 1, 0}, {"YESMIXED", 1, 0},  {"ON", 1, 0},
+        {"EMPTY", 1, 0},    {"ABSENT", 1, 1},   {"ABSENT", 0, 0},    {"ABSENT", 7, 7},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.key) + " default " + std::to_string(c.fallback));

@@ -12,8 +12,9 @@
 #include "platform/libraries.h"
 #include "platform/test_seams.h"
 
-class WindowTest : public ::testing::Test {
-protected:
+class WindowTest : public ::testing::Test
+{
+  protected:
     static constexpr uint32_t kParentClasses = IDCMP_GADGETUP | IDCMP_CLOSEWINDOW | IDCMP_SIZEVERIFY |
                                                IDCMP_REQVERIFY | IDCMP_MENUVERIFY | IDCMP_VANILLAKEY;
 
@@ -41,9 +42,9 @@ protected:
     Window *openWindow(const char *title, uint32_t classes, Gadget *gadgets = nullptr,
                        uint32_t flags = WFLG_DRAGBAR | WFLG_ACTIVATE)
     {
-        Window *window = OpenWindowTags(nullptr, WA_Left, 10, WA_Top, 10, WA_Width, 300, WA_Height, 200, WA_IDCMP,
-                                        classes, WA_Flags, flags, WA_Title, title,
-                                        WA_Gadgets, gadgets, WA_PubScreen, screen, TAG_DONE);
+        Window *window = OpenWindowTags(nullptr, WA_Left, 10, WA_Top, 10, WA_Width, 300, WA_Height, 200,
+                                        WA_IDCMP, classes, WA_Flags, flags, WA_Title, title, WA_Gadgets,
+                                        gadgets, WA_PubScreen, screen, TAG_DONE);
         if (window != nullptr)
             windows.push_back(window);
         return window;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/string_functions.h"
 #include "dbfile/entry_writer.h"
 
 namespace

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "../support/scratch_dir.h"
-#include "app/config.h"
+#include "app/startup.h"
+#include "config/config.h"
 #include "dbfile/disc_entry.h"
-#include "dbfile/save_entry.h"
 #include "disc/disc_info.h"
 #include "platform/exec.h"
 #include "platform/intuition.h"
@@ -21,18 +21,29 @@
 #include "platform/test_seams.h"
 #include "ui/genre_chooser.h"
 #include "ui/main_window.h"
+#include "ui/save_entry.h"
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
 constexpr uint32_t kDiscId = 0x13029403;
-const char *const kGenres[] = {"Blues", "Classical", "Country", "Data", "Folk", "Jazz",
-                               "Misc", "NewAge", "Reggae", "Rock", "SoundTrack"};
+const char *const kGenres[] = {"Blues", "Classical", "Country", "Data", "Folk",      "Jazz",
+                               "Misc",  "NewAge",    "Reggae",  "Rock", "SoundTrack"};
 
-const char *artist() { return "Some Band"; }
-const char *diskTitle() { return "Some Album"; }
-int32_t year() { return 1999; }
+const char *artist()
+{
+    return "Some Band";
+}
+const char *diskTitle()
+{
+    return "Some Album";
+}
+int32_t year()
+{
+    return 1999;
+}
 
 std::string readFile(const fs::path &file)
 {
@@ -62,8 +73,9 @@ void answerChooser(const std::string &keys)
     timer->start();
 }
 
-class Save : public ::testing::Test {
-protected:
+class Save : public ::testing::Test
+{
+  protected:
     const testsupport::ScratchDir scratch{"tw-save"};
     const fs::path dir = scratch.path();
     fs::path previous;
@@ -136,7 +148,9 @@ const PathCase kPaths[] = {
     {"empty_root_is_the_current_directory", "", "Rock/13029403"},
 };
 
-class EntryPath : public ::testing::TestWithParam<PathCase> {};
+class EntryPath : public ::testing::TestWithParam<PathCase>
+{
+};
 
 TEST_P(EntryPath, JoinsRootGenreAndIdentifier)
 {
@@ -182,7 +196,9 @@ struct Command {
 };
 const Command kCommands[] = {{"Save", SaveMI}, {"SaveTo", SaveToMI}};
 
-class SaveChecks : public Save, public ::testing::WithParamInterface<std::tuple<Command, CheckCase>> {};
+class SaveChecks : public Save, public ::testing::WithParamInterface<std::tuple<Command, CheckCase>>
+{
+};
 
 TEST_P(SaveChecks, NameTheFirstMissingItemAndWriteNothing)
 {
@@ -208,16 +224,18 @@ TEST_P(SaveChecks, NameTheFirstMissingItemAndWriteNothing)
     EXPECT_EQ(gotDiskYear, c.year);
 }
 
-INSTANTIATE_TEST_SUITE_P(Order, SaveChecks, ::testing::Combine(::testing::ValuesIn(kCommands), ::testing::ValuesIn(kChecks)),
+INSTANTIATE_TEST_SUITE_P(Order, SaveChecks,
+                         ::testing::Combine(::testing::ValuesIn(kCommands), ::testing::ValuesIn(kChecks)),
                          [](const auto &row) {
-                             return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
+                             return std::string(std::get<0>(row.param).name) + "_" +
+                                    std::get<1>(row.param).name;
                          });
 
 TEST_F(Save, FilesTheEntryUnderTheChosenGenreAndClearsTheFlags)
 {
     makeGenres(dir / "FreeDB:Discs");
     TTDBasePathName = const_cast<char *>("FreeDB:Discs");
-    answerChooser("bd");  // Blues, then DONE!
+    answerChooser("bd"); // Blues, then DONE!
 
     EXPECT_EQ(SaveMI(), 1);
     ResetConfiguration();
@@ -274,7 +292,7 @@ TEST_F(Save, AnEmptyRootFilesTheGenreDirectoryUnderTheCurrentDirectory)
 
 TEST_F(Save, AMissingGenreDirectoryIsReportedAndTheFlagsStay)
 {
-    fs::create_directories(dir / "db");  // no genre directories
+    fs::create_directories(dir / "db"); // no genre directories
     TTDBasePathName = const_cast<char *>("db");
     answerChooser("md");
 
@@ -354,20 +372,24 @@ TEST_F(Save, SaveToADirectoryThatIsMissingIsReported)
 
     const std::vector<SeamRequest> easy = requestsOf(SeamRequestKind::Easy);
     ASSERT_EQ(easy.size(), 1u);
-    EXPECT_EQ(easy[0].body, "Could NOT open " + (dir / "missing/entry").string() + " file!\n\nSystem returned Error #2!");
+    EXPECT_EQ(easy[0].body,
+              "Could NOT open " + (dir / "missing/entry").string() + " file!\n\nSystem returned Error #2!");
     EXPECT_TRUE(flagsSet());
 }
 
-int runTests(int, char **) { return RUN_ALL_TESTS(); }
-
+int runTests(int, char **)
+{
+    return RUN_ALL_TESTS();
 }
+
+} // namespace
 
 // The windowing libraries stay open for the whole run, as in the program.
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    setenv("LANGUAGE", "en", 1);  // the texts compared are the built-in ones
+    setenv("LANGUAGE", "en", 1); // the texts compared are the built-in ones
     if (GTEST_FLAG_GET(list_tests))
-        return RUN_ALL_TESTS();  // listing needs no display
+        return RUN_ALL_TESTS(); // listing needs no display
     return PlatformRun(argc, argv, runTests);
 }

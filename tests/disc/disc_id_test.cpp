@@ -57,10 +57,12 @@ class DiscIdTest : public ::testing::TestWithParam<DiscIdCase>
 TEST_P(DiscIdTest, IdentifierOfTheReadReply)
 {
     discInfo.TOCBuf = GetParam().reply;
-    const int32_t n = read_TOC_table();
-    EXPECT_EQ(ComputeDiskID(static_cast<uint32_t>(n)), GetParam().id);
+    const int32_t n = read_TOC_table(discInfo.TOCBuf, discInfo);
+    EXPECT_EQ(ComputeDiskID(discInfo.TOCBuf, static_cast<uint32_t>(n)), GetParam().id);
     // A second run on the same reply changes nothing.
-    EXPECT_EQ(ComputeDiskID(static_cast<uint32_t>(read_TOC_table())), GetParam().id);
+    EXPECT_EQ(
+        ComputeDiskID(discInfo.TOCBuf, static_cast<uint32_t>(read_TOC_table(discInfo.TOCBuf, discInfo))),
+        GetParam().id);
 }
 
 // Track starts whose digit sums add up to 255: 2 + 18 + 19 + ... + 26 + 27 + 27 + 1.
@@ -85,9 +87,9 @@ TEST(DiscIdBounds, NoTracksOrTooManyGiveZero)
 {
     ResetDiscInfo();
     discInfo.TOCBuf = ThreeTrackReply();
-    EXPECT_EQ(ComputeDiskID(0), 0u);
-    EXPECT_EQ(ComputeDiskID(100), 0u);
-    EXPECT_EQ(ComputeDiskID(UINT32_MAX), 0u);
+    EXPECT_EQ(ComputeDiskID(discInfo.TOCBuf, 0), 0u);
+    EXPECT_EQ(ComputeDiskID(discInfo.TOCBuf, 100), 0u);
+    EXPECT_EQ(ComputeDiskID(discInfo.TOCBuf, UINT32_MAX), 0u);
 }
 
 } // namespace

@@ -42,9 +42,15 @@ void expectThreeTracks()
 class ReadDisc : public DriveTest
 {
   protected:
+    void TearDown() override
+    {
+        DriveTest::TearDown();
+        ResetDiscInfo();
+    }
     void SetUp() override
     {
         DriveTest::SetUp();
+        ResetDiscInfo();
         delays.clear();
         SeamSetDelayHook(recordDelay);
         openThreeTracks();

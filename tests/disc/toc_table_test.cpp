@@ -28,7 +28,7 @@ void ExpectLength(int32_t k, uint8_t minutes, uint8_t seconds, uint8_t frames)
 TEST_F(TocTableTest, ThreeTrackDiscGivesTheWorkedTables)
 {
     discInfo.TOCBuf = ThreeTrackReply();
-    ASSERT_EQ(read_TOC_table(), 3);
+    ASSERT_EQ(read_TOC_table(discInfo.TOCBuf, discInfo), 3);
     EXPECT_EQ(discInfo.numberOfTracks, 3);
     ExpectLength(0, 3, 41, 37);
     ExpectLength(1, 3, 33, 40);
@@ -49,7 +49,7 @@ TEST_F(TocTableTest, OneTrackDiscFillsOnlyTheFirstEntries)
 {
     discInfo.trackOffsets[1] = 12345; // left by an earlier disc, never read
     discInfo.TOCBuf = MakeReply(1, 1, {{0, 2, 0}, {45, 30, 10}});
-    ASSERT_EQ(read_TOC_table(), 1);
+    ASSERT_EQ(read_TOC_table(discInfo.TOCBuf, discInfo), 1);
     ExpectLength(0, 45, 30, 10);
     EXPECT_EQ(FramesOf(discInfo.trackInfo[0]), 204760u);
     EXPECT_EQ(discInfo.totalDiskLength, 2730u);
@@ -60,11 +60,11 @@ TEST_F(TocTableTest, OneTrackDiscFillsOnlyTheFirstEntries)
 TEST_F(TocTableTest, TrackNumberingDoesNotChangeTheTables)
 {
     discInfo.TOCBuf = ThreeTrackReply(1);
-    ASSERT_EQ(read_TOC_table(), 3);
+    ASSERT_EQ(read_TOC_table(discInfo.TOCBuf, discInfo), 3);
     const DiscInfo fromOne = discInfo;
     ResetDiscInfo();
     discInfo.TOCBuf = ThreeTrackReply(2);
-    ASSERT_EQ(read_TOC_table(), 3);
+    ASSERT_EQ(read_TOC_table(discInfo.TOCBuf, discInfo), 3);
     EXPECT_EQ(std::memcmp(&fromOne.trackInfo, &discInfo.trackInfo, sizeof fromOne.trackInfo), 0);
     EXPECT_EQ(fromOne.trackOffsets, discInfo.trackOffsets);
     EXPECT_EQ(fromOne.totalDiskLength, discInfo.totalDiskLength);
@@ -73,9 +73,9 @@ TEST_F(TocTableTest, TrackNumberingDoesNotChangeTheTables)
 TEST_F(TocTableTest, ReadingTheSameReplyTwiceGivesIdenticalTables)
 {
     discInfo.TOCBuf = ThreeTrackReply();
-    ASSERT_EQ(read_TOC_table(), 3);
+    ASSERT_EQ(read_TOC_table(discInfo.TOCBuf, discInfo), 3);
     const DiscInfo once = discInfo;
-    ASSERT_EQ(read_TOC_table(), 3);
+    ASSERT_EQ(read_TOC_table(discInfo.TOCBuf, discInfo), 3);
     EXPECT_EQ(std::memcmp(&once, &discInfo, sizeof once), 0);
 }
 
@@ -115,7 +115,7 @@ TEST_P(AcceptedReplyTest, LengthsAddUpToTheLeadOut)
 {
     const AcceptedReply &row = GetParam();
     discInfo.TOCBuf = row.reply;
-    ASSERT_EQ(read_TOC_table(), row.tracks);
+    ASSERT_EQ(read_TOC_table(discInfo.TOCBuf, discInfo), row.tracks);
     uint32_t sum = 0;
     for (int32_t k = 0; k < row.tracks; ++k) {
         const TrackTime &t = discInfo.trackInfo[k];
@@ -167,13 +167,13 @@ class RejectedReplyTest : public TocTableTest, public ::testing::WithParamInterf
 TEST_P(RejectedReplyTest, LeavesTheTablesOfThePreviousDisc)
 {
     discInfo.TOCBuf = ThreeTrackReply();
-    ASSERT_EQ(read_TOC_table(), 3);
+    ASSERT_EQ(read_TOC_table(discInfo.TOCBuf, discInfo), 3);
     const DiscInfo previous = discInfo;
 
     const RejectedReply &row = GetParam();
     discInfo.TOCBuf = row.reply;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(read_TOC_table(), 0);
+    EXPECT_EQ(read_TOC_table(discInfo.TOCBuf, discInfo), 0);
     const std::string err = ::testing::internal::GetCapturedStderr();
 
     EXPECT_NE(err.find(row.problem), std::string::npos) << err;

@@ -3,12 +3,16 @@
 
 #include <functional>
 
-#include "disc/disc_info.h"
+#include <array>
+
+#include "drive/drive_commands.h"
 #include "drive/drive_diagnostics.h"
 #include "drive/drive_fixture.h"
 
 namespace
 {
+
+std::array<uint8_t, kTOCBufSize> tocReply;
 
 using drivetest::Bytes;
 using drivetest::DriveTest;
@@ -29,7 +33,7 @@ TEST_F(DriveTest, EveryBlockOnTheWire)
         {"TEST UNIT READY", [] { testUnitReady(); }, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, true, 255},
         {"READ CAPACITY", [] { getCDCapacity(); }, {0x25, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true, 255},
         {"READ TOC",
-         [] { scsiRead_TOC(); },
+         [] { scsiRead_TOC(tocReply.data(), kTOCBufSize, nullptr); },
          {0x43, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x24, 0x00},
          true,
          804},
@@ -181,12 +185,12 @@ TEST_F(DriveTest, SectorBufferSizes)
 TEST_F(DriveTest, ReadTocFillsTheReplyBuffer)
 {
     openThreeTracks();
-    discInfo.TOCBuf.fill(0xEE);
-    EXPECT_EQ(scsiRead_TOC(), 0);
-    const Bytes head(discInfo.TOCBuf.begin(), discInfo.TOCBuf.begin() + 8);
+    tocReply.fill(0xEE);
+    EXPECT_EQ(scsiRead_TOC(tocReply.data(), kTOCBufSize, nullptr), 0);
+    const Bytes head(tocReply.begin(), tocReply.begin() + 8);
     EXPECT_EQ(head, (Bytes{0x00, 0x22, 0x01, 0x03, 0x00, 0x10, 0x01, 0x00}));
-    EXPECT_EQ(discInfo.TOCBuf[4 + 3 * 8 + 2], 0xAA);
-    EXPECT_EQ(discInfo.TOCBuf[36], 0xEE) << "nothing beyond the reply";
+    EXPECT_EQ(tocReply[4 + 3 * 8 + 2], 0xAA);
+    EXPECT_EQ(tocReply[36], 0xEE) << "nothing beyond the reply";
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "disc/disc_info.h"
 #include "drive/drive_commands.h"
 #include "drive/drive_output.h"
 #include "drive/drive_test_support.h"
@@ -66,7 +65,6 @@ class DriveTest : public testing::Test
         SectorSize = kDefaultSectorSize;
         FreeVec(CDSectorBuffer);
         CDSectorBuffer = nullptr;
-        ResetDiscInfo();
     }
 };
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/err_msg.h"
+#include "catalog/err_msg.h"
 #include "drive/drive_fixture.h"
 #include "drive/drive_init.h"
 

@@ -10,7 +10,8 @@
 #include "platform/exec.h"
 #include "platform/scsidisk.h"
 
-namespace {
+namespace
+{
 
 // A device that answers any SCSI command by filling the data buffer with
 // the command's opcode, and keeps a log of what happened to it.
@@ -52,14 +53,19 @@ struct TestDevice {
 struct GreedyDevice {
     static inline int opens = 0;
     static bool accepts(const char *) { return true; }
-    static int8_t open(const char *, uint32_t, IOStdReq *) { ++opens; return 0; }
+    static int8_t open(const char *, uint32_t, IOStdReq *)
+    {
+        ++opens;
+        return 0;
+    }
     static void close(IOStdReq *) {}
     static void beginIO(IOStdReq *request) { request->io_Error = HFERR_SelTimeout; }
     static constexpr DeviceBackend backend{"greedy", accepts, open, close, beginIO};
 };
 
-class PlatformBaseDevices : public basetest::BaseTest {
-protected:
+class PlatformBaseDevices : public basetest::BaseTest
+{
+  protected:
     void SetUp() override
     {
         BaseTest::SetUp();
@@ -99,7 +105,8 @@ TEST_F(PlatformBaseDevices, TestDeviceOpensRunsACommandAndCloses)
     uint8_t data[16] = {};
     uint8_t cdb[6] = {0x12, 0, 0, 0, sizeof data, 0};
     uint8_t sense[20] = {};
-    SCSICmd cmd{data, sizeof data, 0, cdb, sizeof cdb, 0, SCSIF_READ | SCSIF_AUTOSENSE, 0xff, sense, sizeof sense, 0};
+    SCSICmd cmd{data,  sizeof data,  0, cdb, sizeof cdb, 0, SCSIF_READ | SCSIF_AUTOSENSE, 0xff,
+                sense, sizeof sense, 0};
     request->io_Command = HD_SCSICMD;
     request->io_Data = &cmd;
     request->io_Length = sizeof cmd;

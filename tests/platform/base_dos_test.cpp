@@ -15,7 +15,8 @@
 #include "platform/dos.h"
 #include "platform/exec.h"
 
-namespace {
+namespace
+{
 
 using PlatformBaseDos = basetest::BaseTest;
 using Clock = std::chrono::steady_clock;
@@ -38,7 +39,10 @@ TEST_F(PlatformBaseDos, DelayHookReplacesTheWait)
 {
     hookTicks = 0;
     hookCalls = 0;
-    SeamSetDelayHook([](uint32_t ticks) { hookTicks = ticks; ++hookCalls; });
+    SeamSetDelayHook([](uint32_t ticks) {
+        hookTicks = ticks;
+        ++hookCalls;
+    });
     const auto start = Clock::now();
     Delay(300);
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
@@ -77,7 +81,9 @@ struct CommandCase {
     int32_t expected; // INT32_MIN: any non-zero result
 };
 
-class SystemCommand : public ::testing::TestWithParam<CommandCase> {};
+class SystemCommand : public ::testing::TestWithParam<CommandCase>
+{
+};
 
 TEST_P(SystemCommand, ResultIsTheExitStatus)
 {
@@ -90,9 +96,9 @@ TEST_P(SystemCommand, ResultIsTheExitStatus)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PlatformBaseDos, SystemCommand,
-    ::testing::Values(CommandCase{"success", "true", 0},
-                      CommandCase{"exit_status", "exit 7", 7},
+INSTANTIATE_TEST_SUITE_P(
+    PlatformBaseDos, SystemCommand,
+    ::testing::Values(CommandCase{"success", "true", 0}, CommandCase{"exit_status", "exit 7", 7},
                       CommandCase{"status_of_last_command", "true; false", 1},
                       CommandCase{"shell_quoting_kept", "test \"a b\" = 'a b'", 0},
                       CommandCase{"ended_by_signal", "kill -KILL $$", INT32_MIN},
@@ -197,7 +203,9 @@ struct HomeCase {
     const char *expected; // "$" stands for the home directory
 };
 
-class ExpandHome : public ::testing::TestWithParam<HomeCase> {};
+class ExpandHome : public ::testing::TestWithParam<HomeCase>
+{
+};
 
 TEST_P(ExpandHome, OnlyALeadingTildeSlashIsTheHomeDirectory)
 {
@@ -213,7 +221,8 @@ TEST_P(ExpandHome, OnlyALeadingTildeSlashIsTheHomeDirectory)
     EXPECT_EQ(out[GetParam().size], 'z') << "wrote past the buffer";
 }
 
-INSTANTIATE_TEST_SUITE_P(PlatformBaseDos, ExpandHome,
+INSTANTIATE_TEST_SUITE_P(
+    PlatformBaseDos, ExpandHome,
     ::testing::Values(HomeCase{"tilde_slash", "~/Discs/rock", 63, true, "$/Discs/rock"},
                       HomeCase{"tilde_alone", "~", 63, true, "$"},
                       HomeCase{"other_user_unchanged", "~bob/x", 63, true, "~bob/x"},
@@ -227,11 +236,13 @@ INSTANTIATE_TEST_SUITE_P(PlatformBaseDos, ExpandHome,
 struct PathCase {
     const char *label;
     const char *path;
-    const char *file;     // FilePart
+    const char *file;      // FilePart
     const char *directory; // the text before PathPart
 };
 
-class PathSplit : public ::testing::TestWithParam<PathCase> {};
+class PathSplit : public ::testing::TestWithParam<PathCase>
+{
+};
 
 TEST_P(PathSplit, FilePartAndPathPart)
 {
@@ -240,14 +251,14 @@ TEST_P(PathSplit, FilePartAndPathPart)
     EXPECT_EQ(std::string(path, PathPart(path)), GetParam().directory);
 }
 
-INSTANTIATE_TEST_SUITE_P(PlatformBaseDos, PathSplit,
+INSTANTIATE_TEST_SUITE_P(
+    PlatformBaseDos, PathSplit,
     ::testing::Values(PathCase{"dir_and_file", "Discs/rock/8a0b6c0d", "8a0b6c0d", "Discs/rock"},
                       PathCase{"bare_name", "trackwright", "trackwright", ""},
                       PathCase{"file_in_root", "/vmlinuz", "vmlinuz", "/"},
                       PathCase{"trailing_slash", "Discs/rock/", "", "Discs/rock"},
                       PathCase{"colon_is_a_character", "FreeDB:Discs", "FreeDB:Discs", ""},
-                      PathCase{"doubled_separator", "a//b", "b", "a"},
-                      PathCase{"empty", "", "", ""}),
+                      PathCase{"doubled_separator", "a//b", "b", "a"}, PathCase{"empty", "", "", ""}),
     [](const auto &row) { return std::string(row.param.label); });
 
 struct JoinCase {
@@ -259,7 +270,9 @@ struct JoinCase {
     const char *expected;
 };
 
-class JoinPath : public ::testing::TestWithParam<JoinCase> {};
+class JoinPath : public ::testing::TestWithParam<JoinCase>
+{
+};
 
 TEST_P(JoinPath, AddPartUsesOneSeparatorAndStaysInItsBuffer)
 {
@@ -271,7 +284,8 @@ TEST_P(JoinPath, AddPartUsesOneSeparatorAndStaysInItsBuffer)
     EXPECT_EQ(buffer[GetParam().size], 'z') << "wrote past the buffer";
 }
 
-INSTANTIATE_TEST_SUITE_P(PlatformBaseDos, JoinPath,
+INSTANTIATE_TEST_SUITE_P(
+    PlatformBaseDos, JoinPath,
     ::testing::Values(JoinCase{"adds_separator", "Discs", "rock", 32, true, "Discs/rock"},
                       JoinCase{"keeps_existing_separator", "Discs/", "rock", 32, true, "Discs/rock"},
                       JoinCase{"empty_directory", "", "rock", 32, true, "rock"},

@@ -7,7 +7,8 @@
 #include "base_support.h"
 #include "platform/icon.h"
 
-namespace {
+namespace
+{
 
 using PlatformBaseIcon = basetest::BaseTest;
 
@@ -18,7 +19,9 @@ struct LookupCase {
     const char *expected; // null: no match
 };
 
-class ToolTypeLookup : public ::testing::TestWithParam<LookupCase> {};
+class ToolTypeLookup : public ::testing::TestWithParam<LookupCase>
+{
+};
 
 TEST_P(ToolTypeLookup, FindsTheValueAfterTheFirstEquals)
 {
@@ -34,7 +37,8 @@ TEST_P(ToolTypeLookup, FindsTheValueAfterTheFirstEquals)
     FreeDiskObject(icon);
 }
 
-INSTANTIATE_TEST_SUITE_P(PlatformBaseIcon, ToolTypeLookup,
+INSTANTIATE_TEST_SUITE_P(
+    PlatformBaseIcon, ToolTypeLookup,
     ::testing::Values(
         LookupCase{"plain", "DEVICENAME=/dev/sr0\nUNITNUMBER=2\n", "UNITNUMBER", "2"},
         LookupCase{"crlf_line_ends", "DEVICENAME=/dev/sr1\r\nUNITNUMBER=2\r\n", "DEVICENAME", "/dev/sr1"},
@@ -49,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(PlatformBaseIcon, ToolTypeLookup,
         LookupCase{"first_entry_wins", "UNITNUMBER=1\nUNITNUMBER=2\n", "UNITNUMBER", "1"},
         LookupCase{"last_line_without_end", "A=1\nHELPFILE=guide.html", "HELPFILE", "guide.html"},
         LookupCase{"utf8_value", "DBASEPATHNAME=~/Müsik\n", "DBASEPATHNAME", "~/Müsik"},
-        LookupCase{"byte_order_mark_skipped", "\xef\xbb\xbf" "DEVICENAME=/dev/sr0\n", "DEVICENAME", "/dev/sr0"},
+        LookupCase{"byte_order_mark_skipped",
+                   "\xef\xbb\xbf"
+                   "DEVICENAME=/dev/sr0\n",
+                   "DEVICENAME", "/dev/sr0"},
         LookupCase{"empty_file", "", "DEVICENAME", nullptr}),
     [](const auto &row) { return std::string(row.param.label); });
 

@@ -7,7 +7,8 @@
 #include "platform/exec.h"
 #include "platform/windowing_backend.h"
 
-namespace {
+namespace
+{
 
 using PlatformBaseLibraries = basetest::BaseTest;
 
@@ -17,9 +18,9 @@ struct LibraryCase {
 };
 
 constexpr LibraryCase kLibraries[] = {
-    {"dos.library", false},       {"exec.library", false},    {"icon.library", false},
-    {"utility.library", false},   {"locale.library", false},  {"intuition.library", true},
-    {"graphics.library", true},   {"gadtools.library", true}, {"diskfont.library", true},
+    {"dos.library", false},     {"exec.library", false},    {"icon.library", false},
+    {"utility.library", false}, {"locale.library", false},  {"intuition.library", true},
+    {"graphics.library", true}, {"gadtools.library", true}, {"diskfont.library", true},
     {"asl.library", true},
 };
 

@@ -6,7 +6,8 @@
 
 #include "platform/exec.h"
 
-namespace {
+namespace
+{
 
 struct Item {
     char name;
@@ -48,7 +49,9 @@ struct EnqueueCase {
     const char *expected;
 };
 
-class EnqueueOrder : public ::testing::TestWithParam<EnqueueCase> {};
+class EnqueueOrder : public ::testing::TestWithParam<EnqueueCase>
+{
+};
 
 TEST_P(EnqueueOrder, HighestFirstTiesAfterEarlierNodes)
 {
@@ -61,13 +64,15 @@ TEST_P(EnqueueOrder, HighestFirstTiesAfterEarlierNodes)
     EXPECT_EQ(backward(list), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(PlatformBaseLists, EnqueueOrder,
-    ::testing::Values(
-        EnqueueCase{"all_equal_keep_insertion_order", {{'a', 0}, {'b', 0}, {'c', 0}}, "abc"},
-        EnqueueCase{"ascending_input_reversed", {{'a', 1}, {'b', 2}, {'c', 3}}, "cba"},
-        EnqueueCase{"tie_goes_behind_its_equal", {{'a', 5}, {'b', 1}, {'c', 5}}, "acb"},
-        EnqueueCase{"negative_priorities_last", {{'a', -3}, {'b', 0}, {'c', -3}, {'d', 127}, {'e', -128}}, "dbace"},
-        EnqueueCase{"single_node", {{'a', 0}}, "a"}),
+INSTANTIATE_TEST_SUITE_P(
+    PlatformBaseLists, EnqueueOrder,
+    ::testing::Values(EnqueueCase{"all_equal_keep_insertion_order", {{'a', 0}, {'b', 0}, {'c', 0}}, "abc"},
+                      EnqueueCase{"ascending_input_reversed", {{'a', 1}, {'b', 2}, {'c', 3}}, "cba"},
+                      EnqueueCase{"tie_goes_behind_its_equal", {{'a', 5}, {'b', 1}, {'c', 5}}, "acb"},
+                      EnqueueCase{"negative_priorities_last",
+                                  {{'a', -3}, {'b', 0}, {'c', -3}, {'d', 127}, {'e', -128}},
+                                  "dbace"},
+                      EnqueueCase{"single_node", {{'a', 0}}, "a"}),
     [](const auto &row) { return std::string(row.param.label); });
 
 TEST(PlatformBaseLists, AddHeadAndAddTailBuildBothEnds)
@@ -93,7 +98,9 @@ struct RemoveCase {
     const char *expected;
 };
 
-class RemoveAnywhere : public ::testing::TestWithParam<RemoveCase> {};
+class RemoveAnywhere : public ::testing::TestWithParam<RemoveCase>
+{
+};
 
 TEST_P(RemoveAnywhere, KeepsBothDirectionsLinked)
 {
@@ -111,8 +118,9 @@ TEST_P(RemoveAnywhere, KeepsBothDirectionsLinked)
 }
 
 INSTANTIATE_TEST_SUITE_P(PlatformBaseLists, RemoveAnywhere,
-    ::testing::Values(RemoveCase{"first", 0, "bc"}, RemoveCase{"middle", 1, "ac"}, RemoveCase{"last", 2, "ab"}),
-    [](const auto &row) { return std::string(row.param.label); });
+                         ::testing::Values(RemoveCase{"first", 0, "bc"}, RemoveCase{"middle", 1, "ac"},
+                                           RemoveCase{"last", 2, "ab"}),
+                         [](const auto &row) { return std::string(row.param.label); });
 
 TEST(PlatformBaseLists, RemHeadTakesNodesInOrderUntilEmpty)
 {

@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "app/messages.h"
 #include "base_support.h"
+#include "catalog/messages.h"
 #include "platform/locale.h"
 
-namespace {
+namespace
+{
 
-const TagItem kEnglishBuiltIn[] = {{OC_BuiltInLanguage, reinterpret_cast<uintptr_t>("english")}, {TAG_DONE, 0}};
+const TagItem kEnglishBuiltIn[] = {{OC_BuiltInLanguage, reinterpret_cast<uintptr_t>("english")},
+                                   {TAG_DONE, 0}};
 
 Catalog *openTonearm()
 {
@@ -35,8 +37,9 @@ void applyLanguages(basetest::EnvGuard &env, const Languages &l)
     env.set("LANG", l.lang);
 }
 
-class PlatformBaseLocale : public basetest::BaseTest {
-protected:
+class PlatformBaseLocale : public basetest::BaseTest
+{
+  protected:
     void SetUp() override
     {
         BaseTest::SetUp();
@@ -50,7 +53,9 @@ struct SearchCase {
     const char *expected; // message 5, or null: no catalog
 };
 
-class LanguageSearch : public PlatformBaseLocale, public ::testing::WithParamInterface<SearchCase> {};
+class LanguageSearch : public PlatformBaseLocale, public ::testing::WithParamInterface<SearchCase>
+{
+};
 
 TEST_P(LanguageSearch, PicksTheCatalogOfTheFirstUsableLanguage)
 {
@@ -66,7 +71,8 @@ TEST_P(LanguageSearch, PicksTheCatalogOfTheFirstUsableLanguage)
     CloseCatalog(catalog);
 }
 
-INSTANTIATE_TEST_SUITE_P(PlatformBaseLocale, LanguageSearch,
+INSTANTIATE_TEST_SUITE_P(
+    PlatformBaseLocale, LanguageSearch,
     ::testing::Values(
         SearchCase{"language_de", {.language = "de"}, "GERÄTENAME"},
         SearchCase{"de_DE_utf8_falls_back_to_de", {.lcAll = "de_DE.UTF-8"}, "GERÄTENAME"},
@@ -78,12 +84,13 @@ INSTANTIATE_TEST_SUITE_P(PlatformBaseLocale, LanguageSearch,
         SearchCase{"built_in_before_later_entries", {.language = "fr:en:de"}, nullptr},
         SearchCase{"language_before_locale", {.language = "sv", .lcAll = "de_DE.UTF-8"}, "ENHETSNAMN"},
         SearchCase{"lc_all_before_lang", {.lcAll = "sv_SE.UTF-8", .lang = "de_DE.UTF-8"}, "ENHETSNAMN"},
-        SearchCase{"lc_messages_when_lc_all_empty", {.lcAll = "", .lcMessages = "sv_FI", .lang = "de"}, "ENHETSNAMN"},
+        SearchCase{"lc_messages_when_lc_all_empty",
+                   {.lcAll = "", .lcMessages = "sv_FI", .lang = "de"},
+                   "ENHETSNAMN"},
         SearchCase{"empty_language_list_uses_locale", {.language = "", .lang = "de_DE"}, "GERÄTENAME"},
         SearchCase{"c_locale", {.lcAll = "C", .lang = "de_DE.UTF-8"}, nullptr},
         SearchCase{"c_utf8_locale", {.lcAll = "C.UTF-8"}, nullptr},
-        SearchCase{"posix_locale", {.lang = "POSIX"}, nullptr},
-        SearchCase{"nothing_set", {}, nullptr},
+        SearchCase{"posix_locale", {.lang = "POSIX"}, nullptr}, SearchCase{"nothing_set", {}, nullptr},
         SearchCase{"no_catalog_for_language", {.language = "fr"}, nullptr},
         SearchCase{"path_as_language_refused", {.language = "../catalogs/de"}, nullptr}),
     [](const auto &row) { return std::string(row.param.label); });
@@ -103,7 +110,9 @@ struct LookupCase {
     const char *expected; // null: the default pointer itself
 };
 
-class TextLookup : public PlatformBaseLocale, public ::testing::WithParamInterface<LookupCase> {};
+class TextLookup : public PlatformBaseLocale, public ::testing::WithParamInterface<LookupCase>
+{
+};
 
 TEST_P(TextLookup, TranslationOrTheDefaultItself)
 {
@@ -126,16 +135,17 @@ const char kOkay[] = " OKAY! ";
 const char kMissing[] = "not in the catalog";
 const char kNoNumber[] = "no number";
 
-INSTANTIATE_TEST_SUITE_P(PlatformBaseLocale, TextLookup,
-    ::testing::Values(
-        LookupCase{"translated", 5, "DEVICENAME", "GERÄTENAME"},
-        LookupCase{"format_with_same_conversions", 76, kOpenFailed, "Konnte Gerät '%s' nicht öffnen, Einheit = %d!"},
-        LookupCase{"literal_percent_kept", 91, kPercent, "100%% fertig"},
-        LookupCase{"format_with_other_conversions_refused", 90, kUnitOf, nullptr},
-        LookupCase{"untranslated_entry", 12, kOkay, nullptr},
-        LookupCase{"number_absent", 144, kMissing, nullptr},
-        LookupCase{"entry_without_number_unreachable", 0, kNoNumber, nullptr},
-        LookupCase{"negative_number", -1, kMissing, nullptr}),
+INSTANTIATE_TEST_SUITE_P(
+    PlatformBaseLocale, TextLookup,
+    ::testing::Values(LookupCase{"translated", 5, "DEVICENAME", "GERÄTENAME"},
+                      LookupCase{"format_with_same_conversions", 76, kOpenFailed,
+                                 "Konnte Gerät '%s' nicht öffnen, Einheit = %d!"},
+                      LookupCase{"literal_percent_kept", 91, kPercent, "100%% fertig"},
+                      LookupCase{"format_with_other_conversions_refused", 90, kUnitOf, nullptr},
+                      LookupCase{"untranslated_entry", 12, kOkay, nullptr},
+                      LookupCase{"number_absent", 144, kMissing, nullptr},
+                      LookupCase{"entry_without_number_unreachable", 0, kNoNumber, nullptr},
+                      LookupCase{"negative_number", -1, kMissing, nullptr}),
     [](const auto &row) { return std::string(row.param.label); });
 
 TEST_F(PlatformBaseLocale, BigEndianCatalogReadsTheSame)
@@ -185,7 +195,9 @@ struct DamageCase {
     bool stillReadable;
 };
 
-class DamagedCatalog : public PlatformBaseLocale, public ::testing::WithParamInterface<DamageCase> {};
+class DamagedCatalog : public PlatformBaseLocale, public ::testing::WithParamInterface<DamageCase>
+{
+};
 
 TEST_P(DamagedCatalog, IsRefusedWithOneLine)
 {
@@ -213,7 +225,8 @@ TEST_P(DamagedCatalog, IsRefusedWithOneLine)
 }
 
 // Header words: 0 magic, 4 revision, 8 count, 12 originals table, 16 translations table.
-INSTANTIATE_TEST_SUITE_P(PlatformBaseLocale, DamagedCatalog,
+INSTANTIATE_TEST_SUITE_P(
+    PlatformBaseLocale, DamagedCatalog,
     ::testing::Values(
         DamageCase{"undamaged_control", [](auto &) {}, true},
         DamageCase{"wrong_magic", [](auto &b) { b[0] ^= 0x55; }, false},
@@ -242,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(PlatformBaseLocale, DamagedCatalog,
 TEST_F(PlatformBaseLocale, BuiltGermanCatalogBesideTheProgramTranslatesEveryMessage)
 {
     SeamSetProgramDir(nullptr);
-    const auto built = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "catalogs/de/Tonearm.catalog";
+    const auto built =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "catalogs/de/Tonearm.catalog";
     if (!std::filesystem::exists(built))
         GTEST_SKIP() << "no German catalog was built";
     basetest::EnvGuard env;

@@ -7,7 +7,8 @@
 #include "base_support.h"
 #include "platform/exec.h"
 
-namespace {
+namespace
+{
 
 using PlatformBaseMemory = basetest::BaseTest;
 

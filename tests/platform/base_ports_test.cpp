@@ -6,7 +6,8 @@
 #include "base_support.h"
 #include "platform/exec.h"
 
-namespace {
+namespace
+{
 
 using PlatformBasePorts = basetest::BaseTest;
 
@@ -139,7 +140,7 @@ TEST_F(PlatformBasePorts, DeletingAPortNeverTouchesMessagesLeftInIt)
     ASSERT_NE(port, nullptr);
     auto *message = new Message{};
     PutMsg(port, message);
-    delete message; // freed by its sender, as a closing window frees its events
+    delete message;      // freed by its sender, as a closing window frees its events
     DeleteMsgPort(port); // under AddressSanitizer a walk of the queue shows here
 
     MsgPort *next = CreateMsgPort();

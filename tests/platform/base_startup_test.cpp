@@ -5,7 +5,8 @@
 #include "platform/libraries.h"
 #include "platform/startup.h"
 
-namespace {
+namespace
+{
 
 using PlatformBaseStartup = basetest::BaseTest;
 
@@ -29,7 +30,8 @@ int recordingMain(int argc, char **argv)
     seen.intuition = IntuitionBase && IIntuition;
     seen.graphics = GfxBase && IGraphics;
     seen.diskfont = DiskfontBase && IDiskfont;
-    seen.interfacesMatch = IDOS && IDOS->Data_LibBase == DOSBase && (!IIcon || IIcon->Data_LibBase == IconBase);
+    seen.interfacesMatch =
+        IDOS && IDOS->Data_LibBase == DOSBase && (!IIcon || IIcon->Data_LibBase == IconBase);
     seen.message = WBenchMsg;
     seen.gadtoolsTouched = GadToolsBase || IGadTools;
     return 42;

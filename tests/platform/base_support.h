@@ -16,7 +16,8 @@
 #include "platform/test_seams.h"
 #include "platform/windowing_backend.h"
 
-namespace basetest {
+namespace basetest
+{
 
 // A fresh directory, removed with everything in it at the end.
 struct ScratchDir : testsupport::ScratchDir {
@@ -24,8 +25,9 @@ struct ScratchDir : testsupport::ScratchDir {
 };
 
 // Sets or clears environment variables and puts the old values back.
-class EnvGuard {
-public:
+class EnvGuard
+{
+  public:
     ~EnvGuard()
     {
         for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
@@ -45,7 +47,7 @@ public:
             unsetenv(name.c_str());
     }
 
-private:
+  private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
@@ -58,7 +60,11 @@ struct FakeWindowing {
     static inline std::vector<bool> processCalls; // the wait flag of each call
     static inline std::function<void(bool)> onProcess;
 
-    static bool connect() { ++connects; return connectSucceeds; }
+    static bool connect()
+    {
+        ++connects;
+        return connectSucceeds;
+    }
     static void disconnect() { ++disconnects; }
     static void processEvents(bool wait)
     {
@@ -84,8 +90,9 @@ struct FakeWindowing {
 };
 
 // Every test starts and ends with the seams undone.
-class BaseTest : public ::testing::Test {
-protected:
+class BaseTest : public ::testing::Test
+{
+  protected:
     void SetUp() override { SeamResetBase(); }
     void TearDown() override { SeamResetBase(); }
 };

@@ -60,7 +60,8 @@ TEST_F(Screens, FakeMetricsShapeScreensAndNewWindows)
     EXPECT_EQ(w->BorderLeft, 4);
     EXPECT_EQ(widgetOf(w)->size(), QSize(883, 484));
     SeamSetScreenMetrics(nullptr);
-    EXPECT_EQ(LockPubScreen("Workbench")->Width, QGuiApplication::primaryScreen()->availableGeometry().width())
+    EXPECT_EQ(LockPubScreen("Workbench")->Width,
+              QGuiApplication::primaryScreen()->availableGeometry().width())
         << "without fake metrics the real ones are back";
     EXPECT_EQ(w->BorderTop, 20) << "an open window keeps the metrics it opened with";
 }

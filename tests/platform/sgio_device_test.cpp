@@ -21,12 +21,13 @@
 #include "platform/linux/sgio_device.h"
 #include "platform/scsidisk.h"
 
-namespace {
+namespace
+{
 
 // Names each parameterised case after its row.
 struct RowName {
-    template <class Param>
-    std::string operator()(const testing::TestParamInfo<Param> &row) const {
+    template <class Param> std::string operator()(const testing::TestParamInfo<Param> &row) const
+    {
         return row.param.name;
     }
 };
@@ -52,16 +53,18 @@ const DirectionCase kDirectionCases[] = {
     {"WriteWithoutData", SCSIF_WRITE, false, 0, SG_DXFER_NONE},
 };
 
-class SgioDirectionTest : public testing::TestWithParam<DirectionCase> {};
+class SgioDirectionTest : public testing::TestWithParam<DirectionCase>
+{
+};
 
-TEST_P(SgioDirectionTest, FollowsFlagsAndLength) {
+TEST_P(SgioDirectionTest, FollowsFlagsAndLength)
+{
     uint8_t buffer[4] = {};
     const DirectionCase &c = GetParam();
     EXPECT_EQ(SgioDirection(c.flags, c.withData ? buffer : nullptr, c.length), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SgioDirectionTest, testing::ValuesIn(kDirectionCases),
-                         RowName{});
+INSTANTIATE_TEST_SUITE_P(Cases, SgioDirectionTest, testing::ValuesIn(kDirectionCases), RowName{});
 
 struct TimeoutCase {
     const char *name;
@@ -77,15 +80,17 @@ const TimeoutCase kTimeoutCases[] = {
     {"ReadCapacityIsShort", {0x25, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 10'000},
 };
 
-class SgioTimeoutTest : public testing::TestWithParam<TimeoutCase> {};
+class SgioTimeoutTest : public testing::TestWithParam<TimeoutCase>
+{
+};
 
-TEST_P(SgioTimeoutTest, IsBoundedPerCommand) {
+TEST_P(SgioTimeoutTest, IsBoundedPerCommand)
+{
     const TimeoutCase &c = GetParam();
     EXPECT_EQ(SgioTimeoutMs(c.command.data(), static_cast<uint16_t>(c.command.size())), c.expectedMs);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SgioTimeoutTest, testing::ValuesIn(kTimeoutCases),
-                         RowName{});
+INSTANTIATE_TEST_SUITE_P(Cases, SgioTimeoutTest, testing::ValuesIn(kTimeoutCases), RowName{});
 
 struct CarriedCase {
     const char *name;
@@ -98,11 +103,21 @@ struct CarriedCase {
 
 const CarriedCase kCarriedCases[] = {
     // Residual 0 although the drive sent less: the reply's own length wins.
-    {"InquiryOwnLengthBeatsZeroResidual", {0x12, 0, 0, 0, 0x28, 0}, {0x05, 0x80, 0x05, 0x32, 0x1F}, 255, 0, 36},
+    {"InquiryOwnLengthBeatsZeroResidual",
+     {0x12, 0, 0, 0, 0x28, 0},
+     {0x05, 0x80, 0x05, 0x32, 0x1F},
+     255,
+     0,
+     36},
     {"InquiryCutToAllocationLength", {0x12, 0, 0, 0, 0x28, 0}, {0x05, 0x80, 0x05, 0x32, 0x5B}, 255, 0, 40},
     {"InquiryHonestResidual", {0x12, 0, 0, 0, 0x28, 0}, {0x05, 0x80, 0x05, 0x32, 0x5B}, 255, 235, 20},
     {"ReadTocOneTrack", {0x43, 0x02, 0, 0, 0, 0, 0, 0x03, 0x24, 0}, {0x00, 0x12, 0x01, 0x01}, 804, 0, 20},
-    {"ReadTocClaimingMoreThanAllocated", {0x43, 0x02, 0, 0, 0, 0, 0, 0x03, 0x24, 0}, {0xFF, 0xFF}, 804, 0, 804},
+    {"ReadTocClaimingMoreThanAllocated",
+     {0x43, 0x02, 0, 0, 0, 0, 0, 0x03, 0x24, 0},
+     {0xFF, 0xFF},
+     804,
+     0,
+     804},
     {"ReadTocShorterThanItsHeader", {0x43, 0x02, 0, 0, 0, 0, 0, 0x03, 0x24, 0}, {0x00, 0x12}, 804, 803, 1},
     {"ReadCapacityIsEightBytes", {0x25, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {}, 255, 0, 8},
     {"TestUnitReadyCarriesNothing", {0, 0, 0, 0, 0, 0}, {}, 255, 0, 0},
@@ -112,18 +127,21 @@ const CarriedCase kCarriedCases[] = {
     {"ResidualBeyondLengthIsNothingCarried", {0xBE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {}, 64, 500, 0},
 };
 
-class SgioCarriedTest : public testing::TestWithParam<CarriedCase> {};
+class SgioCarriedTest : public testing::TestWithParam<CarriedCase>
+{
+};
 
-TEST_P(SgioCarriedTest, NeverExceedsWhatTheReplySays) {
+TEST_P(SgioCarriedTest, NeverExceedsWhatTheReplySays)
+{
     const CarriedCase &c = GetParam();
     std::vector<uint8_t> data(c.length + 1, 0);
     std::copy(c.replyHead.begin(), c.replyHead.end(), data.begin());
-    EXPECT_EQ(SgioCarried(c.command.data(), static_cast<uint16_t>(c.command.size()), data.data(), c.length, c.resid),
+    EXPECT_EQ(SgioCarried(c.command.data(), static_cast<uint16_t>(c.command.size()), data.data(), c.length,
+                          c.resid),
               c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SgioCarriedTest, testing::ValuesIn(kCarriedCases),
-                         RowName{});
+INSTANTIATE_TEST_SUITE_P(Cases, SgioCarriedTest, testing::ValuesIn(kCarriedCases), RowName{});
 
 // ---- Device names ---------------------------------------------------------------
 
@@ -146,34 +164,40 @@ const PathCase kPathCases[] = {
     {"EmptyNameMapsToUnit", "", 1, "/dev/sr1"},
 };
 
-class SgioPathTest : public testing::TestWithParam<PathCase> {};
+class SgioPathTest : public testing::TestWithParam<PathCase>
+{
+};
 
-TEST_P(SgioPathTest, NamesTheNode) {
+TEST_P(SgioPathTest, NamesTheNode)
+{
     const PathCase &c = GetParam();
     EXPECT_EQ(SgioNodePath(c.deviceName, c.unit), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SgioPathTest, testing::ValuesIn(kPathCases),
-                         RowName{});
+INSTANTIATE_TEST_SUITE_P(Cases, SgioPathTest, testing::ValuesIn(kPathCases), RowName{});
 
 // A scratch directory with a regular file in it, removed afterwards.
-class ScratchDir : public testsupport::ScratchDir {
-public:
+class ScratchDir : public testsupport::ScratchDir
+{
+  public:
     ScratchDir() : testsupport::ScratchDir("sgio_test"), file_(write("disc.toc", "1 1 1000 150\n")) {}
     const std::string &dir() const { return path(); }
     const std::string &file() const { return file_; }
 
-private:
+  private:
     std::string file_;
 };
 
-std::string FirstBlockNode() {
+std::string FirstBlockNode()
+{
     DIR *dev = opendir("/dev");
-    if (dev == nullptr) return {};
+    if (dev == nullptr)
+        return {};
     std::string found;
     while (dirent *entry = readdir(dev)) {
         const std::string path = std::string("/dev/") + entry->d_name;
-        struct stat st {};
+        struct stat st {
+        };
         if (lstat(path.c_str(), &st) == 0 && S_ISBLK(st.st_mode)) {
             found = path;
             break;
@@ -183,7 +207,8 @@ std::string FirstBlockNode() {
     return found;
 }
 
-TEST(SgioAccepts, TakesEverythingButDiscImages) {
+TEST(SgioAccepts, TakesEverythingButDiscImages)
+{
     ScratchDir scratch;
     struct Row {
         const char *name;
@@ -205,7 +230,8 @@ TEST(SgioAccepts, TakesEverythingButDiscImages) {
     EXPECT_FALSE(backend->accepts(nullptr));
 
     const std::string block = FirstBlockNode();
-    if (block.empty()) GTEST_SKIP() << "no block device node in /dev to try";
+    if (block.empty())
+        GTEST_SKIP() << "no block device node in /dev to try";
     EXPECT_TRUE(backend->accepts(block.c_str())) << block;
 }
 
@@ -218,12 +244,13 @@ struct FakeKernel {
     int version = 30536;
     int lastFd = -1;
     int sgioCalls = 0;
-    sg_io_hdr_t seen {};                          // the header of the last SG_IO
-    std::function<int(sg_io_hdr_t &)> answer;    // plays the drive; returns 0 or -errno
+    sg_io_hdr_t seen{};                       // the header of the last SG_IO
+    std::function<int(sg_io_hdr_t &)> answer; // plays the drive; returns 0 or -errno
 };
 FakeKernel *fake = nullptr;
 
-int FakeOpen(const char *path, int flags) {
+int FakeOpen(const char *path, int flags)
+{
     fake->opens.emplace_back(path, flags);
     const int err = (flags & O_ACCMODE) == O_RDWR ? fake->failReadWriteWith : fake->failReadOnlyWith;
     if (err != 0) {
@@ -234,7 +261,8 @@ int FakeOpen(const char *path, int flags) {
     return fake->lastFd;
 }
 
-int FakeIoctl(int, unsigned long request, void *argument) {
+int FakeIoctl(int, unsigned long request, void *argument)
+{
     if (request == SG_GET_VERSION_NUM) {
         if (fake->version < 0) {
             errno = ENOTTY;
@@ -258,17 +286,24 @@ int FakeIoctl(int, unsigned long request, void *argument) {
     return 0;
 }
 
-bool FdIsOpen(int fd) { return fd >= 0 && fcntl(fd, F_GETFD) != -1; }
+bool FdIsOpen(int fd)
+{
+    return fd >= 0 && fcntl(fd, F_GETFD) != -1;
+}
 
-class SgioFakeKernelTest : public testing::Test {
-protected:
-    void SetUp() override {
+class SgioFakeKernelTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
         fake = &kernel;
         SgioSetSystemCalls(FakeOpen, FakeIoctl);
         request.io_Message.mn_Length = sizeof(IOStdReq);
     }
-    void TearDown() override {
-        if (request.io_Unit != nullptr) SgioBackend()->close(&request);
+    void TearDown() override
+    {
+        if (request.io_Unit != nullptr)
+            SgioBackend()->close(&request);
         SgioSetSystemCalls(nullptr, nullptr);
         fake = nullptr;
     }
@@ -277,7 +312,8 @@ protected:
 
     // Sends a command the way the drive logic does: flags 3, the 20-byte
     // sense area, the 255-byte reply buffer unless told otherwise.
-    int8_t Send(std::vector<uint8_t> block, uint8_t *data, uint32_t length) {
+    int8_t Send(std::vector<uint8_t> block, uint8_t *data, uint32_t length)
+    {
         commandBlock = std::move(block);
         cmd.scsi_Data = data;
         cmd.scsi_Length = length;
@@ -297,17 +333,18 @@ protected:
     }
 
     FakeKernel kernel;
-    IOStdReq request {};
-    SCSICmd cmd {};
+    IOStdReq request{};
+    SCSICmd cmd{};
     std::vector<uint8_t> commandBlock;
-    std::array<uint8_t, 20> sense {};
-    std::array<uint8_t, 255> dataBuf {};
+    std::array<uint8_t, 20> sense{};
+    std::array<uint8_t, 255> dataBuf{};
 };
 
 // What an empty drive answers, as measured on a real kernel.
 const uint8_t kMediumNotPresent[18] = {0x70, 0, 0x02, 0, 0, 0, 0, 0x0A, 0, 0, 0, 0, 0x3A, 0x00, 0, 0, 0, 0};
 
-int EmptyDrive(sg_io_hdr_t &hdr) {
+int EmptyDrive(sg_io_hdr_t &hdr)
+{
     hdr.status = 0x02;
     hdr.masked_status = 0x01;
     hdr.driver_status = 0x08;
@@ -318,7 +355,8 @@ int EmptyDrive(sg_io_hdr_t &hdr) {
     return 0;
 }
 
-TEST_F(SgioFakeKernelTest, OpensReadWriteAndNonBlocking) {
+TEST_F(SgioFakeKernelTest, OpensReadWriteAndNonBlocking)
+{
     ASSERT_EQ(Open("/dev/sr0"), 0);
     ASSERT_EQ(kernel.opens.size(), 1u);
     EXPECT_EQ(kernel.opens[0].first, "/dev/sr0");
@@ -332,7 +370,8 @@ TEST_F(SgioFakeKernelTest, OpensReadWriteAndNonBlocking) {
     EXPECT_FALSE(FdIsOpen(fd)) << "close() must release the node";
 }
 
-TEST_F(SgioFakeKernelTest, FallsBackToReadOnlyWhenWriteIsDenied) {
+TEST_F(SgioFakeKernelTest, FallsBackToReadOnlyWhenWriteIsDenied)
+{
     kernel.failReadWriteWith = EACCES;
     ASSERT_EQ(Open("a1ide.device", 2), 0);
     ASSERT_EQ(kernel.opens.size(), 2u);
@@ -341,7 +380,8 @@ TEST_F(SgioFakeKernelTest, FallsBackToReadOnlyWhenWriteIsDenied) {
     EXPECT_NE(kernel.opens[1].second & O_NONBLOCK, 0);
 }
 
-TEST_F(SgioFakeKernelTest, RefusesWithOneLineNamingNodeAndReason) {
+TEST_F(SgioFakeKernelTest, RefusesWithOneLineNamingNodeAndReason)
+{
     struct Row {
         const char *name;
         int failReadWrite, failReadOnly, version;
@@ -351,9 +391,30 @@ TEST_F(SgioFakeKernelTest, RefusesWithOneLineNamingNodeAndReason) {
         size_t expectedOpens;
     };
     const Row rows[] = {
-        {"NoSuchNodeIsNotRetried", ENOENT, 0, 30536, "/dev/sr7", 0, {"/dev/sr7", "No such file or directory"}, 1},
-        {"PermissionDeniedBothWays", EACCES, EACCES, 30536, "scsi.device", 1, {"/dev/sr1", "Permission denied"}, 2},
-        {"NodeWithoutSgio", 0, 0, -1, "/dev/tty0", 0, {"/dev/tty0", "SG_IO", "Inappropriate ioctl for device"}, 1},
+        {"NoSuchNodeIsNotRetried",
+         ENOENT,
+         0,
+         30536,
+         "/dev/sr7",
+         0,
+         {"/dev/sr7", "No such file or directory"},
+         1},
+        {"PermissionDeniedBothWays",
+         EACCES,
+         EACCES,
+         30536,
+         "scsi.device",
+         1,
+         {"/dev/sr1", "Permission denied"},
+         2},
+        {"NodeWithoutSgio",
+         0,
+         0,
+         -1,
+         "/dev/tty0",
+         0,
+         {"/dev/tty0", "SG_IO", "Inappropriate ioctl for device"},
+         1},
         {"DriverTooOld", 0, 0, 20134, "/dev/sg0", 0, {"/dev/sg0", "20134", "too old"}, 1},
     };
     for (const Row &row : rows) {
@@ -370,14 +431,16 @@ TEST_F(SgioFakeKernelTest, RefusesWithOneLineNamingNodeAndReason) {
         EXPECT_EQ(kernel.opens.size(), row.expectedOpens) << row.name;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << row.name << ": " << err;
         for (const char *part : row.expectedInLine)
-            EXPECT_NE(err.find(part), std::string::npos) << row.name << ": '" << part << "' missing in " << err;
+            EXPECT_NE(err.find(part), std::string::npos)
+                << row.name << ": '" << part << "' missing in " << err;
         if (kernel.lastFd >= 0) {
             EXPECT_FALSE(FdIsOpen(kernel.lastFd)) << row.name << ": refused node left open";
         }
     }
 }
 
-TEST_F(SgioFakeKernelTest, PermissionDeniedNamesTheGroupThatMayUseTheNode) {
+TEST_F(SgioFakeKernelTest, PermissionDeniedNamesTheGroupThatMayUseTheNode)
+{
     ScratchDir scratch;
     const group *owner = getgrgid(1);
     if (owner == nullptr || chown(scratch.file().c_str(), static_cast<uid_t>(-1), 1) != 0)
@@ -388,11 +451,13 @@ TEST_F(SgioFakeKernelTest, PermissionDeniedNamesTheGroupThatMayUseTheNode) {
     testing::internal::CaptureStderr();
     EXPECT_NE(Open(scratch.file().c_str()), 0);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("Permission denied (members of the group \"" + groupName + "\" may use it)"), std::string::npos)
+    EXPECT_NE(err.find("Permission denied (members of the group \"" + groupName + "\" may use it)"),
+              std::string::npos)
         << err;
 }
 
-TEST_F(SgioFakeKernelTest, EmptyDriveIsBadStatusWithAutosense) {
+TEST_F(SgioFakeKernelTest, EmptyDriveIsBadStatusWithAutosense)
+{
     ASSERT_EQ(Open("/dev/sr0"), 0);
     kernel.answer = EmptyDrive;
     EXPECT_EQ(Send({0, 0, 0, 0, 0, 0}, dataBuf.data(), dataBuf.size()), HFERR_BadStatus);
@@ -415,7 +480,8 @@ TEST_F(SgioFakeKernelTest, EmptyDriveIsBadStatusWithAutosense) {
     EXPECT_EQ(cmd.scsi_Actual, 0u) << "a failed command carries no reply";
 }
 
-TEST_F(SgioFakeKernelTest, GoodInquiryCountsOnlyWhatTheReplyHolds) {
+TEST_F(SgioFakeKernelTest, GoodInquiryCountsOnlyWhatTheReplyHolds)
+{
     ASSERT_EQ(Open("/dev/sr0"), 0);
     kernel.answer = [](sg_io_hdr_t &hdr) {
         static const uint8_t reply[36] = {0x05, 0x80, 0x05, 0x32, 0x1F, 0, 0, 0, 'Q', 'E', 'M', 'U'};
@@ -430,7 +496,8 @@ TEST_F(SgioFakeKernelTest, GoodInquiryCountsOnlyWhatTheReplyHolds) {
     EXPECT_EQ(dataBuf[0] & 0x1F, 0x05);
 }
 
-TEST_F(SgioFakeKernelTest, EjectCarriesNoDataAndWaitsLonger) {
+TEST_F(SgioFakeKernelTest, EjectCarriesNoDataAndWaitsLonger)
+{
     ASSERT_EQ(Open("/dev/sr0"), 0);
     EXPECT_EQ(Send({0x1B, 0, 0, 0, 0x02, 0}, nullptr, 0), 0);
     EXPECT_EQ(kernel.seen.dxfer_direction, SG_DXFER_NONE);
@@ -439,7 +506,8 @@ TEST_F(SgioFakeKernelTest, EjectCarriesNoDataAndWaitsLonger) {
     EXPECT_EQ(kernel.seen.timeout, 60'000u);
 }
 
-TEST_F(SgioFakeKernelTest, NothingOfTheLastCommandSurvivesAFailedExchange) {
+TEST_F(SgioFakeKernelTest, NothingOfTheLastCommandSurvivesAFailedExchange)
+{
     ASSERT_EQ(Open("/dev/sr0"), 0);
     kernel.answer = EmptyDrive;
     ASSERT_EQ(Send({0, 0, 0, 0, 0, 0}, dataBuf.data(), dataBuf.size()), HFERR_BadStatus);
@@ -452,18 +520,21 @@ TEST_F(SgioFakeKernelTest, NothingOfTheLastCommandSurvivesAFailedExchange) {
     EXPECT_EQ(cmd.scsi_Actual, 0u);
 }
 
-TEST_F(SgioFakeKernelTest, HostTimeoutIsNeverGoodEvenWithStatusZero) {
+TEST_F(SgioFakeKernelTest, HostTimeoutIsNeverGoodEvenWithStatusZero)
+{
     ASSERT_EQ(Open("/dev/sr0"), 0);
     kernel.answer = [](sg_io_hdr_t &hdr) {
         hdr.host_status = 0x03; // DID_TIME_OUT: the drive never answered
         hdr.resid = 0;
         return 0;
     };
-    EXPECT_EQ(Send({0x43, 0x02, 0, 0, 0, 0, 0, 0x03, 0x24, 0}, dataBuf.data(), dataBuf.size()), IOERR_ABORTED);
+    EXPECT_EQ(Send({0x43, 0x02, 0, 0, 0, 0, 0, 0x03, 0x24, 0}, dataBuf.data(), dataBuf.size()),
+              IOERR_ABORTED);
     EXPECT_EQ(cmd.scsi_Actual, 0u);
 }
 
-TEST_F(SgioFakeKernelTest, SenseCountNeverExceedsTheSenseArea) {
+TEST_F(SgioFakeKernelTest, SenseCountNeverExceedsTheSenseArea)
+{
     ASSERT_EQ(Open("/dev/sr0"), 0);
     kernel.answer = [](sg_io_hdr_t &hdr) {
         hdr.status = 0x02;
@@ -475,7 +546,8 @@ TEST_F(SgioFakeKernelTest, SenseCountNeverExceedsTheSenseArea) {
     EXPECT_EQ(cmd.scsi_SenseActual, 20);
 }
 
-TEST_F(SgioFakeKernelTest, SenseAreaUsedOnlyWhenAutosenseIsAsked) {
+TEST_F(SgioFakeKernelTest, SenseAreaUsedOnlyWhenAutosenseIsAsked)
+{
     ASSERT_EQ(Open("/dev/sr0"), 0);
     kernel.answer = [](sg_io_hdr_t &hdr) {
         if (hdr.sbp == nullptr) {
@@ -487,9 +559,17 @@ TEST_F(SgioFakeKernelTest, SenseAreaUsedOnlyWhenAutosenseIsAsked) {
     };
     sense.fill(0xEE);
     commandBlock = {0, 0, 0, 0, 0, 0};
-    cmd = SCSICmd{.scsi_Data = dataBuf.data(), .scsi_Length = 255, .scsi_Actual = 0, .scsi_Command = commandBlock.data(),
-                  .scsi_CmdLength = 6, .scsi_CmdActual = 0, .scsi_Flags = SCSIF_READ, .scsi_Status = 0,
-                  .scsi_SenseData = sense.data(), .scsi_SenseLength = 20, .scsi_SenseActual = 0};
+    cmd = SCSICmd{.scsi_Data = dataBuf.data(),
+                  .scsi_Length = 255,
+                  .scsi_Actual = 0,
+                  .scsi_Command = commandBlock.data(),
+                  .scsi_CmdLength = 6,
+                  .scsi_CmdActual = 0,
+                  .scsi_Flags = SCSIF_READ,
+                  .scsi_Status = 0,
+                  .scsi_SenseData = sense.data(),
+                  .scsi_SenseLength = 20,
+                  .scsi_SenseActual = 0};
     request.io_Command = HD_SCSICMD;
     request.io_Data = &cmd;
     SgioBackend()->beginIO(&request);
@@ -500,7 +580,8 @@ TEST_F(SgioFakeKernelTest, SenseAreaUsedOnlyWhenAutosenseIsAsked) {
     EXPECT_EQ(sense[0], 0xEE) << "the sense area must stay untouched";
 }
 
-TEST_F(SgioFakeKernelTest, MalformedRequestsNeverReachTheKernel) {
+TEST_F(SgioFakeKernelTest, MalformedRequestsNeverReachTheKernel)
+{
     ASSERT_EQ(Open("/dev/sr0"), 0);
     struct Row {
         const char *name;
@@ -534,7 +615,8 @@ TEST_F(SgioFakeKernelTest, MalformedRequestsNeverReachTheKernel) {
 
 // ---- Real system calls ---------------------------------------------------------------
 
-TEST(SgioRealOpen, RefusesWhatIsNoDrive) {
+TEST(SgioRealOpen, RefusesWhatIsNoDrive)
+{
     ScratchDir scratch;
     struct Row {
         const char *name;
@@ -547,7 +629,7 @@ TEST(SgioRealOpen, RefusesWhatIsNoDrive) {
         {"Directory", scratch.dir(), "Is a directory"},
     };
     for (const Row &row : rows) {
-        IOStdReq request {};
+        IOStdReq request{};
         testing::internal::CaptureStderr();
         const int8_t result = SgioBackend()->open(row.deviceName.c_str(), 0, &request);
         const std::string err = testing::internal::GetCapturedStderr();

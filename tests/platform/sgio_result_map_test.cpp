@@ -8,12 +8,13 @@
 #include "platform/linux/sgio_device.h"
 #include "platform/scsidisk.h"
 
-namespace {
+namespace
+{
 
 // Names each parameterised case after its row.
 struct RowName {
-    template <class Param>
-    std::string operator()(const testing::TestParamInfo<Param> &row) const {
+    template <class Param> std::string operator()(const testing::TestParamInfo<Param> &row) const
+    {
         return row.param.name;
     }
 };
@@ -24,10 +25,20 @@ struct MapCase {
     int8_t expected;
 };
 
-SgioOutcome Errno(int err) { return SgioOutcome{.ioctlFailed = true, .ioctlErrno = err}; }
-SgioOutcome Host(uint16_t host) { return SgioOutcome{.hostStatus = host}; }
-SgioOutcome Driver(uint16_t driver) { return SgioOutcome{.driverStatus = driver}; }
-SgioOutcome Status(uint8_t status) {
+SgioOutcome Errno(int err)
+{
+    return SgioOutcome{.ioctlFailed = true, .ioctlErrno = err};
+}
+SgioOutcome Host(uint16_t host)
+{
+    return SgioOutcome{.hostStatus = host};
+}
+SgioOutcome Driver(uint16_t driver)
+{
+    return SgioOutcome{.driverStatus = driver};
+}
+SgioOutcome Status(uint8_t status)
+{
     return SgioOutcome{.status = status, .maskedStatus = static_cast<uint8_t>(status >> 1)};
 }
 
@@ -77,24 +88,26 @@ const MapCase kMapCases[] = {
     {"ReservationConflictIsBadStatus", Status(0x18), 45},
 };
 
-class SgioMapping : public testing::TestWithParam<MapCase> {};
+class SgioMapping : public testing::TestWithParam<MapCase>
+{
+};
 
-TEST_P(SgioMapping, GivesTheDocumentedCode) {
+TEST_P(SgioMapping, GivesTheDocumentedCode)
+{
     EXPECT_EQ(SgioDeviceError(GetParam().outcome), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, SgioMapping, testing::ValuesIn(kMapCases),
-                         RowName{});
+INSTANTIATE_TEST_SUITE_P(Rows, SgioMapping, testing::ValuesIn(kMapCases), RowName{});
 
 // Outcomes that carry several reports at once: the earlier stage decides, and
 // nothing that failed ever comes out as 0.
 const MapCase kPrecedenceCases[] = {
     // An empty drive as the kernel reports it: CHECK CONDITION with sense.
-    {"EmptyDriveCheckCondition",
-     SgioOutcome{.status = 0x02, .maskedStatus = 0x01, .driverStatus = 0x08}, 45},
+    {"EmptyDriveCheckCondition", SgioOutcome{.status = 0x02, .maskedStatus = 0x01, .driverStatus = 0x08}, 45},
     {"FailedIoctlIgnoresStaleHeader",
      SgioOutcome{.ioctlFailed = true, .ioctlErrno = ENOMEM, .status = 0x02, .hostStatus = 0x07}, 31},
-    {"HostProblemBeatsDriveStatus", SgioOutcome{.status = 0x02, .maskedStatus = 0x01, .hostStatus = 0x03}, IOERR_ABORTED},
+    {"HostProblemBeatsDriveStatus", SgioOutcome{.status = 0x02, .maskedStatus = 0x01, .hostStatus = 0x03},
+     IOERR_ABORTED},
     {"HostProblemBeatsDriverProblem", SgioOutcome{.hostStatus = 0x06, .driverStatus = 0x06}, 43},
     {"DriverProblemBeatsSense", SgioOutcome{.status = 0x02, .driverStatus = 0x0e}, IOERR_ABORTED},
     // Old kernels put a suggestion in the driver byte's high bits.
@@ -104,13 +117,15 @@ const MapCase kPrecedenceCases[] = {
     {"OnlyMaskedStatusIsNotGood", SgioOutcome{.maskedStatus = 0x01}, 45},
 };
 
-class SgioPrecedence : public testing::TestWithParam<MapCase> {};
+class SgioPrecedence : public testing::TestWithParam<MapCase>
+{
+};
 
-TEST_P(SgioPrecedence, EarlierStageDecides) {
+TEST_P(SgioPrecedence, EarlierStageDecides)
+{
     EXPECT_EQ(SgioDeviceError(GetParam().outcome), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SgioPrecedence, testing::ValuesIn(kPrecedenceCases),
-                         RowName{});
+INSTANTIATE_TEST_SUITE_P(Cases, SgioPrecedence, testing::ValuesIn(kPrecedenceCases), RowName{});
 
 } // namespace

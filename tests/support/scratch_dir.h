@@ -7,13 +7,16 @@
 #include <string>
 #include <system_error>
 
-namespace testsupport {
+namespace testsupport
+{
 
-class ScratchDir {
-public:
+class ScratchDir
+{
+  public:
     explicit ScratchDir(const char *prefix = "tw-test")
     {
-        std::string templ = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+        std::string templ =
+            (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
         path_ = mkdtemp(templ.data()) ? templ : std::string();
     }
     ~ScratchDir()
@@ -35,7 +38,7 @@ public:
         return file(name);
     }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/catalog.h"
+#include "catalog/catalog.h"
 #include "common/requesters.h"
 #include "dbfile/disc_entry.h"
 #include "platform/exec.h"
@@ -17,15 +17,25 @@
 // Qt last: its keyword macros would clash with the platform headers.
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 using uitest::WithMainWindow;
 
-std::string ThreeTracks() { return uitest::WriteToc("three.toc", uitest::kThreeTrackToc); }
+std::string ThreeTracks()
+{
+    return uitest::WriteToc("three.toc", uitest::kThreeTrackToc);
+}
 
-void SetCategory(const char *name) { snprintf(DiskCategory, sizeof DiskCategory, "%s", name); }
+void SetCategory(const char *name)
+{
+    snprintf(DiskCategory, sizeof DiskCategory, "%s", name);
+}
 
-int MarkedEntry() { return SeamGadget(DBCGadgets[0]).active; }
+int MarkedEntry()
+{
+    return SeamGadget(DBCGadgets[0]).active;
+}
 
 struct KeyCase {
     const char *name;
@@ -35,7 +45,9 @@ struct KeyCase {
     int expectedMark;
 };
 
-class ChooserKeys : public ::testing::TestWithParam<KeyCase> {};
+class ChooserKeys : public ::testing::TestWithParam<KeyCase>
+{
+};
 
 TEST_P(ChooserKeys, SelectTheirGenreOrFinish)
 {
@@ -85,12 +97,12 @@ TEST(Chooser, LoopTakesClicksAndKeysUntilDone)
 {
     WithMainWindow(ThreeTracks(), [] {
         ASSERT_EQ(SetupGUI(), 0);
-        SeamPostEvent(DBCWnd, IDCMP_GADGETUP, 4, 0, DBCGadgets[0]);  // Folk
+        SeamPostEvent(DBCWnd, IDCMP_GADGETUP, 4, 0, DBCGadgets[0]); // Folk
         SeamPostEvent(DBCWnd, IDCMP_REFRESHWINDOW, 0, 0, nullptr);
         SeamPostEvent(DBCWnd, IDCMP_VANILLAKEY, 'x', 0, nullptr);
-        SeamPostEvent(DBCWnd, IDCMP_VANILLAKEY, 'm', 0, nullptr);    // Misc
-        SeamPostEvent(DBCWnd, IDCMP_GADGETUP, 0, 0, DBCGadgets[1]);  // DONE!
-        SeamPostEvent(DBCWnd, IDCMP_VANILLAKEY, 'r', 0, nullptr);    // after DONE!: never seen
+        SeamPostEvent(DBCWnd, IDCMP_VANILLAKEY, 'm', 0, nullptr);   // Misc
+        SeamPostEvent(DBCWnd, IDCMP_GADGETUP, 0, 0, DBCGadgets[1]); // DONE!
+        SeamPostEvent(DBCWnd, IDCMP_VANILLAKEY, 'r', 0, nullptr);   // after DONE!: never seen
         EXPECT_EQ(HandleDBCIDCMP(), 2);
         EXPECT_STREQ(DiskCategory, "Misc");
         EXPECT_EQ(MarkedEntry(), 6);
@@ -202,11 +214,13 @@ TEST(GetDiskCategory, AChooserThatCannotOpenChangesNothing)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // The test catalog "zz" (long-names.po) is built beside the test program.
-class TranslatedChooser : public ::testing::Test {
-protected:
+class TranslatedChooser : public ::testing::Test
+{
+  protected:
     void SetUp() override { setenv("LANGUAGE", "zz", 1); }
     void TearDown() override { setenv("LANGUAGE", "en", 1); }
 };
@@ -238,7 +252,8 @@ TEST_F(TranslatedChooser, StoresTranslatedNamesCutToElevenCharacters)
 #include <QRect>
 #include <QWidget>
 
-namespace {
+namespace
+{
 
 // The chooser as the user sees it: the heading rendered where it is placed.
 QImage GrabChooser()

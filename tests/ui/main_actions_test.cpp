@@ -6,10 +6,10 @@
 #include <string>
 
 #include "../support/scratch_dir.h"
-#include "app/catalog.h"
-#include "app/config.h"
+#include "catalog/catalog.h"
 #include "common/listview_buffers.h"
 #include "common/requesters.h"
+#include "config/config.h"
 #include "dbfile/disc_entry.h"
 #include "disc/disc_info.h"
 #include "drive/scsi_transport.h"
@@ -20,19 +20,29 @@
 #include "ui/main_window.h"
 #include "ui_support.h"
 
-namespace {
+namespace
+{
 
 using uitest::EasyRequests;
 using uitest::ShownRow;
 using uitest::WithMainWindow;
 
-std::string ThreeTracks() { return uitest::WriteToc("three.toc", uitest::kThreeTrackToc); }
-std::string TwoTracks() { return uitest::WriteToc("two.toc", "1 2 30000 150 15000"); }
+std::string ThreeTracks()
+{
+    return uitest::WriteToc("three.toc", uitest::kThreeTrackToc);
+}
+std::string TwoTracks()
+{
+    return uitest::WriteToc("two.toc", "1 2 30000 150 15000");
+}
 
 constexpr uint8_t kReadTOC = 0x43;
 constexpr uint8_t kStatusCheckCondition = 0x02;
 
-std::string TitleRow(int row) { return ListViewRow(TrackTitlesLVM, row); }
+std::string TitleRow(int row)
+{
+    return ListViewRow(TrackTitlesLVM, row);
+}
 
 // Switches the drive to another disc image, as if the user changed discs.
 void ChangeDisc(const std::string &image)
@@ -107,7 +117,9 @@ struct DiscChangeCase {
     bool titlesKept;
 };
 
-class ReadInTitles : public ::testing::TestWithParam<DiscChangeCase> {};
+class ReadInTitles : public ::testing::TestWithParam<DiscChangeCase>
+{
+};
 
 TEST_P(ReadInTitles, AreForgottenOnlyWhenAnotherDiscIsReadIn)
 {
@@ -116,7 +128,7 @@ TEST_P(ReadInTitles, AreForgottenOnlyWhenAnotherDiscIsReadIn)
         ReadInBtClicked(0);
         TypeTitle("Opening");
         TypeTitle("Second");
-        TrackTitlesLVClicked(2);  // the entry field now shows "2: Second"
+        TrackTitlesLVClicked(2); // the entry field now shows "2: Second"
         if (c.failedReadBetween) {
             FailNextReads();
             ReadInBtClicked(0);
@@ -134,13 +146,13 @@ TEST_P(ReadInTitles, AreForgottenOnlyWhenAnotherDiscIsReadIn)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Discs, ReadInTitles,
-    ::testing::Values(DiscChangeCase{"same_disc_again", false, true, true},
-                      DiscChangeCase{"other_disc", false, false, false},
-                      DiscChangeCase{"same_disc_after_a_failed_read", true, true, true},
-                      DiscChangeCase{"other_disc_after_a_failed_read", true, false, false}),
-    uitest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Discs, ReadInTitles,
+                         ::testing::Values(DiscChangeCase{"same_disc_again", false, true, true},
+                                           DiscChangeCase{"other_disc", false, false, false},
+                                           DiscChangeCase{"same_disc_after_a_failed_read", true, true, true},
+                                           DiscChangeCase{"other_disc_after_a_failed_read", true, false,
+                                                          false}),
+                         uitest::CaseName());
 
 TEST(ReadIn, TitlesTypedBeforeTheFirstReadStay)
 {
@@ -154,21 +166,23 @@ TEST(ReadIn, TitlesTypedBeforeTheFirstReadStay)
 struct FieldCase {
     const char *name;
     DDBGadgetIndex field;
-    const char *text;  // for string fields
-    int32_t year;      // for the year field
+    const char *text; // for string fields
+    int32_t year;     // for the year field
     uint16_t (*action)(uint16_t);
     uint16_t *flag;
     uint16_t expectedFlag;
-    int expectedFocus;  // -1: nothing becomes active
+    int expectedFocus; // -1: nothing becomes active
 };
 
-class EntryFields : public ::testing::TestWithParam<FieldCase> {};
+class EntryFields : public ::testing::TestWithParam<FieldCase>
+{
+};
 
 TEST_P(EntryFields, SetTheirFlagAndWalkTheFocusOnlyForAcceptedEntries)
 {
     const FieldCase &c = GetParam();
     WithMainWindow(ThreeTracks(), [&] {
-        *c.flag = 1 - c.expectedFlag;  // the action must set it either way
+        *c.flag = 1 - c.expectedFlag; // the action must set it either way
         if (c.field == GAD_YEAR)
             GT_SetGadgetAttrs(DDBGadgets[c.field], DDBWnd, nullptr, GTIN_Number, c.year, TAG_DONE);
         else
@@ -185,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FieldCase{"artist", GAD_ARTIST, "Miles", 0, ArtistStrClicked, &gotArtistString, 1, GAD_DISK_TITLE},
         FieldCase{"artist_emptied", GAD_ARTIST, "", 0, ArtistStrClicked, &gotArtistString, 0, -1},
-        FieldCase{"disk_title", GAD_DISK_TITLE, "Blue", 0, DiskTitleStrClicked, &gotDiskTitleString, 1, GAD_YEAR},
+        FieldCase{"disk_title", GAD_DISK_TITLE, "Blue", 0, DiskTitleStrClicked, &gotDiskTitleString, 1,
+                  GAD_YEAR},
         FieldCase{"disk_title_empty", GAD_DISK_TITLE, "", 0, DiskTitleStrClicked, &gotDiskTitleString, 0, -1},
         FieldCase{"year_1905", GAD_YEAR, nullptr, 1905, YearIntClicked, &gotDiskYear, 1, GAD_ARTIST},
         FieldCase{"year_1904", GAD_YEAR, nullptr, 1904, YearIntClicked, &gotDiskYear, 0, -1},
@@ -218,14 +233,17 @@ struct TitleClickCase {
     int32_t expectedItem;
 };
 
-class TitleClicks : public ::testing::TestWithParam<TitleClickCase> {};
+class TitleClicks : public ::testing::TestWithParam<TitleClickCase>
+{
+};
 
 TEST_P(TitleClicks, EditTheClickedRowAndMarkItsTrack)
 {
     const TitleClickCase &c = GetParam();
     WithMainWindow(ThreeTracks(), [&] {
         ReadInBtClicked(0);
-        snprintf(ListViewRow(TrackTitlesLVM, c.expectedItem), 256, "%d: Old", static_cast<int>(c.expectedItem));
+        snprintf(ListViewRow(TrackTitlesLVM, c.expectedItem), 256, "%d: Old",
+                 static_cast<int>(c.expectedItem));
         EXPECT_EQ(TrackTitlesLVClicked(c.row), 1);
         EXPECT_EQ(currentItem, c.expectedItem);
         EXPECT_EQ(SeamGadget(DDBGadgets[GAD_TRACK_TITLES]).selected, c.expectedItem);
@@ -299,15 +317,15 @@ TEST(TrayActions, EjectOpensAndLoadClosesTheTray)
         EXPECT_EQ(VirtualDriveTray(), VirtualTray::ClosedWithDisc);
         const auto &log = VirtualDriveCommandLog();
         ASSERT_EQ(log.size(), 2u);
-        EXPECT_EQ(log[0].block, (std::vector<uint8_t>{0x1B, 0, 0, 0, 0x02, 0}));  // LoEj, stop
-        EXPECT_EQ(log[1].block, (std::vector<uint8_t>{0x1B, 0, 0, 0, 0x03, 0}));  // LoEj, start
+        EXPECT_EQ(log[0].block, (std::vector<uint8_t>{0x1B, 0, 0, 0, 0x02, 0})); // LoEj, stop
+        EXPECT_EQ(log[1].block, (std::vector<uint8_t>{0x1B, 0, 0, 0, 0x03, 0})); // LoEj, start
     });
 }
 
 TEST(QuitAction, ContinueKeepsRunningAndLeavesTheAbortButtons)
 {
     WithMainWindow(ThreeTracks(), [] {
-        SeamAnswerEasy(1);  // CONTINUE!
+        SeamAnswerEasy(1); // CONTINUE!
         EXPECT_EQ(QuitMI(), 1);
         Handle_Problem("next", "question", nullptr);
         const auto requests = EasyRequests();
@@ -320,7 +338,7 @@ TEST(QuitAction, ContinueKeepsRunningAndLeavesTheAbortButtons)
 TEST(QuitAction, ConfirmingEndsAndLeavesTheQuitButtons)
 {
     WithMainWindow(ThreeTracks(), [] {
-        SeamAnswerEasy(0);  // Quit Program!
+        SeamAnswerEasy(0); // Quit Program!
         EXPECT_EQ(QuitMI(), 0);
         Handle_Problem("next", "question", nullptr);
         const auto requests = EasyRequests();
@@ -342,8 +360,8 @@ TEST(HelpAction, ReportsACommandThatFailsOrCannotRun)
         const char *name;
         const char *viewer;
         const char *file;
-        const char *line;  // what ran
-        int code;          // 0: no requester
+        const char *line; // what ran
+        int code;         // 0: no requester
     };
     const Case cases[] = {
         {"viewer_succeeds", "true", "guide.html", "true 'guide.html'", 0},

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/catalog.h"
-#include "app/config.h"
+#include "catalog/catalog.h"
+#include "config/config.h"
 #include "platform/gadtools.h"
 #include "platform/test_seams.h"
 #include "platform/virtual/virtual_drive_faults.h"
@@ -13,12 +13,16 @@
 #include "ui/main_window.h"
 #include "ui_support.h"
 
-namespace {
+namespace
+{
 
 using uitest::EasyRequests;
 using uitest::WithMainWindow;
 
-std::string ThreeTracks() { return uitest::WriteToc("three.toc", uitest::kThreeTrackToc); }
+std::string ThreeTracks()
+{
+    return uitest::WriteToc("three.toc", uitest::kThreeTrackToc);
+}
 
 // Ends the loop the way the user does: Quit, answered "Quit Program!".
 void PostQuit()
@@ -57,13 +61,16 @@ TEST(MainWindowLayout, ANarrowScreenGivesANegativeLeftAndKeepsTheDesignSize)
     SeamScreenMetrics screen = uitest::FakeScreen();
     screen.width = 800;
     screen.height = 600;
-    WithMainWindow(ThreeTracks(), [] {
-        ASSERT_NE(DDBWnd, nullptr);
-        EXPECT_EQ(DDBWnd->LeftEdge, -37);  // (800 - 875) / 2, truncated toward zero
-        EXPECT_EQ(DDBWnd->TopEdge, 70);
-        EXPECT_EQ(DDBWnd->Width, 883);
-        EXPECT_EQ(DDBWnd->Height, 484);
-    }, screen);
+    WithMainWindow(
+        ThreeTracks(),
+        [] {
+            ASSERT_NE(DDBWnd, nullptr);
+            EXPECT_EQ(DDBWnd->LeftEdge, -37); // (800 - 875) / 2, truncated toward zero
+            EXPECT_EQ(DDBWnd->TopEdge, 70);
+            EXPECT_EQ(DDBWnd->Width, 883);
+            EXPECT_EQ(DDBWnd->Height, 484);
+        },
+        screen);
 }
 
 TEST(MainWindowLayout, EveryGadgetCarriesItsIndexAndActionsOnlyWhereTheTableSaysSo)
@@ -93,11 +100,13 @@ TEST(MainWindowLayout, CloseReleasesEverythingAndASecondCloseDoesNothing)
 struct VanillaKeyCase {
     const char *name;
     uint16_t key;
-    int focusedGadget;         // -1: no field becomes active
-    const char *requestTitle;  // an easy requester with this title, or null for none
+    int focusedGadget;        // -1: no field becomes active
+    const char *requestTitle; // an easy requester with this title, or null for none
 };
 
-class MainWindowVanillaKeys : public ::testing::TestWithParam<VanillaKeyCase> {};
+class MainWindowVanillaKeys : public ::testing::TestWithParam<VanillaKeyCase>
+{
+};
 
 TEST_P(MainWindowVanillaKeys, RunTheirEntryInEitherCase)
 {
@@ -117,18 +126,17 @@ TEST_P(MainWindowVanillaKeys, RunTheirEntryInEitherCase)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, MainWindowVanillaKeys,
-    ::testing::Values(VanillaKeyCase{"a_artist", 'a', GAD_ARTIST, nullptr},
-                      VanillaKeyCase{"A_artist", 'A', GAD_ARTIST, nullptr},
-                      VanillaKeyCase{"d_disk_title", 'd', GAD_DISK_TITLE, nullptr},
-                      VanillaKeyCase{"Y_year", 'Y', GAD_YEAR, nullptr},
-                      VanillaKeyCase{"o_open_does_nothing", 'o', -1, nullptr},
-                      VanillaKeyCase{"x_unlisted", 'x', -1, nullptr},
-                      VanillaKeyCase{"digit_unlisted", '7', -1, nullptr},
-                      VanillaKeyCase{"H_help_fails", 'H', -1, MSG_INVALID_TOOLTYPE.text},
-                      VanillaKeyCase{"s_save_needs_a_disc", 's', -1, MSG_NEED_CD.text}),
-    uitest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Keys, MainWindowVanillaKeys,
+                         ::testing::Values(VanillaKeyCase{"a_artist", 'a', GAD_ARTIST, nullptr},
+                                           VanillaKeyCase{"A_artist", 'A', GAD_ARTIST, nullptr},
+                                           VanillaKeyCase{"d_disk_title", 'd', GAD_DISK_TITLE, nullptr},
+                                           VanillaKeyCase{"Y_year", 'Y', GAD_YEAR, nullptr},
+                                           VanillaKeyCase{"o_open_does_nothing", 'o', -1, nullptr},
+                                           VanillaKeyCase{"x_unlisted", 'x', -1, nullptr},
+                                           VanillaKeyCase{"digit_unlisted", '7', -1, nullptr},
+                                           VanillaKeyCase{"H_help_fails", 'H', -1, MSG_INVALID_TOOLTYPE.text},
+                                           VanillaKeyCase{"s_save_needs_a_disc", 's', -1, MSG_NEED_CD.text}),
+                         uitest::CaseName());
 
 TEST(MainWindowKeys, AboutShowsTheProgramVersionAndAuthor)
 {
@@ -147,9 +155,9 @@ TEST(MainWindowKeys, AboutShowsTheProgramVersionAndAuthor)
 TEST(MainWindowKeys, QuitKeyAsksAndEndsOnlyWhenConfirmed)
 {
     WithMainWindow(ThreeTracks(), [] {
-        SeamAnswerEasy(1);  // CONTINUE!
+        SeamAnswerEasy(1); // CONTINUE!
         EXPECT_EQ(DDBVanillaKey('q'), 1);
-        SeamAnswerEasy(0);  // Quit Program!
+        SeamAnswerEasy(0); // Quit Program!
         EXPECT_EQ(DDBVanillaKey('Q'), 0);
         const auto requests = EasyRequests();
         ASSERT_EQ(requests.size(), 2u);
@@ -164,10 +172,12 @@ struct RawKeyCase {
     int32_t startItem;
     uint16_t code;
     int32_t expectedItem;
-    bool movesSelection;  // TrackTitlesLVClicked ran: the title list selects the row
+    bool movesSelection; // TrackTitlesLVClicked ran: the title list selects the row
 };
 
-class MainWindowRawKeys : public ::testing::TestWithParam<RawKeyCase> {};
+class MainWindowRawKeys : public ::testing::TestWithParam<RawKeyCase>
+{
+};
 
 TEST_P(MainWindowRawKeys, MoveTheCurrentRowWithinOneAndNinetyNine)
 {
@@ -234,10 +244,12 @@ TEST(MainWindowLoop, GadgetEventsRunTheActionInTheGadgetsUserData)
 struct MenuCase {
     const char *name;
     uint16_t code;
-    const char *requestTitle;  // null: nothing runs
+    const char *requestTitle; // null: nothing runs
 };
 
-class MainWindowMenu : public ::testing::TestWithParam<MenuCase> {};
+class MainWindowMenu : public ::testing::TestWithParam<MenuCase>
+{
+};
 
 TEST_P(MainWindowMenu, PicksRunTheItemNamedByTheMenuNumber)
 {
@@ -256,20 +268,20 @@ TEST_P(MainWindowMenu, PicksRunTheItemNamedByTheMenuNumber)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Menu, MainWindowMenu,
-    ::testing::Values(MenuCase{"none_picked", MENUNULL, nullptr},
-                      MenuCase{"open_does_nothing", FULLMENUNUM(0, 0, NOSUB), nullptr},
-                      MenuCase{"save", FULLMENUNUM(0, 1, NOSUB), MSG_NEED_CD.text},
-                      MenuCase{"separator_bar", FULLMENUNUM(0, 3, NOSUB), nullptr},
-                      MenuCase{"about", FULLMENUNUM(0, 4, NOSUB), "About the tw V1.1 Program:"},
-                      MenuCase{"no_such_item", FULLMENUNUM(0, 20, NOSUB), nullptr}),
-    uitest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Menu, MainWindowMenu,
+                         ::testing::Values(MenuCase{"none_picked", MENUNULL, nullptr},
+                                           MenuCase{"open_does_nothing", FULLMENUNUM(0, 0, NOSUB), nullptr},
+                                           MenuCase{"save", FULLMENUNUM(0, 1, NOSUB), MSG_NEED_CD.text},
+                                           MenuCase{"separator_bar", FULLMENUNUM(0, 3, NOSUB), nullptr},
+                                           MenuCase{"about", FULLMENUNUM(0, 4, NOSUB),
+                                                    "About the tw V1.1 Program:"},
+                                           MenuCase{"no_such_item", FULLMENUNUM(0, 20, NOSUB), nullptr}),
+                         uitest::CaseName());
 
 TEST(MainWindowLoop, QuitFromTheMenuEndsTheLoopWhenConfirmed)
 {
     WithMainWindow(ThreeTracks(), [] {
-        SeamAnswerEasy(1);  // CONTINUE! first: the loop goes on
+        SeamAnswerEasy(1); // CONTINUE! first: the loop goes on
         SeamPostEvent(DDBWnd, IDCMP_MENUPICK, FULLMENUNUM(0, 7, NOSUB), 0, nullptr);
         SeamAnswerEasy(0);
         SeamPostEvent(DDBWnd, IDCMP_MENUPICK, FULLMENUNUM(0, 7, NOSUB), 0, nullptr);

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "../support/scratch_dir.h"
-#include "app/config.h"
+#include "app/startup.h"
+#include "config/config.h"
 #include "dbfile/disc_entry.h"
 #include "disc/disc_info.h"
 #include "drive/drive_commands.h"
@@ -15,16 +16,21 @@
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
 
-namespace uitest {
+namespace uitest
+{
 
-namespace {
+namespace
+{
 
 const std::function<void()> *currentBody = nullptr;
 std::string currentImage;
 std::vector<uint32_t> delays;
 char deviceName[1024];
 
-void RecordDelay(uint32_t ticks) { delays.push_back(ticks); }
+void RecordDelay(uint32_t ticks)
+{
+    delays.push_back(ticks);
+}
 
 // Removed with the disc images in it when the process ends.
 const testsupport::ScratchDir &TestDir(void)
@@ -60,12 +66,18 @@ std::string WriteToc(const std::string &name, const std::string &line)
 
 const SeamScreenMetrics &FakeScreen(void)
 {
-    static const SeamScreenMetrics metrics = {.width = 1024, .height = 768, .borderLeft = 4, .borderTop = 4,
-                                              .borderRight = 4, .borderBottom = 4, .fontHeight = 15};
+    static const SeamScreenMetrics metrics = {.width = 1024,
+                                              .height = 768,
+                                              .borderLeft = 4,
+                                              .borderTop = 4,
+                                              .borderRight = 4,
+                                              .borderBottom = 4,
+                                              .fontHeight = 15};
     return metrics;
 }
 
-void WithMainWindow(const std::string &discImage, const std::function<void()> &body, const SeamScreenMetrics &screen)
+void WithMainWindow(const std::string &discImage, const std::function<void()> &body,
+                    const SeamScreenMetrics &screen)
 {
     SeamResetBase();
     SeamResetWindowing();
@@ -104,7 +116,10 @@ std::vector<SeamRequest> EasyRequests(void)
     return easy;
 }
 
-const std::vector<uint32_t> &DelayedTicks(void) { return delays; }
+const std::vector<uint32_t> &DelayedTicks(void)
+{
+    return delays;
+}
 
 std::string ShownRow(Gadget *listView, int row)
 {

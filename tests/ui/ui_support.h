@@ -11,7 +11,8 @@
 #include "platform/intuition.h"
 #include "platform/test_seams.h"
 
-namespace uitest {
+namespace uitest
+{
 
 // The three-track disc whose rows, totals and identifier the window must show.
 inline constexpr const char *kThreeTrackToc = "1 3 49720 150 16612 32627";
@@ -40,7 +41,8 @@ std::string ShownRow(Gadget *listView, int row);
 
 } // namespace uitest
 
-namespace uitest {
+namespace uitest
+{
 // Names a parameterised case after its row's name.
 struct CaseName {
     template <class Param> std::string operator()(const ::testing::TestParamInfo<Param> &row) const

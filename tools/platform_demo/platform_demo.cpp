@@ -133,7 +133,8 @@ bool build(Demo &d)
     }};
     Gadget *previous = CreateContext(&d.list);
     for (size_t i = 0; i < demoGadgets.size() && previous != nullptr; ++i) {
-        previous = CreateGadgetA(demoGadgets[i].kind, previous, &demoGadgets[i].ng, demoGadgets[i].tags.data());
+        previous =
+            CreateGadgetA(demoGadgets[i].kind, previous, &demoGadgets[i].ng, demoGadgets[i].tags.data());
         d.gadgets[i] = previous;
     }
     if (previous == nullptr)

@@ -14,16 +14,23 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/base_internal.h"
+#include "platform/base/base_internal.h"
 #include "platform/devices.h"
 #include "platform/scsidisk.h"
 
-namespace {
+namespace
+{
 
 // ---- System calls, replaceable by tests ---------------------------------------
 
-int RealOpen(const char *path, int flags) { return ::open(path, flags); }
-int RealIoctl(int fd, unsigned long request, void *argument) { return ::ioctl(fd, request, argument); }
+int RealOpen(const char *path, int flags)
+{
+    return ::open(path, flags);
+}
+int RealIoctl(int fd, unsigned long request, void *argument)
+{
+    return ::ioctl(fd, request, argument);
+}
 
 // Module state: the calls in use; set only by the test seam, single task.
 SgioOpenFn sgioOpen = RealOpen;
@@ -36,7 +43,10 @@ struct SgioUnit {
     int fd = -1;
 };
 
-SgioUnit *UnitOf(IOStdReq *request) { return reinterpret_cast<SgioUnit *>(request->io_Unit); }
+SgioUnit *UnitOf(IOStdReq *request)
+{
+    return reinterpret_cast<SgioUnit *>(request->io_Unit);
+}
 
 // The sg driver's version 3 interface (sg_io_hdr) is the oldest one SG_IO has.
 constexpr int kOldestSgVersion = 30000;
@@ -44,18 +54,24 @@ constexpr int kOldestSgVersion = 30000;
 // The longest command block a CD drive takes (MMC uses 6, 10 and 12 bytes).
 constexpr uint16_t kLongestCommandBlock = 16;
 
-bool IsNode(const char *name) {
-    struct stat st {};
+bool IsNode(const char *name)
+{
+    struct stat st {
+    };
     return stat(name, &st) == 0 && (S_ISBLK(st.st_mode) || S_ISCHR(st.st_mode));
 }
 
 // Who may use a node that refused us: its group, when that is not root's
 // (udev gives optical drives to "cdrom").
-std::string AccessHint(const char *node) {
-    struct stat st {};
-    if (stat(node, &st) != 0 || st.st_gid == 0) return {};
+std::string AccessHint(const char *node)
+{
+    struct stat st {
+    };
+    if (stat(node, &st) != 0 || st.st_gid == 0)
+        return {};
     const group *owner = getgrgid(st.st_gid);
-    if (owner == nullptr || owner->gr_name == nullptr) return {};
+    if (owner == nullptr || owner->gr_name == nullptr)
+        return {};
     return std::string(" (members of the group \"") + owner->gr_name + "\" may use it)";
 }
 
@@ -73,7 +89,10 @@ constexpr std::array kTimeouts{
     TimeoutRule{.opcode = 0x43, .ms = 30'000}, // READ TOC/PMA/ATIP (MMC-5 6.33)
 };
 
-uint32_t Be16(const uint8_t *p) { return (uint32_t{p[0]} << 8) | p[1]; }
+uint32_t Be16(const uint8_t *p)
+{
+    return (uint32_t{p[0]} << 8) | p[1];
+}
 
 // Where a command keeps its allocation length, and how its reply states its
 // own length: a 1- or 2-byte big-endian field at fieldAt that counts the
@@ -86,45 +105,72 @@ struct ReplyRule {
     uint8_t fieldAt, fieldBytes;
 };
 constexpr std::array kReplies{
-    ReplyRule{.opcode = 0x00, .alloc = AllocAt::None, .fixedLength = 0, .fieldAt = 0,
+    ReplyRule{.opcode = 0x00,
+              .alloc = AllocAt::None,
+              .fixedLength = 0,
+              .fieldAt = 0,
               .fieldBytes = 0}, // TEST UNIT READY: no data (SPC-4 6.47)
-    ReplyRule{.opcode = 0x03, .alloc = AllocAt::Byte4, .fixedLength = 0, .fieldAt = 7,
+    ReplyRule{.opcode = 0x03,
+              .alloc = AllocAt::Byte4,
+              .fixedLength = 0,
+              .fieldAt = 7,
               .fieldBytes = 1}, // REQUEST SENSE: additional sense length (SPC-4 4.5.3)
-    ReplyRule{.opcode = 0x12, .alloc = AllocAt::Bytes3To4, .fixedLength = 0, .fieldAt = 4,
+    ReplyRule{.opcode = 0x12,
+              .alloc = AllocAt::Bytes3To4,
+              .fixedLength = 0,
+              .fieldAt = 4,
               .fieldBytes = 1}, // INQUIRY: additional length (SPC-4 6.4.2)
-    ReplyRule{.opcode = 0x1B, .alloc = AllocAt::None, .fixedLength = 0, .fieldAt = 0,
+    ReplyRule{.opcode = 0x1B,
+              .alloc = AllocAt::None,
+              .fixedLength = 0,
+              .fieldAt = 0,
               .fieldBytes = 0}, // START STOP UNIT: no data
-    ReplyRule{.opcode = 0x25, .alloc = AllocAt::None, .fixedLength = 8, .fieldAt = 0,
+    ReplyRule{.opcode = 0x25,
+              .alloc = AllocAt::None,
+              .fixedLength = 8,
+              .fieldAt = 0,
               .fieldBytes = 0}, // READ CAPACITY: address and block length (SBC-3 5.15)
-    ReplyRule{.opcode = 0x43, .alloc = AllocAt::Bytes7To8, .fixedLength = 0, .fieldAt = 0,
+    ReplyRule{.opcode = 0x43,
+              .alloc = AllocAt::Bytes7To8,
+              .fixedLength = 0,
+              .fieldAt = 0,
               .fieldBytes = 2}, // READ TOC: TOC data length (MMC-5 6.33.3)
 };
 
-const ReplyRule *FindReply(uint8_t opcode) {
+const ReplyRule *FindReply(uint8_t opcode)
+{
     for (const ReplyRule &rule : kReplies)
-        if (rule.opcode == opcode) return &rule;
+        if (rule.opcode == opcode)
+            return &rule;
     return nullptr;
 }
 
-uint32_t AllocationLength(const ReplyRule &rule, const uint8_t *command, uint16_t commandLength) {
+uint32_t AllocationLength(const ReplyRule &rule, const uint8_t *command, uint16_t commandLength)
+{
     switch (rule.alloc) {
-    case AllocAt::None: return rule.fixedLength;
-    case AllocAt::Byte4: return commandLength > 4 ? command[4] : 0;
-    case AllocAt::Bytes3To4: return commandLength > 4 ? Be16(command + 3) : 0;
-    case AllocAt::Bytes7To8: return commandLength > 8 ? Be16(command + 7) : 0;
+    case AllocAt::None:
+        return rule.fixedLength;
+    case AllocAt::Byte4:
+        return commandLength > 4 ? command[4] : 0;
+    case AllocAt::Bytes3To4:
+        return commandLength > 4 ? Be16(command + 3) : 0;
+    case AllocAt::Bytes7To8:
+        return commandLength > 8 ? Be16(command + 7) : 0;
     }
     return 0;
 }
 
 // ---- The backend ----------------------------------------------------------------
 
-bool SgioAccepts(const char *deviceName) {
+bool SgioAccepts(const char *deviceName)
+{
     // A regular file is a disc image for the virtual drive; every other name
     // is ours, and a name that is no drive is refused with its reason on open.
     return deviceName != nullptr && !twbase::IsRegularFile(deviceName);
 }
 
-int8_t SgioOpen(const char *deviceName, uint32_t unit, IOStdReq *request) {
+int8_t SgioOpen(const char *deviceName, uint32_t unit, IOStdReq *request)
+{
     const std::string path = SgioNodePath(deviceName ? deviceName : "", unit);
     const char *node = path.c_str();
 
@@ -158,15 +204,19 @@ int8_t SgioOpen(const char *deviceName, uint32_t unit, IOStdReq *request) {
     return 0;
 }
 
-void SgioClose(IOStdReq *request) {
+void SgioClose(IOStdReq *request)
+{
     SgioUnit *state = UnitOf(request);
-    if (state == nullptr) return;
-    if (state->fd >= 0) ::close(state->fd);
+    if (state == nullptr)
+        return;
+    if (state->fd >= 0)
+        ::close(state->fd);
     delete state;
     request->io_Unit = nullptr;
 }
 
-void SgioBeginIO(IOStdReq *request) {
+void SgioBeginIO(IOStdReq *request)
+{
     request->io_Actual = 0;
     SgioUnit *state = UnitOf(request);
     if (request->io_Command != HD_SCSICMD) {
@@ -184,7 +234,8 @@ void SgioBeginIO(IOStdReq *request) {
     cmd->scsi_CmdActual = 0;
     cmd->scsi_Status = 0;
     cmd->scsi_SenseActual = 0;
-    if (cmd->scsi_Command == nullptr || cmd->scsi_CmdLength == 0 || cmd->scsi_CmdLength > kLongestCommandBlock) {
+    if (cmd->scsi_Command == nullptr || cmd->scsi_CmdLength == 0 ||
+        cmd->scsi_CmdLength > kLongestCommandBlock) {
         request->io_Error = IOERR_BADLENGTH;
         return;
     }
@@ -194,7 +245,7 @@ void SgioBeginIO(IOStdReq *request) {
     const bool hasSense = (cmd->scsi_Flags & SCSIF_AUTOSENSE) != 0 && cmd->scsi_SenseData != nullptr &&
                           cmd->scsi_SenseLength > 0;
 
-    sg_io_hdr_t hdr {};
+    sg_io_hdr_t hdr{};
     hdr.interface_id = 'S';
     hdr.dxfer_direction = direction;
     hdr.cmd_len = static_cast<unsigned char>(cmd->scsi_CmdLength);
@@ -250,29 +301,42 @@ constexpr DeviceBackend kSgioBackend{
 
 } // namespace
 
-const DeviceBackend *SgioBackend(void) { return &kSgioBackend; }
+const DeviceBackend *SgioBackend(void)
+{
+    return &kSgioBackend;
+}
 
-int SgioDirection(uint8_t scsiFlags, const uint8_t *data, uint32_t length) {
-    if (data == nullptr || length == 0) return SG_DXFER_NONE;
+int SgioDirection(uint8_t scsiFlags, const uint8_t *data, uint32_t length)
+{
+    if (data == nullptr || length == 0)
+        return SG_DXFER_NONE;
     return (scsiFlags & SCSIF_READ) != 0 ? SG_DXFER_FROM_DEV : SG_DXFER_TO_DEV;
 }
 
-uint32_t SgioTimeoutMs(const uint8_t *command, uint16_t commandLength) {
-    if (command == nullptr || commandLength == 0) return kDefaultTimeoutMs;
+uint32_t SgioTimeoutMs(const uint8_t *command, uint16_t commandLength)
+{
+    if (command == nullptr || commandLength == 0)
+        return kDefaultTimeoutMs;
     for (const TimeoutRule &rule : kTimeouts)
-        if (rule.opcode == command[0]) return rule.ms;
+        if (rule.opcode == command[0])
+            return rule.ms;
     return kDefaultTimeoutMs;
 }
 
-uint32_t SgioCarried(const uint8_t *command, uint16_t commandLength, const uint8_t *data,
-                     uint32_t length, int32_t resid) {
-    if (data == nullptr || length == 0) return 0;
+uint32_t SgioCarried(const uint8_t *command, uint16_t commandLength, const uint8_t *data, uint32_t length,
+                     int32_t resid)
+{
+    if (data == nullptr || length == 0)
+        return 0;
     // The kernel's own count: a negative or oversized residual means nothing.
     uint32_t carried = length;
-    if (resid > 0) carried = static_cast<uint32_t>(resid) >= length ? 0 : length - static_cast<uint32_t>(resid);
-    if (command == nullptr || commandLength == 0) return carried;
+    if (resid > 0)
+        carried = static_cast<uint32_t>(resid) >= length ? 0 : length - static_cast<uint32_t>(resid);
+    if (command == nullptr || commandLength == 0)
+        return carried;
     const ReplyRule *rule = FindReply(command[0]);
-    if (rule == nullptr) return carried;
+    if (rule == nullptr)
+        return carried;
 
     const uint32_t allocation = AllocationLength(*rule, command, commandLength);
     carried = std::min(carried, allocation);
@@ -285,13 +349,16 @@ uint32_t SgioCarried(const uint8_t *command, uint16_t commandLength, const uint8
     return carried;
 }
 
-std::string SgioNodePath(std::string_view deviceName, uint32_t unit) {
+std::string SgioNodePath(std::string_view deviceName, uint32_t unit)
+{
     const std::string name(deviceName);
-    if (name.find('/') != std::string::npos || (!name.empty() && IsNode(name.c_str()))) return name;
+    if (name.find('/') != std::string::npos || (!name.empty() && IsNode(name.c_str())))
+        return name;
     return "/dev/sr" + std::to_string(unit);
 }
 
-void SgioSetSystemCalls(SgioOpenFn openFn, SgioIoctlFn ioctlFn) {
+void SgioSetSystemCalls(SgioOpenFn openFn, SgioIoctlFn ioctlFn)
+{
     sgioOpen = openFn != nullptr ? openFn : RealOpen;
     sgioIoctl = ioctlFn != nullptr ? ioctlFn : RealIoctl;
 }

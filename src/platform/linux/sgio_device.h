@@ -35,8 +35,8 @@ uint32_t SgioTimeoutMs(const uint8_t *command, uint16_t commandLength);
 // Bytes of a GOOD reply that count as carried: the kernel's count, cut to the
 // command's allocation length and to the reply's own length field where the
 // command has them (drives report a residual of 0 even when they sent less).
-uint32_t SgioCarried(const uint8_t *command, uint16_t commandLength, const uint8_t *data,
-                     uint32_t length, int32_t resid);
+uint32_t SgioCarried(const uint8_t *command, uint16_t commandLength, const uint8_t *data, uint32_t length,
+                     int32_t resid);
 
 // ---- Device names -------------------------------------------------------------
 

@@ -6,7 +6,8 @@
 #include "platform/linux/sgio_device.h"
 #include "platform/scsidisk.h"
 
-namespace {
+namespace
+{
 
 // Host adapter codes (host_status) and mid-level driver codes (driver_status)
 // of the Linux SCSI layer; the user-space headers do not carry them.
@@ -106,29 +107,41 @@ constexpr std::array kRules{
 };
 static_assert(kRules.back().when == When::Good, "the last row must catch everything");
 
-bool Matches(const Rule &rule, const SgioOutcome &o) {
+bool Matches(const Rule &rule, const SgioOutcome &o)
+{
     const int driverProblem = o.driverStatus & kDriverProblemMask;
     switch (rule.when) {
-    case When::IoctlErrno: return o.ioctlFailed && o.ioctlErrno == rule.value;
-    case When::IoctlOther: return o.ioctlFailed;
-    case When::HostStatus: return o.hostStatus == rule.value;
-    case When::HostOther: return o.hostStatus != 0;
-    case When::DriverStatus: return driverProblem == rule.value;
-    case When::DriverOther: return driverProblem != 0;
-    case When::DriverSense: return (o.driverStatus & rule.value) != 0;
+    case When::IoctlErrno:
+        return o.ioctlFailed && o.ioctlErrno == rule.value;
+    case When::IoctlOther:
+        return o.ioctlFailed;
+    case When::HostStatus:
+        return o.hostStatus == rule.value;
+    case When::HostOther:
+        return o.hostStatus != 0;
+    case When::DriverStatus:
+        return driverProblem == rule.value;
+    case When::DriverOther:
+        return driverProblem != 0;
+    case When::DriverSense:
+        return (o.driverStatus & rule.value) != 0;
     // Any non-zero byte is a failure: a vendor or reserved bit must not pass
     // for GOOD.
-    case When::StatusNotGood: return o.status != 0 || o.maskedStatus != 0;
-    case When::Good: return true;
+    case When::StatusNotGood:
+        return o.status != 0 || o.maskedStatus != 0;
+    case When::Good:
+        return true;
     }
     return true;
 }
 
 } // namespace
 
-int8_t SgioDeviceError(const SgioOutcome &outcome) {
+int8_t SgioDeviceError(const SgioOutcome &outcome)
+{
     for (const Rule &rule : kRules) {
-        if (Matches(rule, outcome)) return rule.ioError;
+        if (Matches(rule, outcome))
+            return rule.ioError;
     }
     return TDERR_NotSpecified;
 }

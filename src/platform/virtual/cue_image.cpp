@@ -16,7 +16,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "platform/base_internal.h"
+#include "platform/base/base_internal.h"
 #include "platform/virtual/disc_image.h"
 
 namespace

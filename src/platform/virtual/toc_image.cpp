@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/base_internal.h"
+#include "platform/base/base_internal.h"
 #include "platform/virtual/disc_image.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/base_internal.h"
+#include "platform/base/base_internal.h"
 #include "platform/devices.h"
 #include "platform/scsidisk.h"
 #include "platform/virtual/virtual_drive_state.h"

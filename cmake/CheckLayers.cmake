@@ -1,0 +1,32 @@
+# Fails when a source of src/ includes a folder above its own. Run as
+#   cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
+# Each folder may include itself and the folders before it in this list;
+# the platform includes only itself.
+set(TW_LAYERS platform catalog common config drive disc dbfile ui app)
+
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
+set(failures "")
+foreach(source IN LISTS sources)
+  string(REGEX MATCH "^[^/]+" folder "${source}")
+  list(FIND TW_LAYERS "${folder}" level)
+  if(level EQUAL -1)
+    string(APPEND failures "  ${source}: the folder ${folder} is no layer\n")
+    continue()
+  endif()
+  file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${line}")
+    if(NOT header MATCHES "/")
+      string(APPEND failures "  ${source}: \"${header}\" does not name its folder\n")
+      continue()
+    endif()
+    string(REGEX MATCH "^[^/]+" target "${header}")
+    list(FIND TW_LAYERS "${target}" target_level)
+    if(target_level EQUAL -1 OR target_level GREATER level)
+      string(APPEND failures "  ${source}: includes \"${header}\" from above\n")
+    endif()
+  endforeach()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "Includes that break the layers:\n${failures}")
+endif()

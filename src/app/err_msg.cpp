@@ -1,3 +1,0 @@
-#include "app/err_msg.h"
-
-char ErrMsg[kErrMsgSize];

@@ -1,0 +1,3 @@
+#include "catalog/err_msg.h"
+
+char ErrMsg[kErrMsgSize];

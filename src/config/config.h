@@ -1,0 +1,40 @@
+// The configured values: read once from the icon's tool types at start-up
+// (processToolTypes), then read by the windows (the drive to read, the
+// database root, Help) and by About.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// Text values point to built-in constants or into the icon's tool-type list
+// (the icon stays loaded).
+extern char *TTDeviceName;
+extern uint8_t TTUnit;
+extern char *TTDBasePathName;
+extern char *TTHelpViewer;
+extern char *TTHelpFile;
+
+// The name Trackwright was started by (at most 79 characters), for About.
+inline constexpr size_t kProgramNameSize = 80;
+extern char programName[kProgramNameSize];
+
+// The version shown by About, and the program file's version marker
+// ("$VER: trackwright 1.1 (<build date>) ...").
+inline constexpr const char *kVersionText = "1.1";
+extern const char versionTag[];
+
+// Tool-type keys, copied from the catalog at start-up (a longer translated
+// key keeps its first 31 characters).
+inline constexpr size_t kToolKeySize = 32;
+extern char DeviceName[kToolKeySize];
+extern char UnitNumber[kToolKeySize];
+extern char DBasePathName[kToolKeySize];
+extern char HelpViewer[kToolKeySize];
+extern char HelpFile[kToolKeySize];
+
+// Reads the configured values from a tool-type list; keys not found keep the
+// built-in values.
+int32_t processToolTypes(char **toolTypes);
+
+// Puts the configured values back to what they are when no icon was found
+// (tests; start-up starts from them).
+void ResetConfiguration(void);

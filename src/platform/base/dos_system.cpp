@@ -1,0 +1,65 @@
+// dos command execution: SystemTagList runs the line with /bin/sh -c and
+// waits for it. The line is the caller's, given to the shell as one
+// argument; nothing here splices it into another command.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/base/base_internal.h"
+#include "platform/dos.h"
+#include "platform/windowing_backend.h"
+
+extern char **environ;
+
+namespace
+{
+
+int32_t statusResult(int status)
+{
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status); // as the shell reports it: never 0
+    return -1;
+}
+
+} // namespace
+
+int32_t SystemTagList(const char *command, const TagItem * /*tags*/)
+{
+    if (!command) {
+        errno = EINVAL;
+        return -1;
+    }
+    // What the program printed so far comes before what the command prints.
+    std::fflush(nullptr);
+    char shell[] = "/bin/sh";
+    char dashC[] = "-c";
+    char *argv[] = {shell, dashC, const_cast<char *>(command), nullptr};
+    pid_t child = -1;
+    const int error = posix_spawn(&child, "/bin/sh", nullptr, nullptr, argv, environ);
+    if (error != 0) {
+        errno = error;
+        return -1;
+    }
+    int status = 0;
+    if (!WindowingConnected()) {
+        pid_t done;
+        while ((done = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+        }
+        return done == child ? statusResult(status) : -1;
+    }
+    // Keep the windows painted while the command runs.
+    for (;;) {
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child)
+            return statusResult(status);
+        if (done < 0 && errno != EINTR)
+            return -1;
+        twbase::PumpWindowingEvents();
+        twbase::SleepMilliseconds(twbase::kPumpIntervalMs);
+    }
+}

@@ -1,0 +1,106 @@
+// The base layer's test seams and the state behind them.
+#include <string>
+#include <vector>
+
+#include "platform/base/base_internal.h"
+#include "platform/test_seams.h"
+
+namespace
+{
+
+struct BaseSeams {
+    std::vector<std::string> failingLibraries;
+    int32_t allocationsLeft = -1; // -1: no limit
+    bool deviceOpenFails = false;
+    twbase::DelayHook delayHook = nullptr;
+    std::string programDir;
+    bool programDirSet = false;
+};
+
+BaseSeams &seams()
+{
+    static auto *state = new BaseSeams();
+    return *state;
+}
+
+} // namespace
+
+namespace twbase
+{
+
+bool LibraryOpenFails(const char *name)
+{
+    for (const auto &failing : seams().failingLibraries)
+        if (failing == name)
+            return true;
+    return false;
+}
+
+bool AllocationFails(void)
+{
+    int32_t &left = seams().allocationsLeft;
+    if (left < 0)
+        return false;
+    if (left == 0)
+        return true;
+    --left;
+    return false;
+}
+
+bool DeviceOpenFails(void)
+{
+    return seams().deviceOpenFails;
+}
+
+DelayHook CurrentDelayHook(void)
+{
+    return seams().delayHook;
+}
+
+const char *ProgramDirOverride(void)
+{
+    return seams().programDirSet ? seams().programDir.c_str() : nullptr;
+}
+
+} // namespace twbase
+
+void SeamFailLibrary(const char *name, bool fail)
+{
+    if (!name)
+        return;
+    auto &failing = seams().failingLibraries;
+    std::erase(failing, std::string(name));
+    if (fail)
+        failing.emplace_back(name);
+}
+
+void SeamFailAllocationAfter(int32_t count)
+{
+    seams().allocationsLeft = count < 0 ? -1 : count;
+}
+
+void SeamFailDeviceOpen(bool fail)
+{
+    seams().deviceOpenFails = fail;
+}
+
+void SeamSetDelayHook(void (*hook)(uint32_t ticks))
+{
+    seams().delayHook = hook;
+}
+
+void SeamSetProgramDir(const char *path)
+{
+    seams().programDirSet = path != nullptr;
+    seams().programDir = path ? path : "";
+    twbase::ForgetProgramDir();
+}
+
+void SeamResetBase(void)
+{
+    seams().failingLibraries.clear();
+    SeamFailAllocationAfter(-1);
+    SeamFailDeviceOpen(false);
+    SeamSetDelayHook(nullptr);
+    SeamSetProgramDir(nullptr);
+}

@@ -1,0 +1,137 @@
+// Save and Save To: the checks before a save, the path in the database tree,
+// and what a failed write tells the user.
+#include "ui/save_entry.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "catalog/catalog.h"
+#include "catalog/err_msg.h"
+#include "common/file_requester.h"
+#include "common/requesters.h"
+#include "common/string_functions.h"
+#include "common/tag_editing.h"
+#include "config/config.h"
+#include "dbfile/disc_entry.h"
+#include "dbfile/entry_writer.h"
+#include "disc/disc_info.h"
+#include "platform/asl.h"
+#include "ui/genre_chooser.h"
+#include "ui/main_window.h"
+
+char TempFilePath[kTempFilePathSize];
+
+namespace
+{
+constexpr size_t kSaveToNameSize = 32;
+// errno for a path that does not fit, shown in the file requester's text.
+constexpr int32_t kPathTooLong = ENAMETOOLONG;
+
+// Without a disc there is nothing to describe; then the first unconfirmed
+// field, in the order the window shows them. True when the save may go on.
+bool inputIsComplete(void)
+{
+    const CatalogMessage *missing = nullptr;
+    if (discInfo.outputDiskID == 0)
+        missing = &MSG_NEED_CD;
+    else if (gotArtistString == 0)
+        missing = &MSG_NEED_ARTIST;
+    else if (gotDiskTitleString == 0)
+        missing = &MSG_NEED_DISK_TITLE;
+    else if (gotDiskYear == 0)
+        missing = &MSG_NEED_YEAR;
+    if (missing == nullptr)
+        return true;
+    UserInfo(CMsg(MSG_USER_ERROR), CMsg(*missing));
+    return false;
+}
+
+void reportOpenFailure(const char *path, int32_t code)
+{
+    snprintf(ErrMsg, sizeof ErrMsg, CMsg(MSG_FILE_OPEN_FAILED), path, static_cast<int>(code));
+    UserInfo(ErrMsg, CMsg(MSG_INVALID_TOOLTYPE));
+}
+
+// A written entry needs fresh confirmations; a failed one keeps them for a retry.
+void writeEntryFile(char *path)
+{
+    const int32_t code = writeDataBaseFile(path);
+    if (code == 0)
+        resetForNextCD();
+    else
+        reportOpenFailure(path, code);
+}
+} // namespace
+
+int32_t BuildEntryPath(char *destination, size_t size, const char *root, const char *genre, uint32_t id)
+{
+    if (destination == nullptr || size == 0)
+        return -1;
+    if (root == nullptr)
+        root = "";
+    if (genre == nullptr)
+        genre = "";
+    // An empty root files the genre directory under the current directory.
+    const size_t rootLength = strlen(root);
+    const bool joined = rootLength == 0 || root[rootLength - 1] == ':' || root[rootLength - 1] == '/';
+    const int written =
+        snprintf(destination, size, joined ? "%s%s/%08" PRIx32 : "%s/%s/%08" PRIx32, root, genre, id);
+    if (written < 0 || static_cast<size_t>(written) >= size) {
+        // Never hand on a cut path: it would name another file.
+        destination[0] = '\0';
+        return -1;
+    }
+    return 0;
+}
+
+void resetForNextCD(void)
+{
+    gotArtistString = 0;
+    gotDiskTitleString = 0;
+    gotDiskYear = 0;
+}
+
+void writeDataBaseEntry(const char *root)
+{
+    if (getDiskCategory(DDBWnd) != 0)
+        StringNCopy(DiskCategory, CMsg(MSG_GENRE_JAZZ), kDiskCategorySize);
+
+    if (BuildEntryPath(TempFilePath, sizeof TempFilePath, root, DiskCategory, discInfo.outputDiskID) != 0) {
+        char shown[kTempFilePathSize];
+        snprintf(shown, sizeof shown, "%s/%s/%08" PRIx32, root != nullptr ? root : "", DiskCategory,
+                 discInfo.outputDiskID);
+        reportOpenFailure(shown, kPathTooLong);
+        return;
+    }
+
+    writeEntryFile(TempFilePath);
+}
+
+uint16_t SaveMI(void)
+{
+    if (inputIsComplete())
+        writeDataBaseEntry(TTDBasePathName);
+    return 1;
+}
+
+uint16_t SaveToMI(void)
+{
+    if (!inputIsComplete())
+        return 1;
+
+    char path[kFileReqPathSize] = {};
+    char name[kSaveToNameSize];
+    snprintf(name, sizeof name, "%08" PRIx32, discInfo.outputDiskID);
+    const uintptr_t previousFile = GetTagData(ASLFR_InitialFile, reinterpret_cast<uintptr_t>(""), FileTags);
+    SetTagItem(FileTags, ASLFR_TitleText, reinterpret_cast<uintptr_t>(CMsg(MSG_FILEREQ_SAVETO_TITLE)));
+    SetTagItem(FileTags, ASLFR_InitialFile, reinterpret_cast<uintptr_t>(name));
+
+    const int32_t chosen = FileReq(path, FileTags, sizeof path);
+    // The name buffer ends with this call: leave no pointer to it behind.
+    SetTagItem(FileTags, ASLFR_InitialFile, previousFile);
+    if (chosen > 0)
+        writeEntryFile(path);
+    return 1;
+}
