@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/scratch_dir.h"
 #include "app/startup.h"
 #include "catalog/catalog.h"
 #include "common/tag_editing.h"
@@ -19,6 +18,7 @@
 #include "platform/startup.h"
 #include "platform/test_seams.h"
 #include "platform/virtual/virtual_drive_faults.h"
+#include "support/scratch_dir.h"
 #include "ui/main_window.h"
 
 namespace

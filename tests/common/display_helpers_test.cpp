@@ -3,7 +3,7 @@
 #include "common/listview_buffers.h"
 #include "common/other_helpers.h"
 #include "platform/asl.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace
 {

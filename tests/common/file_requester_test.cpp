@@ -4,7 +4,7 @@
 #include "common/file_requester.h"
 #include "common/tag_editing.h"
 #include "platform/asl.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace
 {

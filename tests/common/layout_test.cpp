@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "common/layout.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace
 {

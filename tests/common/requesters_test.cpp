@@ -2,7 +2,7 @@
 
 #include "common/listview_buffers.h"
 #include "common/requesters.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace
 {

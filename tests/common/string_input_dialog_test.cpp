@@ -2,7 +2,7 @@
 
 #include "common/requesters.h"
 #include "common/string_input_dialog.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 // After the platform headers: Qt defines "signals" as a macro.
 #include <QTimer>

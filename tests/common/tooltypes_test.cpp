@@ -1,4 +1,4 @@
-#include "../support/scratch_dir.h"
+#include "support/scratch_dir.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <climits>
 
-#include "writer_fixture.h"
+#include "support/writer_fixture.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "writer_fixture.h"
+#include "support/writer_fixture.h"
 
 namespace
 {

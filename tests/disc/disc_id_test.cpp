@@ -7,7 +7,7 @@
 
 #include "disc/disc_info.h"
 #include "disc/toc_table.h"
-#include "toc_table_replies.h"
+#include "support/toc_replies.h"
 
 namespace
 {

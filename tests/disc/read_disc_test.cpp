@@ -7,7 +7,7 @@
 
 #include "disc/disc_info.h"
 #include "disc/read_disc.h"
-#include "drive/drive_fixture.h"
+#include "support/drive_fixture.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "disc/disc_info.h"
-#include "toc_table_replies.h"
+#include "support/toc_replies.h"
 
 namespace
 {

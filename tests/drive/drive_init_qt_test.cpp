@@ -4,13 +4,13 @@
 #include <string>
 
 #include "common/requesters.h"
-#include "common/window_fixture.h"
 #include "drive/drive_commands.h"
 #include "drive/drive_init.h"
 #include "drive/drive_output.h"
-#include "drive/drive_test_support.h"
 #include "drive/scsi_transport.h"
 #include "platform/virtual/virtual_drive_faults.h"
+#include "support/drive_support.h"
+#include "support/window_fixture.h"
 
 namespace
 {

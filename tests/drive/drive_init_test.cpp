@@ -6,8 +6,8 @@
 #include <string>
 
 #include "catalog/err_msg.h"
-#include "drive/drive_fixture.h"
 #include "drive/drive_init.h"
+#include "support/drive_fixture.h"
 
 namespace
 {

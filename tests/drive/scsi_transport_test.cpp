@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "drive/drive_fixture.h"
+#include "support/drive_fixture.h"
 
 namespace
 {

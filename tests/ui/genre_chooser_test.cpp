@@ -10,9 +10,9 @@
 #include "dbfile/disc_entry.h"
 #include "platform/exec.h"
 #include "platform/test_seams.h"
+#include "support/main_window_run.h"
 #include "ui/genre_chooser.h"
 #include "ui/main_window.h"
-#include "ui_support.h"
 
 // Qt last: its keyword macros would clash with the platform headers.
 #include <QTimer>

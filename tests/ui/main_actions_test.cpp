@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include "../support/scratch_dir.h"
 #include "catalog/catalog.h"
 #include "common/listview_buffers.h"
 #include "common/requesters.h"
@@ -16,9 +15,10 @@
 #include "platform/gadtools.h"
 #include "platform/test_seams.h"
 #include "platform/virtual/virtual_drive_faults.h"
+#include "support/main_window_run.h"
+#include "support/scratch_dir.h"
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
-#include "ui_support.h"
 
 namespace
 {

@@ -9,9 +9,9 @@
 #include "platform/gadtools.h"
 #include "platform/test_seams.h"
 #include "platform/virtual/virtual_drive_faults.h"
+#include "support/main_window_run.h"
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
-#include "ui_support.h"
 
 namespace
 {

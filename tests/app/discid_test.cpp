@@ -1,0 +1,252 @@
+// trackwright-discid against an independent computation of the identifier
+// (libcddb), on many generated tables of contents, and its cue-sheet, entry
+// file and failure behaviour.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include <cddb/cddb.h>
+
+#include "support/drive_support.h"
+
+namespace
+{
+
+using drivetest::ScratchDir;
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+std::string slurp(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string quoted(const std::string &s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+Outcome discid(const ScratchDir &dir, const std::string &args)
+{
+    const std::string out = dir.file("stdout"), err = dir.file("stderr");
+    const std::string command = quoted(TW_DISCID_EXE) + " " + args + " >" + quoted(out) + " 2>" + quoted(err);
+    const int raw = std::system(command.c_str());
+    return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+}
+
+struct Toc {
+    int first;
+    std::vector<uint32_t> starts; // frames with the lead-in
+    uint32_t leadOut;
+    std::string text() const
+    {
+        std::ostringstream s;
+        s << first << ' ' << first + static_cast<int>(starts.size()) - 1 << ' ' << leadOut;
+        for (uint32_t o : starts)
+            s << ' ' << o;
+        s << '\n';
+        return s.str();
+    }
+};
+
+// The identifier line as libcddb computes it.
+std::string cddbLine(const Toc &toc)
+{
+    cddb_disc_t *disc = cddb_disc_new();
+    for (uint32_t offset : toc.starts) {
+        cddb_track_t *track = cddb_track_new();
+        cddb_track_set_frame_offset(track, static_cast<int>(offset));
+        cddb_disc_add_track(disc, track);
+    }
+    cddb_disc_set_length(disc, toc.leadOut / 75);
+    cddb_disc_calc_discid(disc);
+    char id[16];
+    std::snprintf(id, sizeof id, "%08x", cddb_disc_get_discid(disc));
+    cddb_disc_destroy(disc);
+    std::ostringstream s;
+    s << id << ' ' << toc.starts.size();
+    for (uint32_t o : toc.starts)
+        s << ' ' << o;
+    s << ' ' << toc.leadOut / 75 << '\n';
+    return s.str();
+}
+
+// A disc of n tracks, each between minLength and maxLength frames long.
+Toc generate(std::mt19937 &random, int first, int n, uint32_t minLength, uint32_t maxLength,
+             uint32_t start = 150)
+{
+    std::uniform_int_distribution<uint32_t> length(minLength, maxLength);
+    Toc toc{first, {}, 0};
+    uint32_t at = start;
+    for (int i = 0; i < n; ++i) {
+        toc.starts.push_back(at);
+        at += length(random);
+    }
+    toc.leadOut = at;
+    return toc;
+}
+
+std::vector<std::pair<std::string, Toc>> generatedDiscs()
+{
+    std::mt19937 random(20261220);
+    std::vector<std::pair<std::string, Toc>> discs;
+    discs.emplace_back("three tracks", Toc{1, {150, 16612, 32627}, 49720});
+    discs.emplace_back("one track", Toc{1, {150}, 204760});
+    discs.emplace_back("99 tracks", generate(random, 1, 99, 75 * 20, 75 * 60));
+    discs.emplace_back("99 short tracks", generate(random, 1, 99, 75 * 4, 75 * 5));
+    discs.emplace_back("first track 5", generate(random, 5, 9, 75 * 120, 75 * 400));
+    discs.emplace_back("tracks 90 to 99", generate(random, 90, 10, 75 * 60, 75 * 300));
+    discs.emplace_back("over 90 minutes", generate(random, 1, 20, 75 * 280, 75 * 300));
+    discs.emplace_back("one 100-minute track", Toc{1, {150}, 150 + 100 * 4500});
+    discs.emplace_back("hidden first-track gap", generate(random, 1, 11, 75 * 100, 75 * 500, 33000));
+    discs.emplace_back("digit sum 255 and more", generate(random, 1, 60, 75 * 160, 75 * 170));
+    for (int i = 0; i < 80; ++i) {
+        const int n = std::uniform_int_distribution<int>(1, 99)(random);
+        const int first = std::uniform_int_distribution<int>(1, 100 - n)(random);
+        // Average track lengths from 5 s to over a minute a track past what fits 80 minutes.
+        const uint32_t longest = std::uniform_int_distribution<uint32_t>(75 * 5, 75 * 7200 / n)(random);
+        discs.emplace_back("random " + std::to_string(i),
+                           generate(random, first, n, 75 * 4, std::max(longest, 75u * 4)));
+    }
+    return discs;
+}
+
+TEST(Discid, AgreesWithLibcddbOnGeneratedDiscs)
+{
+    ScratchDir dir;
+    for (const auto &[name, toc] : generatedDiscs()) {
+        SCOPED_TRACE(name + ": " + toc.text());
+        const std::string image = dir.write("disc.toc", toc.text());
+        const Outcome run = discid(dir, quoted(image));
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, cddbLine(toc));
+    }
+}
+
+// The same disc as a cue sheet over one sparse data file.
+std::string cueSheetFor(const ScratchDir &dir, const Toc &toc)
+{
+    dir.sparse("disc.bin", toc.leadOut - 150);
+    std::ostringstream s;
+    s << "FILE \"disc.bin\" BINARY\n";
+    for (size_t i = 0; i < toc.starts.size(); ++i) {
+        const uint32_t f = toc.starts[i] - 150;
+        char line[64];
+        std::snprintf(line, sizeof line, "  TRACK %02zu AUDIO\n    INDEX 01 %02u:%02u:%02u\n", i + 1,
+                      f / 4500, f / 75 % 60, f % 75);
+        s << line;
+    }
+    return dir.write("disc.cue", s.str());
+}
+
+TEST(Discid, CueSheetPrintsWhatItsTocFilePrints)
+{
+    ScratchDir dir;
+    std::mt19937 random(7);
+    const std::vector<std::pair<std::string, Toc>> discs = {
+        {"three tracks", Toc{1, {150, 16612, 32627}, 49720}},
+        {"twelve tracks", generate(random, 1, 12, 75 * 150, 75 * 330)},
+        {"99 tracks", generate(random, 1, 99, 75 * 20, 75 * 55)},
+        {"pregap before track 1", generate(random, 1, 4, 75 * 200, 75 * 300, 150 + 75 * 3)},
+    };
+    for (const auto &[name, toc] : discs) {
+        SCOPED_TRACE(name);
+        const Outcome fromToc = discid(dir, quoted(dir.write("disc.toc", toc.text())));
+        const Outcome fromCue = discid(dir, quoted(cueSheetFor(dir, toc)));
+        EXPECT_EQ(fromToc.status, 0) << fromToc.err;
+        EXPECT_EQ(fromCue.status, 0) << fromCue.err;
+        EXPECT_EQ(fromCue.out, fromToc.out);
+        EXPECT_EQ(fromCue.out, cddbLine(toc));
+    }
+    // The sample sheet of the project, with its data file made here.
+    const std::string sheet =
+        dir.write("three-tracks.cue", slurp(drivetest::discsDir() + "/three-tracks.cue"));
+    dir.sparse("three-tracks.bin", 49720 - 150);
+    EXPECT_EQ(discid(dir, quoted(sheet)).out,
+              discid(dir, quoted(drivetest::discsDir() + "/three-tracks.toc")).out);
+}
+
+TEST(Discid, EntryFileOfTheDisc)
+{
+    ScratchDir dir;
+    const Outcome run = discid(dir, "--xmcd " + quoted(drivetest::discsDir() + "/three-tracks.toc"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> lines;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_GE(lines.size(), 31u);
+    EXPECT_EQ(lines[0], "# xcmd CD database file");
+    EXPECT_EQ(lines[9], "# Disk FileName:  \"Rock/13029403\"");
+    EXPECT_EQ(lines[13], "#       000150 minutes: 03; seconds: 41; frames: 37");
+    EXPECT_EQ(lines[15], "#       017025 minutes: 03; seconds: 47; frames: 68");
+    EXPECT_EQ(lines[17], "# Disc length: 662 seconds");
+    EXPECT_EQ(lines[19], "DISCID=13029403");
+    EXPECT_EQ(lines[20], "DTITLE= / ");
+    EXPECT_EQ(lines[21], "DYEAR=1900");
+    EXPECT_EQ(lines[22], "DGENRE=Rock");
+    EXPECT_EQ(lines[23], "TTITLE0=Title Not Supplied!");
+    EXPECT_EQ(lines.back(), "PLAYORDER=");
+    EXPECT_EQ(run.out.back(), '\n');
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(Discid, OptionsAndFailures)
+{
+    ScratchDir dir;
+    const std::string good = quoted(drivetest::discsDir() + "/three-tracks.toc");
+    const std::string broken = quoted(dir.write("broken.toc", "1 2 3\n"));
+    struct Case {
+        const char *name;
+        std::string args;
+        int status;
+        std::string out;         // exact, or "" for none
+        std::string errLastLine; // the last line of standard error, or "" for none
+    };
+    const Case cases[] = {
+        {"unit given", "--unit 3 " + good, 0, "13029403 3 150 16612 32627 662\n", ""},
+        {"unit joined", "--unit=255 " + good, 0, "13029403 3 150 16612 32627 662\n", ""},
+        {"after --", "-- " + good, 0, "13029403 3 150 16612 32627 662\n", ""},
+        {"no device", "", 2, "", "Try 'trackwright-discid --help' for more information."},
+        {"two devices", good + " " + good, 2, "", "Try 'trackwright-discid --help' for more information."},
+        {"unit out of range", "--unit 256 " + good, 2, "",
+         "Try 'trackwright-discid --help' for more information."},
+        {"unit not a number", "--unit x1 " + good, 2, "",
+         "Try 'trackwright-discid --help' for more information."},
+        {"unknown option", "--verbose " + good, 2, "",
+         "Try 'trackwright-discid --help' for more information."},
+        {"missing image", quoted(dir.file("nowhere.toc")), 1, "",
+         "trackwright-discid: cannot open '" + dir.file("nowhere.toc") + "' (unit 0)"},
+        {"broken image", broken, 1, "",
+         "trackwright-discid: cannot open '" + dir.file("broken.toc") + "' (unit 0)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = discid(dir, c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        std::string last = run.err;
+        if (!last.empty() && last.back() == '\n')
+            last.pop_back();
+        last = last.substr(last.rfind('\n') == std::string::npos ? 0 : last.rfind('\n') + 1);
+        EXPECT_EQ(last, c.errLastLine) << run.err;
+    }
+    const Outcome help = discid(dir, "--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: trackwright-discid [--unit N] [--xmcd] DEVICE\n", 0), 0u);
+}
+
+} // namespace
