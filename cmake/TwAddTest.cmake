@@ -46,7 +46,8 @@ function(tw_add_test target)
   set(environment ${TW_TEST_ENV} ${arg_ENV})
   # Labels and environment are set by a file of our own that ctest reads
   # after the discovered cases: gtest_discover_tests would flatten a
-  # property holding more than one value.
+  # property holding more than one value. (Cases with "[" or "]" in their
+  # names stay out of the list, so keep those out of test names.)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES
