@@ -35,7 +35,8 @@ constexpr const char *kUsage = "Usage: trackwright-discid [--unit N] [--xmcd] DE
                                "\n"
                                "DEVICE is a drive's device node (/dev/sr0, /dev/sg1), a disc image (a TOC\n"
                                "file or a cue sheet), or a device name such as a1ide.device, which stands\n"
-                               "for the drive /dev/sr<N>.\n"
+                               "for the drive /dev/sr<N>. A name that is neither an existing file nor such\n"
+                               "a device name is refused.\n"
                                "\n"
                                "  --unit N   unit number for a device name (0 to 255; default 0)\n"
                                "  --xmcd     print the xmcd entry file for the disc instead, with empty\n"
@@ -164,7 +165,7 @@ bool printEntryFile(void)
         const int32_t result = writeDataBaseFile(relative.data());
         UnLock(CurrentDir(previous));
         if (result == 0) {
-            if (FILE *in = std::fopen(file.c_str(), "rb")) {
+            if (FILE *in = OpenFileStream(file.c_str(), "rb")) {
                 char buffer[4096];
                 size_t got;
                 ok = true;
@@ -185,6 +186,22 @@ bool printEntryFile(void)
     return ok;
 }
 
+// A name the companion can serve: anything that exists (a drive's node, a
+// link to one, a disc image), or a device name such as a1ide.device, which
+// stands for /dev/sr<unit>. Any other name is a mistyped image or node
+// name, which must not fall back to the first drive.
+bool namesImageOrDrive(const char *name)
+{
+    if (BPTR lock = Lock(name, SHARED_LOCK)) {
+        UnLock(lock);
+        return true;
+    }
+    constexpr std::string_view kDeviceSuffix = ".device";
+    const std::string_view text(name);
+    return text.find('/') == std::string_view::npos && text.size() > kDeviceSuffix.size() &&
+           text.ends_with(kDeviceSuffix);
+}
+
 int discidMain(int argc, char **argv)
 {
     Options options;
@@ -195,6 +212,10 @@ int discidMain(int argc, char **argv)
     if (options.help) {
         std::fputs(kUsage, stdout);
         return 0;
+    }
+    if (!namesImageOrDrive(options.device)) {
+        std::fprintf(stderr, "%s: no such disc image or drive: '%s'\n", kProgram, options.device);
+        return kExitFailure;
     }
 
     OpenTrackwrightCatalog();

@@ -153,18 +153,25 @@ FILE *OpenFile(char *name, const char *mode)
         SetIoErr(EINVAL);
         return nullptr;
     }
-    char expanded[PATH_MAX];
-    if (!ExpandHomePath(trimmed, expanded, sizeof expanded)) {
-        SetIoErr(ENAMETOOLONG);
-        return nullptr;
-    }
-    return std::fopen(expanded, mode);
+    // Never blocks on a FIFO or a device, and opens nothing but a regular file.
+    return OpenFileStream(trimmed, mode);
 }
 
 int32_t writeDataBaseFile(char *path)
 {
     const char *trimmed = TrimmedOpenName(path);
     const int32_t code = trimmed == nullptr ? FailureCode() : WriteEntryFile(trimmed, path);
+    if (code != 0) {
+        std::fprintf(stderr, "File I/O ERROR #%d!\n", static_cast<int>(code));
+        SetIoErr(code);
+    }
+    return code;
+}
+
+int32_t checkEntryTarget(char *path)
+{
+    const char *trimmed = TrimmedOpenName(path);
+    const int32_t code = trimmed == nullptr ? FailureCode() : FileReplacementProblem(trimmed);
     if (code != 0) {
         std::fprintf(stderr, "File I/O ERROR #%d!\n", static_cast<int>(code));
         SetIoErr(code);

@@ -15,6 +15,13 @@
 // error. Directories are not created.
 int32_t writeDataBaseFile(char *path);
 
+// Whether writeDataBaseFile may replace what is at path, asked before anything
+// else about it: 0 when nothing is there or a regular file the user may
+// write. Otherwise the code the write would fail with (a device, FIFO or
+// socket, a directory, a protected file), after the same line on standard
+// error. Trims path in place as writeDataBaseFile does.
+int32_t checkEntryTarget(char *path);
+
 // The bare title of title row number row: strips the "<row>: " prefixes the
 // title editor put in front (repeated ones too) and nothing else, then trims
 // with TrimSpaces. Points into the same text; null for null.
@@ -22,6 +29,7 @@ char *massageTrackTitle(char *text, int32_t row);
 
 // Opens a stream on the trimmed name (see TrimSpaces) with a standard mode;
 // null for a null or empty name or mode (IoErr() then EINVAL) or a failed open.
+// Only a regular file is opened, and a FIFO or device never blocks the open.
 FILE *OpenFile(char *name, const char *mode);
 
 // For tests only: opens the stream the writer writes the temporary file

@@ -57,14 +57,26 @@ bool DeleteFile(const char *path); // a file, or an empty directory
 // temporary directory and writes its path into path; false when it cannot.
 bool MakeScratchDir(char *path, size_t size);
 
+// Opens a regular file as a stream (mode as for fopen) without ever blocking
+// on a FIFO or a device: anything but a regular file is refused, IoErr then
+// EISDIR for a directory and EINVAL for anything else. Null on failure.
+FILE *OpenFileStream(const char *path, const char *mode);
+
 // Replacing a file safely: the new content goes into a temporary file beside
 // the target, which takes the target's place only once it was completely
 // written, flushed to disc and closed. A crash or a full disc therefore never
 // leaves a truncated file or destroys the one that was there.
 struct FileReplacement;
 using ReplacementStreamOpener = FILE *(*)(int fd); // tests substitute the stream
+// 0 when target may be replaced: nothing is there, or a regular file this
+// process may write. Otherwise the error code an open would give (EACCES for
+// a protected file, EISDIR for a directory, EINVAL for a device, FIFO or
+// socket), and nothing may replace it.
+int32_t FileReplacementProblem(const char *target);
 // Opens the temporary file for target: a new file gets the mode a plain open
-// would give it, an existing one keeps its own. Null on failure, IoErr set.
+// would give it, an existing one keeps its own mode and, where this process
+// may give it, its owner. Null on failure, IoErr set; fails with FileReplacementProblem's code too.
+// Temporaries of the same target left behind by processes that no longer run are removed first.
 FileReplacement *BeginFileReplacement(const char *target, ReplacementStreamOpener opener = nullptr);
 FILE *FileReplacementStream(FileReplacement *replacement);
 // Flushes, syncs, closes and renames over the target: 0, or the (non-zero)

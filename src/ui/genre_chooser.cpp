@@ -3,6 +3,7 @@
 // except DiskCategory.
 #include <array>
 #include <cstring>
+#include <string_view>
 
 #include "catalog/catalog.h"
 #include "common/layout.h"
@@ -100,6 +101,18 @@ bool SameGenre(const char *category, const char *name)
 
 } // namespace
 
+const char *GenreName(const CatalogMessage &genre)
+{
+    // The name becomes a directory under the database root: a translation
+    // that would name another place (or none) is not used.
+    const char *name = CMsg(genre);
+    const size_t length = strnlen(name, kDiskCategorySize - 1);
+    const std::string_view stored(name, length);
+    if (length == 0 || stored == "." || stored == ".." || stored.find('/') != std::string_view::npos)
+        return genre.text;
+    return name;
+}
+
 Window *DBCWnd = nullptr;
 Gadget *DBCGList = nullptr;
 Gadget *DBCGadgets[2] = {};
@@ -115,7 +128,7 @@ int32_t GenreIndexOf(const char *name)
         return kJazzIndex;
     for (size_t i = 0; i < kGenres.size(); ++i) {
         // DiskCategory holds a catalog name, or the built-in one it started with.
-        if (SameGenre(name, CMsg(kGenres[i].name)) || SameGenre(name, kGenres[i].name.text))
+        if (SameGenre(name, GenreName(kGenres[i].name)) || SameGenre(name, kGenres[i].name.text))
             return static_cast<int32_t>(i);
     }
     return kJazzIndex;
@@ -248,7 +261,7 @@ uint16_t DiskCategoryMXClicked(uint16_t index)
     if (index >= kGenres.size())
         return kContinue; // no such entry: nothing to store
     GT_SetGadgetAttrs(DBCGadgets[0], DBCWnd, nullptr, GTMX_Active, index, TAG_DONE);
-    StringNCopy(DiskCategory, CMsg(kGenres[index].name), kDiskCategorySize);
+    StringNCopy(DiskCategory, GenreName(kGenres[index].name), kDiskCategorySize);
     return kContinue;
 }
 

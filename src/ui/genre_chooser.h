@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "catalog/catalog.h"
 #include "platform/gadtools.h"
 #include "platform/intuition.h"
 
@@ -29,6 +30,10 @@ uint16_t DoneBtClicked(uint16_t code);
 uint16_t DBCVanillaKey(uint16_t code);
 uint16_t DBCCloseWindow(void);
 void IntuiTextRender(void);
+
+// The genre name stored for a genre message: the catalog's text, or the
+// built-in one when the translation is empty, "." or "..", or holds a "/".
+const char *GenreName(const CatalogMessage &genre);
 
 // The radio entry that shows DiskCategory (Jazz when it names none of the genres).
 int32_t GenreIndexOf(const char *name);

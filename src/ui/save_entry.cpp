@@ -57,7 +57,10 @@ void reportOpenFailure(const char *path, int32_t code)
 // A written entry needs fresh confirmations; a failed one keeps them for a retry.
 void writeEntryFile(char *path)
 {
-    const int32_t code = writeDataBaseFile(path);
+    // What may not be replaced is refused before anything is asked or written.
+    int32_t code = checkEntryTarget(path);
+    if (code == 0)
+        code = writeDataBaseFile(path);
     if (code == 0)
         resetForNextCD();
     else
@@ -96,7 +99,7 @@ void resetForNextCD(void)
 void writeDataBaseEntry(const char *root)
 {
     if (getDiskCategory(DDBWnd) != 0)
-        StringNCopy(DiskCategory, CMsg(MSG_GENRE_JAZZ), kDiskCategorySize);
+        StringNCopy(DiskCategory, GenreName(MSG_GENRE_JAZZ), kDiskCategorySize);
 
     if (BuildEntryPath(TempFilePath, sizeof TempFilePath, root, DiskCategory, discInfo.outputDiskID) != 0) {
         char shown[kTempFilePathSize];

@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -42,7 +43,9 @@ std::string quoted(const std::string &s)
 Outcome discid(const ScratchDir &dir, const std::string &args)
 {
     const std::string out = dir.file("stdout"), err = dir.file("stderr");
-    const std::string command = quoted(TW_DISCID_EXE) + " " + args + " >" + quoted(out) + " 2>" + quoted(err);
+    // Bounded: a run that waited on a FIFO would otherwise hold the suite.
+    const std::string command =
+        "timeout 10 " + quoted(TW_DISCID_EXE) + " " + args + " >" + quoted(out) + " 2>" + quoted(err);
     const int raw = std::system(command.c_str());
     return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
 }
@@ -209,6 +212,10 @@ TEST(Discid, OptionsAndFailures)
     ScratchDir dir;
     const std::string good = quoted(drivetest::discsDir() + "/three-tracks.toc");
     const std::string broken = quoted(dir.write("broken.toc", "1 2 3\n"));
+    // A cue sheet whose data file is a FIFO: refused at once, not waited on.
+    const std::string fifoCue =
+        dir.write("fifo.cue", "FILE \"pipe\" BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n");
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
     struct Case {
         const char *name;
         std::string args;
@@ -229,7 +236,12 @@ TEST(Discid, OptionsAndFailures)
         {"unknown option", "--verbose " + good, 2, "",
          "Try 'trackwright-discid --help' for more information."},
         {"missing image", quoted(dir.file("nowhere.toc")), 1, "",
-         "trackwright-discid: cannot open '" + dir.file("nowhere.toc") + "' (unit 0)"},
+         "trackwright-discid: no such disc image or drive: '" + dir.file("nowhere.toc") + "'"},
+        // A mistyped image name is no drive: it must not fall back to /dev/sr0.
+        {"mistyped name", "sample.tco", 1, "",
+         "trackwright-discid: no such disc image or drive: 'sample.tco'"},
+        {"fifo data file", "--unit 0 " + quoted(fifoCue), 1, "",
+         "trackwright-discid: cannot open '" + fifoCue + "' (unit 0)"},
         {"broken image", broken, 1, "",
          "trackwright-discid: cannot open '" + dir.file("broken.toc") + "' (unit 0)"},
     };

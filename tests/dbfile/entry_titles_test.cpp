@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
+
+#include "support/scratch_dir.h"
 
 #include "common/string_functions.h"
 #include "dbfile/entry_writer.h"
@@ -100,15 +103,21 @@ TEST(TrimSpacesNull, NullGivesNull)
 TEST(OpenFile, RefusesMissingNamesAndModes)
 {
     char empty[] = "";
-    char name[] = "/dev/null  ";
+    testsupport::ScratchDir dir;
+    std::string text = dir.file("entry") + "  ";
+    char *name = text.data();
     EXPECT_EQ(OpenFile(nullptr, "w"), nullptr);
     EXPECT_EQ(OpenFile(empty, "w"), nullptr);
     EXPECT_EQ(OpenFile(name, nullptr), nullptr);
     EXPECT_EQ(OpenFile(name, ""), nullptr);
     FILE *stream = OpenFile(name, "w");
     ASSERT_NE(stream, nullptr);
-    EXPECT_STREQ(name, "/dev/null");
+    EXPECT_EQ(std::string(name), dir.file("entry"));
     std::fclose(stream);
+    // Nothing but a regular file is opened, and a device never blocks it.
+    char device[] = "/dev/null";
+    EXPECT_EQ(OpenFile(device, "w"), nullptr);
+    EXPECT_EQ(IoErr(), EINVAL);
 }
 
 } // namespace

@@ -27,6 +27,13 @@ bool IsRegularFile(const char *path);
 // Reads a whole regular file of at most limit bytes into out. False with
 // errno set when it cannot be opened or read, is no regular file (EISDIR,
 // EINVAL) or is larger than limit (EFBIG).
+// Opens path for reading (flags O_RDONLY, plus any creation flags) without
+// blocking, whatever it names; -1 with errno set when it cannot be opened or
+// is no regular file (EISDIR for a directory, EINVAL for anything else).
+int OpenRegularFile(const char *path, int flags);
+// True for the codes OpenRegularFile and ReadSmallFile give a file that is
+// no regular file.
+bool IsNotRegularFileError(int code);
 bool ReadSmallFile(const char *path, size_t limit, std::vector<char> &out);
 
 // How often a blocked call lets the windowing backend run.

@@ -1,5 +1,7 @@
 // dos: directories, files and the safe replacement of a file.
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/base_internal.h"
@@ -61,6 +65,73 @@ bool TemporaryNameBeside(const char *target, char *temporary, size_t size)
     return written >= 0 && static_cast<size_t>(written) < size;
 }
 
+// The owner and mode of the target, where it exists, for its replacement:
+// the owner as far as this process may give it (the group alone when the
+// user is no longer permitted), then the mode, which chown may have cut.
+void KeepOwnerAndMode(int fd, const char *target)
+{
+    const mode_t mode = ReplacementMode(target);
+    struct stat existing {
+    };
+    if (stat(target, &existing) == 0 && S_ISREG(existing.st_mode)) {
+        if (fchown(fd, existing.st_uid, existing.st_gid) != 0)
+            (void)fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
+    }
+    // Permissions are best effort: some file systems refuse fchmod.
+    (void)fchmod(fd, mode);
+}
+
+// The temporary file of pattern ("....XXXXXX"), created and locked. Each
+// temporary is locked for as long as its process may still rename it, so a
+// temporary nobody holds a lock on was left by a process that ended.
+int MakeLockedTemporary(const char *pattern, char *temporary, size_t size)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::snprintf(temporary, size, "%s", pattern);
+        errno = 0;
+        const int fd = mkostemp(temporary, O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        struct stat st {
+        };
+        // Another save may have taken it for stale before it was locked.
+        if (flock(fd, LOCK_EX) == 0 && fstat(fd, &st) == 0 && st.st_nlink > 0)
+            return fd;
+        close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+// Removes the temporaries of pattern that no process holds: those left by a
+// save that was killed. Best effort; a save goes on whatever happens here.
+void RemoveStaleTemporaries(const char *pattern)
+{
+    const char *slash = std::strrchr(pattern, '/');
+    const std::string directory = slash != nullptr ? std::string(pattern, slash + 1) : std::string();
+    const std::string_view prefix(slash != nullptr ? slash + 1 : pattern,
+                                  std::strlen(slash != nullptr ? slash + 1 : pattern) - 6);
+    DIR *dir = opendir(directory.empty() ? "." : directory.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent *entry = readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix))
+            continue;
+        const std::string path = directory + std::string(name);
+        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held {
+        }, named{};
+        if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            unlink(path.c_str());
+        close(fd);
+    }
+    closedir(dir);
+}
+
 FILE *OpenWithFdopen(int fd)
 {
     return fdopen(fd, "w");
@@ -78,11 +149,18 @@ bool IsRegularFile(const char *path)
     return stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool ReadSmallFile(const char *path, size_t limit, std::vector<char> &out)
+bool IsNotRegularFileError(int code)
 {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    return code == EISDIR || code == EINVAL;
+}
+
+int OpenRegularFile(const char *path, int flags)
+{
+    // Non-blocking, so that a FIFO or a device cannot hold the open; the
+    // type is then checked on what was opened, not on the name.
+    const int fd = open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0)
-        return false;
+        return -1;
     struct stat st {
     };
     int error = 0;
@@ -90,6 +168,26 @@ bool ReadSmallFile(const char *path, size_t limit, std::vector<char> &out)
         error = errno;
     else if (!S_ISREG(st.st_mode))
         error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        error = errno;
+    if (error) {
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+bool ReadSmallFile(const char *path, size_t limit, std::vector<char> &out)
+{
+    const int fd = OpenRegularFile(path, O_RDONLY);
+    if (fd < 0)
+        return false;
+    struct stat st {
+    };
+    int error = 0;
+    if (fstat(fd, &st) != 0)
+        error = errno;
     else if (static_cast<uint64_t>(st.st_size) > limit)
         error = EFBIG;
     if (error) {
@@ -123,13 +221,6 @@ bool ReadSmallFile(const char *path, size_t limit, std::vector<char> &out)
 }
 
 } // namespace twbase
-
-struct FileReplacement {
-    int fd;
-    FILE *stream;
-    char target[PATH_MAX];
-    char temporary[PATH_MAX];
-};
 
 // IoErr reads errno, so a failed system call below has set it already.
 
@@ -168,6 +259,60 @@ bool MakeScratchDir(char *path, size_t size)
     return true;
 }
 
+struct FileReplacement {
+    int fd;       // the temporary file, locked until it is renamed or removed
+    FILE *stream; // writes through a duplicate of fd
+    char target[PATH_MAX];
+    char temporary[PATH_MAX];
+};
+
+FILE *OpenFileStream(const char *path, const char *mode)
+{
+    char expanded[PATH_MAX];
+    if (!Expand(path, expanded, sizeof expanded))
+        return nullptr;
+    if (mode == nullptr || (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a')) {
+        SetIoErr(EINVAL);
+        return nullptr;
+    }
+    const bool update = std::strchr(mode, '+') != nullptr;
+    int flags = update ? O_RDWR : (mode[0] == 'r' ? O_RDONLY : O_WRONLY);
+    if (mode[0] == 'w')
+        flags |= O_CREAT | O_TRUNC;
+    else if (mode[0] == 'a')
+        flags |= O_CREAT | O_APPEND;
+    const int fd = twbase::OpenRegularFile(expanded, flags);
+    if (fd < 0)
+        return nullptr;
+    FILE *stream = fdopen(fd, mode);
+    if (stream == nullptr) {
+        const int32_t code = FailureCode();
+        close(fd);
+        SetIoErr(code);
+    }
+    return stream;
+}
+
+int32_t FileReplacementProblem(const char *target)
+{
+    char expanded[PATH_MAX];
+    if (!Expand(target, expanded, sizeof expanded))
+        return IoErr();
+    struct stat existing {
+    };
+    // Nothing there (or a path that cannot be looked at): the open of the
+    // temporary file tells what is wrong, if anything.
+    if (stat(expanded, &existing) != 0)
+        return 0;
+    if (S_ISDIR(existing.st_mode))
+        return EISDIR;
+    if (!S_ISREG(existing.st_mode))
+        return EINVAL; // a device, FIFO or socket is never replaced by a file
+    if (faccessat(AT_FDCWD, expanded, W_OK, AT_EACCESS) != 0)
+        return FailureCode();
+    return 0;
+}
+
 FileReplacement *BeginFileReplacement(const char *target, ReplacementStreamOpener opener)
 {
     auto *replacement = new (std::nothrow) FileReplacement{};
@@ -179,27 +324,34 @@ FileReplacement *BeginFileReplacement(const char *target, ReplacementStreamOpene
         delete replacement;
         return nullptr;
     }
-    if (!TemporaryNameBeside(replacement->target, replacement->temporary, sizeof replacement->temporary)) {
+    if (const int32_t problem = FileReplacementProblem(replacement->target); problem != 0) {
+        delete replacement;
+        SetIoErr(problem);
+        return nullptr;
+    }
+    char pattern[PATH_MAX];
+    if (!TemporaryNameBeside(replacement->target, pattern, sizeof pattern)) {
         SetIoErr(ENAMETOOLONG);
         delete replacement;
         return nullptr;
     }
-    const mode_t mode = ReplacementMode(replacement->target);
-    errno = 0;
-    replacement->fd = mkstemp(replacement->temporary);
+    RemoveStaleTemporaries(pattern);
+    replacement->fd = MakeLockedTemporary(pattern, replacement->temporary, sizeof replacement->temporary);
     if (replacement->fd < 0) {
         SetIoErr(FailureCode());
         delete replacement;
         return nullptr;
     }
-    // Permissions are best effort: some file systems refuse fchmod.
-    (void)fchmod(replacement->fd, mode);
+    KeepOwnerAndMode(replacement->fd, replacement->target);
     errno = 0;
-    replacement->stream = (opener != nullptr ? opener : OpenWithFdopen)(replacement->fd);
+    const int streamFd = dup(replacement->fd);
+    replacement->stream = streamFd < 0 ? nullptr : (opener != nullptr ? opener : OpenWithFdopen)(streamFd);
     if (replacement->stream == nullptr) {
         const int32_t code = FailureCode();
-        close(replacement->fd);
+        if (streamFd >= 0)
+            close(streamFd);
         unlink(replacement->temporary);
+        close(replacement->fd);
         delete replacement;
         SetIoErr(code);
         return nullptr;
@@ -226,6 +378,9 @@ int32_t CommitFileReplacement(FileReplacement *replacement)
     errno = 0;
     if (std::fclose(replacement->stream) != 0 && code == 0)
         code = FailureCode();
+    // What is at the target may have changed while the entry was written.
+    if (code == 0)
+        code = FileReplacementProblem(replacement->target);
     errno = 0;
     if (code == 0 && std::rename(replacement->temporary, replacement->target) != 0)
         code = FailureCode();
@@ -233,6 +388,7 @@ int32_t CommitFileReplacement(FileReplacement *replacement)
         unlink(replacement->temporary);
         SetIoErr(code);
     }
+    close(replacement->fd); // releases the lock only now, after the rename
     delete replacement;
     return code;
 }
@@ -243,5 +399,6 @@ void AbandonFileReplacement(FileReplacement *replacement)
         return;
     std::fclose(replacement->stream);
     unlink(replacement->temporary);
+    close(replacement->fd);
     delete replacement;
 }

@@ -1,6 +1,7 @@
 // icon: "<name>.info" text files, one KEY=value tool type a line.
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -57,6 +58,10 @@ DiskObject *GetDiskObject(const char *name)
         return nullptr;
     }
     if (!twbase::ReadSmallFile(path, kMaxIconSize, icon->text)) {
+        const int error = errno;
+        if (twbase::IsNotRegularFileError(error))
+            std::fprintf(stderr, "Icon %s is not a regular file and is not used\n", path);
+        errno = error;
         delete icon;
         return nullptr;
     }

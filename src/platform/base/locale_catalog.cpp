@@ -141,8 +141,11 @@ Catalog *openForLanguage(const std::string &language, const char *name)
     for (const auto &directory : directories) {
         const std::string path = directory + language + "/" + name;
         std::vector<char> bytes;
-        if (!twbase::ReadSmallFile(path.c_str(), kMaxCatalogSize, bytes))
+        if (!twbase::ReadSmallFile(path.c_str(), kMaxCatalogSize, bytes)) {
+            if (twbase::IsNotRegularFileError(errno))
+                std::fprintf(stderr, "Catalog %s is not a regular file and is not used\n", path.c_str());
             continue;
+        }
         if (Catalog *catalog = loadCatalog(std::move(bytes)))
             return catalog;
         std::fprintf(stderr, "Catalog %s is damaged and is not used\n", path.c_str());

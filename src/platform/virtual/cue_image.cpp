@@ -6,13 +6,23 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include <libcue.h>
 
+// The leak checker is told to ignore libcue's own leaks; GCC says it runs
+// AddressSanitizer with __SANITIZE_ADDRESS__, clang through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define TW_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define TW_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(TW_LEAK_CHECKED)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -90,9 +100,18 @@ bool waveDataLength(FILE *file, uint64_t *length, std::string *problem)
 // The frames one data file holds on the disc.
 bool fileFrames(const std::string &path, bool wave, uint32_t *frames, std::string *problem)
 {
-    FILE *file = std::fopen(path.c_str(), "rb");
+    // Opened so that a FIFO or a device cannot hold the reader, and refused
+    // by what was opened unless it is a regular file.
+    const int fd = twbase::OpenRegularFile(path.c_str(), O_RDONLY);
+    FILE *file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
     if (!file) {
-        *problem = "data file '" + path + "' cannot be read: " + std::strerror(errno);
+        const int error = errno;
+        if (fd >= 0)
+            close(fd);
+        *problem =
+            "data file '" + path + "' " +
+            (twbase::IsNotRegularFileError(error) ? std::string("is not a regular file")
+                                                  : std::string("cannot be read: ") + std::strerror(error));
         return false;
     }
     uint64_t bytes = 0;
@@ -105,9 +124,9 @@ bool fileFrames(const std::string &path, bool wave, uint32_t *frames, std::strin
     } else {
         struct stat st {
         };
-        ok = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
+        ok = fstat(fileno(file), &st) == 0;
         if (!ok)
-            *problem = "data file '" + path + "' is not a regular file";
+            *problem = "data file '" + path + "' cannot be read: " + std::strerror(errno);
         bytes = static_cast<uint64_t>(st.st_size);
     }
     std::fclose(file);
@@ -161,6 +180,26 @@ std::vector<FileEntry> fileLines(const std::string &text)
     return files;
 }
 
+// The TRACK lines of the sheet. libcue keeps at most 99 tracks and lets each
+// further one overwrite the last, saying so only on standard error, so a
+// sheet with more is caught by counting them here.
+size_t trackLines(const std::string &text)
+{
+    size_t count = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t eol = text.find('\n', pos);
+        if (eol == std::string::npos)
+            eol = text.size();
+        const size_t start = text.find_first_not_of(" \t", pos);
+        if (start < eol && eol - start > 5 && strncasecmp(text.c_str() + start, "TRACK", 5) == 0 &&
+            (text[start + 5] == ' ' || text[start + 5] == '\t'))
+            ++count;
+        pos = eol + 1;
+    }
+    return count;
+}
+
 std::string unquote(std::string name)
 {
     size_t a = name.find_first_not_of(" \t");
@@ -179,21 +218,27 @@ bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
     std::vector<char> bytes;
     if (!twbase::ReadSmallFile(path, kMaxCueSheet, bytes)) {
         *problem = errno == EFBIG ? std::string("too large for a cue sheet")
-                                  : std::string("cannot be read: ") + std::strerror(errno);
+                   : twbase::IsNotRegularFileError(errno)
+                       ? std::string("is not a regular file")
+                       : std::string("cannot be read: ") + std::strerror(errno);
         return false;
     }
     const std::string text(bytes.data(), bytes.size());
+    if (trackLines(text) > 99) {
+        *problem = "the cue sheet names more than 99 tracks";
+        return false;
+    }
 
     Cd *cd = nullptr;
     {
         QuietStderr quiet;
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TW_LEAK_CHECKED)
         // libcue drops its half-built disc when a sheet fails to parse; that
         // small leak is the library's, not ours.
         __lsan_disable();
 #endif
         cd = cue_parse_string(text.c_str());
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TW_LEAK_CHECKED)
         __lsan_enable();
 #endif
     }

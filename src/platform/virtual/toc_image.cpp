@@ -154,7 +154,9 @@ bool LoadDiscImage(const char *path, VirtualDisc *disc, std::string *problem)
     std::vector<char> text;
     if (!twbase::ReadSmallFile(path, kMaxTocFile, text)) {
         *problem = errno == EFBIG ? std::string("too large for a TOC file")
-                                  : std::string("cannot be read: ") + std::strerror(errno);
+                   : twbase::IsNotRegularFileError(errno)
+                       ? std::string("is not a regular file")
+                       : std::string("cannot be read: ") + std::strerror(errno);
         return false;
     }
     return ParseTocText(std::string_view(text.data(), text.size()), disc, problem);

@@ -1,11 +1,14 @@
 // icon: tool types read from "<name>.info" text files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
 #include "platform/icon.h"
 #include "support/base_fixture.h"
+#include "support/hang_guard.h"
 
 namespace
 {
@@ -106,6 +109,22 @@ TEST_F(PlatformBaseIcon, RelativeNamesComeFromTheCurrentDirectoryAndTildeFromHom
     ASSERT_NE(home, nullptr);
     EXPECT_STREQ(FindToolType(home->do_ToolTypes, "UNITNUMBER"), "4");
     FreeDiskObject(home);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(PlatformBaseIcon, AnIconThatIsNoRegularFileIsRefusedWithOneLine)
+{
+    testsupport::HangGuard guard;
+    basetest::ScratchDir dir;
+    ASSERT_EQ(mkfifo(dir.file("piped.info").c_str(), 0600), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(GetDiskObject(dir.file("piped").c_str()), nullptr);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Icon " + dir.file("piped.info") + " is not a regular file and is not used\n");
 }
 
 } // namespace

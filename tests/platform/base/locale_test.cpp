@@ -1,6 +1,8 @@
 // locale: the user's language search, the MO-file reader and text lookup.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include "catalog/messages.h"
 #include "platform/locale.h"
 #include "support/base_fixture.h"
+#include "support/hang_guard.h"
 
 namespace
 {
@@ -266,6 +269,33 @@ TEST_F(PlatformBaseLocale, BuiltGermanCatalogBesideTheProgramTranslatesEveryMess
     for (const CatalogMessage &m : kAllMessages)
         EXPECT_NE(GetCatalogStr(catalog, m.number, m.text), m.text) << m.number << ": " << m.text;
     CloseCatalog(catalog);
+}
+
+} // namespace
+
+namespace
+{
+
+// A catalog that is a FIFO would hold the start-up for ever; it is refused
+// with one line, and the built-in texts stand.
+TEST_F(PlatformBaseLocale, ACatalogThatIsNoRegularFileMeansTheBuiltInTexts)
+{
+    testsupport::HangGuard guard;
+    basetest::ScratchDir dir;
+    std::filesystem::create_directories(dir.file("catalogs/de"));
+    ASSERT_EQ(mkfifo(dir.file("catalogs/de/Tonearm.catalog").c_str(), 0600), 0);
+    SeamSetProgramDir(dir.path().c_str());
+    basetest::EnvGuard env;
+    applyLanguages(env, {.language = "de"});
+    ::testing::internal::CaptureStderr();
+    Catalog *catalog = openTonearm();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(catalog, nullptr);
+    CloseCatalog(catalog);
+    EXPECT_NE(err.find("Catalog " + dir.file("catalogs/de/Tonearm.catalog") +
+                       " is not a regular file and is not used\n"),
+              std::string::npos)
+        << err;
 }
 
 } // namespace

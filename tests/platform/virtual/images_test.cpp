@@ -1,11 +1,15 @@
 // Disc images: TOC files and cue sheets as the virtual drive reads them.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/virtual/disc_image.h"
 #include "support/drive_support.h"
+#include "support/hang_guard.h"
 
 namespace
 {
@@ -188,7 +192,10 @@ class CueSheetRefused : public testing::TestWithParam<BadCueCase>
 TEST_P(CueSheetRefused, NamesTheProblem)
 {
     const BadCueCase &c = GetParam();
+    testsupport::HangGuard guard;
     ScratchDir dir;
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    std::filesystem::create_directories(dir.file("folder"));
     dir.sparse("short.bin", 100);
     dir.sparse("empty.bin", 0);
     dir.write("fake.wav", std::string("RIFF\x10\0\0\0WAVEjunk", 16));
@@ -217,8 +224,63 @@ INSTANTIATE_TEST_SUITE_P(
                    "FILE \"short.bin\" BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n TRACK 02 AUDIO\n  "
                    "INDEX 01 00:02:00\n",
                    "track 2 starts beyond the end of its data file"},
+        BadCueCase{"BinaryDataFileIsAFifo", "FILE \"pipe\" BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n",
+                   "pipe' is not a regular file"},
+        BadCueCase{"WaveDataFileIsAFifo", "FILE \"pipe\" WAVE\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n",
+                   "pipe' is not a regular file"},
+        BadCueCase{"DataFileIsADirectory", "FILE \"folder\" BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n",
+                   "folder' is not a regular file"},
         BadCueCase{"EmptyDataFile", "FILE \"empty.bin\" BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n",
                    "track 1 starts beyond the end of its data file"}),
     [](const testing::TestParamInfo<BadCueCase> &row) { return row.param.name; });
+
+} // namespace
+
+namespace
+{
+
+TEST(DiscImage, FifosAreRefusedWithoutWaitingForAWriter)
+{
+    testsupport::HangGuard guard;
+    ScratchDir dir;
+    for (const char *name : {"disc.toc", "disc.cue"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(mkfifo(dir.file(name).c_str(), 0600), 0);
+        VirtualDisc disc;
+        std::string problem;
+        EXPECT_FALSE(LoadDiscImage(dir.file(name).c_str(), &disc, &problem));
+        EXPECT_EQ(problem, "is not a regular file");
+    }
+}
+
+// libcue keeps 99 tracks and lets a 100th overwrite the 99th; such a sheet is
+// refused as a TOC file of 100 tracks is, and one of 99 still reads.
+TEST(CueSheet, MoreThan99TracksAreRefused)
+{
+    ScratchDir dir;
+    dir.sparse("long.bin", 100 * 75);
+    for (const int tracks : {99, 100}) {
+        SCOPED_TRACE(tracks);
+        std::string sheet = "FILE \"long.bin\" BINARY\n";
+        for (int t = 1; t <= tracks; ++t) {
+            char line[64];
+            std::snprintf(line, sizeof line, "  TRACK %02d AUDIO\n    INDEX 01 %02d:%02d:00\n", t,
+                          (t - 1) / 60, (t - 1) % 60);
+            sheet += line;
+        }
+        const std::string cue = dir.write("disc.cue", sheet);
+        VirtualDisc disc;
+        std::string problem;
+        const bool ok = LoadDiscImage(cue.c_str(), &disc, &problem);
+        if (tracks == 99) {
+            ASSERT_TRUE(ok) << problem;
+            EXPECT_EQ(disc.lastTrack, 99);
+            EXPECT_EQ(disc.trackStarts.back(), 150u + 98 * 75);
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(problem, "the cue sheet names more than 99 tracks");
+        }
+    }
+}
 
 } // namespace

@@ -1,0 +1,182 @@
+// What a save may replace: nothing but a regular file the user may write,
+// which keeps its owner and mode; and the temporaries a killed save left.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+
+#include "support/hang_guard.h"
+#include "support/writer_fixture.h"
+
+namespace
+{
+
+constexpr const char *kOlder = "an older entry\n";
+
+// Writes the entry to name, from a child that runs as nobody when this test
+// runs as root (root may write what the user may not): the result code.
+int32_t WriteAsAnotherUser(const char *name)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(255);
+        char path[256];
+        StringNCopy(path, name, sizeof path);
+        std::freopen("/dev/null", "w", stderr);
+        _exit(static_cast<int>(writeDataBaseFile(path)) & 0xff);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct NodeCase {
+    const char *name;
+    bool (*make)(const char *path);
+    mode_t type;
+};
+
+bool MakeFifo(const char *path)
+{
+    return mkfifo(path, 0600) == 0;
+}
+
+bool MakeSocket(const char *path)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path);
+    const bool made = fd >= 0 && bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        close(fd);
+    return made;
+}
+
+bool MakeNullDevice(const char *path)
+{
+    return mknod(path, S_IFCHR | 0666, makedev(1, 3)) == 0;
+}
+
+class NodeTarget : public WriterTest, public ::testing::WithParamInterface<NodeCase>
+{
+};
+
+TEST_P(NodeTarget, IsRefusedAsAnOpenFailureAndLeftAsItWas)
+{
+    const NodeCase &row = GetParam();
+    testsupport::HangGuard guard;
+    SetUpThreeTrackExample();
+    if (!row.make("node"))
+        GTEST_SKIP() << "cannot make a " << row.name << " here (" << std::strerror(errno) << ")";
+    char path[] = "node";
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(checkEntryTarget(path), EINVAL);
+    EXPECT_EQ(writeDataBaseFile(path), EINVAL) << "the writer refuses it too";
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "File I/O ERROR #" + std::to_string(EINVAL) +
+                                                            "!\nFile I/O ERROR #" + std::to_string(EINVAL) +
+                                                            "!\n");
+    struct stat st {
+    };
+    ASSERT_EQ(lstat("node", &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, row.type);
+    EXPECT_EQ(Names("."), std::set<std::string>{"node"}) << "no temporary file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, NodeTarget,
+                         ::testing::Values(NodeCase{"Fifo", MakeFifo, S_IFIFO},
+                                           NodeCase{"Socket", MakeSocket, S_IFSOCK},
+                                           NodeCase{"CharacterDevice", MakeNullDevice, S_IFCHR}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(WriterTest, AnEntryTheUserMayNotWriteIsAnOpenFailure)
+{
+    SetUpThreeTrackExample();
+    ASSERT_EQ(chmod(".", 0777), 0);
+    // Read-only for everyone, and one that belongs to somebody else.
+    std::ofstream("readonly") << kOlder;
+    ASSERT_EQ(chmod("readonly", 0444), 0);
+    std::ofstream("theirs") << kOlder;
+    ASSERT_EQ(chmod("theirs", 0644), 0);
+    const bool theirsIsForeign = geteuid() == 0; // root owns it, the child is nobody
+
+    EXPECT_EQ(WriteAsAnotherUser("readonly"), EACCES);
+    EXPECT_EQ(ReadFile("readonly"), kOlder);
+    if (theirsIsForeign) {
+        EXPECT_EQ(WriteAsAnotherUser("theirs"), EACCES);
+        EXPECT_EQ(ReadFile("theirs"), kOlder);
+        struct stat st {
+        };
+        ASSERT_EQ(stat("theirs", &st), 0);
+        EXPECT_EQ(st.st_uid, 0u) << "the owner is unchanged";
+    }
+    EXPECT_EQ(Names("."), (std::set<std::string>{"readonly", "theirs"}));
+}
+
+TEST_F(WriterTest, AReplacedEntryKeepsItsModeAndOwner)
+{
+    SetUpThreeTrackExample();
+    std::ofstream("13029403") << kOlder;
+    ASSERT_EQ(chmod("13029403", 0640), 0);
+    const bool mayGiveAway = geteuid() == 0;
+    if (mayGiveAway) {
+        ASSERT_EQ(chown("13029403", 4321, 4322), 0);
+    }
+    char path[] = "13029403";
+    ASSERT_EQ(writeDataBaseFile(path), 0);
+    struct stat st {
+    };
+    ASSERT_EQ(stat("13029403", &st), 0);
+    EXPECT_NE(ReadFile("13029403"), kOlder);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (mayGiveAway) {
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+    }
+}
+
+// A save killed mid-write leaves its temporary ".<name>.XXXXXX". The next
+// save of the same entry removes those no running save holds, and nothing
+// else.
+TEST_F(WriterTest, TheNextSaveRemovesTemporariesOfEndedSaves)
+{
+    SetUpThreeTrackExample();
+    // One left by a killed save of this process's own making.
+    const pid_t child = fork();
+    if (child == 0) {
+        FileReplacement *replacement = BeginFileReplacement("13029403");
+        std::fputs("half an entry", FileReplacementStream(replacement));
+        std::fflush(FileReplacementStream(replacement));
+        kill(getpid(), SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(Names(".").size(), 1u);
+    const std::string killed = *Names(".").begin();
+    EXPECT_EQ(killed.rfind(".13029403.", 0), 0u) << killed;
+    // A stale one without a lock, one that a running save holds, and others'.
+    std::ofstream(".13029403.AbCdEf") << "stale";
+    std::ofstream(".13029403.HeLdIt") << "held";
+    std::ofstream(".12345678.AbCdEf") << "another entry's";
+    std::ofstream(".13029403.toolong") << "no temporary";
+    const int held = open(".13029403.HeLdIt", O_RDONLY);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+    char path[] = "13029403";
+    ASSERT_EQ(writeDataBaseFile(path), 0);
+    close(held);
+    EXPECT_EQ(Names("."), (std::set<std::string>{"13029403", ".13029403.HeLdIt", ".12345678.AbCdEf",
+                                                 ".13029403.toolong"}));
+}
+
+} // namespace
