@@ -245,6 +245,24 @@ TEST_F(TranslatedChooser, StoresTranslatedNamesCutToElevenCharacters)
     });
 }
 
+TEST_F(TranslatedChooser, NamesThatWouldLeaveTheGenreDirectoryGiveTheBuiltInOnes)
+{
+    WithMainWindow(ThreeTracks(), [] {
+        if (catalog == nullptr)
+            GTEST_SKIP() << "the test catalog zz was not built";
+        ASSERT_EQ(SetupGUI(), 0);
+        // "../escape", "..", "." and "Da/ta" in the catalog.
+        const std::pair<char, const char *> rows[] = {
+            {'b', "Blues"}, {'c', "Classical"}, {'o', "Country"}, {'a', "Data"}};
+        for (const auto &[key, name] : rows) {
+            DBCVanillaKey(static_cast<uint16_t>(key));
+            EXPECT_STREQ(DiskCategory, name);
+            EXPECT_EQ(GenreIndexOf(DiskCategory), GenreIndexOf(name));
+        }
+        CloseDBCWindow();
+    });
+}
+
 } // namespace
 
 #include <QApplication>

@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "platform/qt/qt_private.h"
 #include "platform/test_seams.h"
@@ -16,6 +20,9 @@ namespace
 
 // Room beside the title for the window manager's buttons and margins.
 constexpr int kTitleDecorationRoom = 140;
+// Room the box keeps from the screen's edges, and its own margins around the text.
+constexpr int kScreenMargin = 32;
+constexpr int kBoxMargins = 48;
 
 // 1, 2, ... for the leftmost and middle buttons, 0 for the rightmost.
 int32_t buttonNumber(int index, int count)
@@ -23,15 +30,41 @@ int32_t buttonNumber(int index, int count)
     return index == count - 1 ? 0 : index + 1;
 }
 
+// The widest a requester may be on the screen it opens on.
+int widestBox(const QWidget *parent)
+{
+    const QScreen *screen = parent != nullptr ? parent->screen() : nullptr;
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? std::max(screen->availableGeometry().width() - kScreenMargin, 160) : 1024;
+}
+
+// Lines too wide for the box are shortened in the middle, where a long path
+// or device name says least: its start and its end stay readable.
+QString fittedBody(const QString &body, const QFontMetrics &metrics, int width)
+{
+    QStringList lines = body.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        if (metrics.horizontalAdvance(line) > width)
+            line = metrics.elidedText(line, Qt::ElideMiddle, width);
+    return lines.join(QLatin1Char('\n'));
+}
+
 int32_t showEasy(Window *window, const QString &title, const QString &body, const QStringList &labels)
 {
     const twqt::WindowRecord *record = twqt::RecordOf(window);
     QDialog dialog(record != nullptr ? record->widget.data() : nullptr);
-    dialog.setWindowTitle(title);
+    // Never wider than the screen, so that the buttons stay on it.
+    const int textRoom = widestBox(dialog.parentWidget()) - kBoxMargins;
+    const QFontMetrics titleMetrics(QApplication::font("QMdiSubWindowTitleBar"));
+    dialog.setWindowTitle(
+        titleMetrics.horizontalAdvance(title) + kTitleDecorationRoom > textRoom
+            ? titleMetrics.elidedText(title, Qt::ElideMiddle, textRoom - kTitleDecorationRoom)
+            : title);
     auto *column = new QVBoxLayout(&dialog);
     auto *text = new QLabel(&dialog);
     text->setTextFormat(Qt::PlainText); // "%" and "<" appear as written
-    text->setText(body);
+    text->setText(fittedBody(body, text->fontMetrics(), textRoom));
     column->addWidget(text);
     auto *row = new QHBoxLayout;
     column->addLayout(row);
@@ -55,8 +88,7 @@ int32_t showEasy(Window *window, const QString &title, const QString &body, cons
     // first!" under a body of "User ERROR:"), so the box is at least wide
     // enough for the window manager to show it whole; and it keeps the size
     // it was laid out at, as a message box does.
-    const QFontMetrics titleMetrics(QApplication::font("QMdiSubWindowTitleBar"));
-    const int titleRoom = titleMetrics.horizontalAdvance(title) + kTitleDecorationRoom;
+    const int titleRoom = std::min(titleMetrics.horizontalAdvance(title) + kTitleDecorationRoom, textRoom);
     column->setSizeConstraint(QLayout::SetFixedSize);
     text->setMinimumWidth(titleRoom);
     // Escape and the window's close button reject: the rightmost, 0.

@@ -7,11 +7,13 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "platform/asl.h"
 #include "support/qt_fixture.h"
@@ -257,6 +259,46 @@ TEST_F(Requesters, FontAndScreenModeAnswersFillTheirRecords)
     FreeAslRequest(mode);
     EXPECT_EQ(AllocAslRequest(7, none), nullptr);
     EXPECT_FALSE(AslRequest(nullptr, nullptr));
+}
+
+} // namespace
+
+namespace
+{
+
+// A 5000-character device name once made a box far wider than the screen,
+// its button out of reach. Such lines are shortened in the middle; a long
+// title too.
+TEST_F(Requesters, NeverWiderThanTheScreen)
+{
+    Window *w = openPlain(0);
+    ASSERT_NE(w, nullptr);
+    const std::string device = "/dev/" + std::string(5000, 'x') + "-end";
+    const std::string body = "Could NOT open '" + device + "' device, unit = 0!\nshort line";
+    const std::string title = "Title " + std::string(3000, 't');
+    EasyStruct easy{sizeof(EasyStruct), 0, title.c_str(), body.c_str(), "OKAY", nullptr, nullptr};
+    int boxWidth = 0, screenWidth = 0;
+    QString shown;
+    bool buttonOnScreen = false;
+    whenModal([&](QWidget *dialog) {
+        screenWidth = dialog->screen()->availableGeometry().width();
+        boxWidth = dialog->frameGeometry().width();
+        shown = dialog->findChild<QLabel *>()->text();
+        QPushButton *button = dialog->findChild<QPushButton *>();
+        const QPoint right = button->mapToGlobal(QPoint(button->width(), 0));
+        buttonOnScreen = dialog->screen()->availableGeometry().contains(right - QPoint(1, 0));
+        button->click();
+    });
+    EXPECT_EQ(EasyRequest(w, &easy, nullptr), 0);
+    EXPECT_GT(screenWidth, 0);
+    EXPECT_LE(boxWidth, screenWidth);
+    EXPECT_TRUE(buttonOnScreen);
+    const QStringList lines = shown.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Could NOT open '/dev/xxx"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("-end' device, unit = 0!"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QChar(0x2026))) << "shortened in the middle";
+    EXPECT_EQ(lines[1], QStringLiteral("short line"));
 }
 
 } // namespace
