@@ -75,8 +75,9 @@ using ReplacementStreamOpener = FILE *(*)(int fd); // tests substitute the strea
 int32_t FileReplacementProblem(const char *target);
 // Opens the temporary file for target: a new file gets the mode a plain open
 // would give it, an existing one keeps its own mode and, where this process
-// may give it, its owner. Null on failure, IoErr set; fails with FileReplacementProblem's code too.
-// Temporaries of the same target left behind by processes that no longer run are removed first.
+// may give it, its owner. Null on failure, IoErr set; fails with
+// FileReplacementProblem's code too. Temporaries of the same target left
+// behind by processes that no longer run are removed first.
 FileReplacement *BeginFileReplacement(const char *target, ReplacementStreamOpener opener = nullptr);
 FILE *FileReplacementStream(FileReplacement *replacement);
 // Flushes, syncs, closes and renames over the target: 0, or the (non-zero)

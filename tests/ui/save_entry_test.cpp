@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -374,6 +377,24 @@ TEST_F(Save, SaveToADirectoryThatIsMissingIsReported)
     ASSERT_EQ(easy.size(), 1u);
     EXPECT_EQ(easy[0].body,
               "Could NOT open " + (dir / "missing/entry").string() + " file!\n\nSystem returned Error #2!");
+    EXPECT_TRUE(flagsSet());
+}
+
+TEST_F(Save, SaveToAFifoIsRefusedAsAFailedOpenAndLeavesIt)
+{
+    // Such a target is refused before anything is asked or written: one
+    // requester, the write-failure message, the FIFO as it was.
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    SeamAnswerFile(true, dir.c_str(), "pipe");
+
+    SaveToMI();
+
+    const std::vector<SeamRequest> easy = requestsOf(SeamRequestKind::Easy);
+    ASSERT_EQ(easy.size(), 1u);
+    EXPECT_EQ(easy[0].body, "Could NOT open " + (dir / "pipe").string() +
+                                " file!\n\nSystem returned Error #" + std::to_string(EINVAL) + "!");
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1) << "nothing else was written";
     EXPECT_TRUE(flagsSet());
 }
 
