@@ -94,8 +94,12 @@ int MakeLockedTemporary(const char *pattern, char *temporary, size_t size)
             return -1;
         struct stat st {
         };
+        // Where the file system has no locks the temporary stays unlocked,
+        // and no save can lock it to remove it either.
+        while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
         // Another save may have taken it for stale before it was locked.
-        if (flock(fd, LOCK_EX) == 0 && fstat(fd, &st) == 0 && st.st_nlink > 0)
+        if (fstat(fd, &st) == 0 && st.st_nlink > 0)
             return fd;
         close(fd);
     }
