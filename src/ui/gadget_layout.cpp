@@ -2,6 +2,7 @@
 
 #include "common/layout.h"
 #include "ui/main_window.h"
+#include "ui/main_window_state.h"
 
 bool CreateGadgetTable(Gadget *previous, const NewGadget *table, const uint32_t *kinds, const TagItem *tags,
                        int count, Gadget **created)

@@ -13,9 +13,16 @@
 #include "ui/gadget_layout.h"
 #include "ui/genre_chooser.h"
 #include "ui/main_window.h"
+#include "ui/main_window_state.h"
 
 namespace
 {
+
+IntuiMessage DBCMsg = {};
+const char *MX_0Lbls[kGenreCount + 1] = {};
+// The layout size of the inner area: gadget coordinates are given for it.
+const uint16_t DBCWidth = 305;
+const uint16_t DBCHeight = 295;
 
 struct GenreEntry {
     CatalogMessage label; // radio-button label with its underscore
@@ -116,11 +123,7 @@ const char *GenreName(const CatalogMessage &genre)
 Window *DBCWnd = nullptr;
 Gadget *DBCGList = nullptr;
 Gadget *DBCGadgets[2] = {};
-IntuiMessage DBCMsg = {};
 const char *DBCWdt = nullptr;
-const char *MX_0Lbls[kGenreCount + 1] = {};
-const uint16_t DBCWidth = 305;
-const uint16_t DBCHeight = 295;
 
 int32_t GenreIndexOf(const char *name)
 {

@@ -12,11 +12,7 @@ inline constexpr int kGenreCount = 11;
 extern Window *DBCWnd;
 extern Gadget *DBCGList;
 extern Gadget *DBCGadgets[2]; // radio column, DONE! button
-extern IntuiMessage DBCMsg;
 extern const char *DBCWdt;
-extern const char *MX_0Lbls[kGenreCount + 1];
-extern const uint16_t DBCWidth;  // 305
-extern const uint16_t DBCHeight; // 295
 
 // 0 when the user finished the chooser; 321 when it could not be opened.
 // Requesters belong to owner afterwards (null: the active window).

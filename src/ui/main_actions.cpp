@@ -11,6 +11,7 @@
 #include "platform/dos.h"
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
+#include "ui/main_window_state.h"
 
 uint32_t lastReadDiskID = 0;
 

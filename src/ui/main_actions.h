@@ -5,7 +5,6 @@
 
 extern const char *const authorName;
 extern const char *const authorEMail;
-extern const char *const Version; // "1.1"
 
 uint16_t ReadInBtClicked(uint16_t code);
 uint16_t EjectBtClicked(uint16_t code);

@@ -3,6 +3,7 @@
 
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
+#include "ui/main_window_state.h"
 #include "ui/save_entry.h"
 
 namespace
@@ -36,6 +37,8 @@ uint16_t MoveCurrentItem(int32_t step)
 {
     return TrackTitlesLVClicked(static_cast<uint16_t>(currentItem + step));
 }
+
+IntuiMessage DDBMsg = {}; // copy of the event being handled
 
 } // namespace
 

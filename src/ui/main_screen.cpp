@@ -3,6 +3,7 @@
 #include "common/layout.h"
 #include "common/requesters.h"
 #include "ui/main_window.h"
+#include "ui/main_window_state.h"
 
 TextAttr Bitstream_Vera_Sans_Bold14 = {
     .ta_Name = "Bitstream Vera Sans Bold.font",
@@ -10,14 +11,20 @@ TextAttr Bitstream_Vera_Sans_Bold14 = {
     .ta_Style = FS_NORMAL,
     .ta_Flags = FPF_DISKFONT | FPF_PROPORTIONAL | FPF_DESIGNED,
 };
-TextFont *DDBFont = nullptr;
-const char *PubScreenName = "Workbench";
 Screen *DDBScr = nullptr;
-uint16_t UnlockFlag = 0;
 void *VisualInfo = nullptr;
 TextAttr *Font = nullptr;
-TextAttr Attr = {};
 FontRecord CFont = {};
+
+namespace
+{
+
+TextFont *DDBFont = nullptr; // the gadget font, held open for the run
+const char *PubScreenName = "Workbench";
+uint16_t UnlockFlag = 0; // 1 when DDBScr is a lock we must release
+TextAttr Attr = {};
+
+} // namespace
 
 int32_t OpenDDBScreen(void)
 {

@@ -3,6 +3,7 @@
 #include "dbfile/disc_entry.h"
 #include "ui/gadget_layout.h"
 #include "ui/main_actions.h"
+#include "ui/main_window_state.h"
 #include "ui/save_entry.h"
 
 namespace
@@ -16,15 +17,16 @@ void *MenuUserData(MenuAction action)
 // The zoom box the window flips to with its zoom gadget.
 int16_t DDBZoom[4] = {200, 0, 300, 25};
 
+// The layout size of the inner area: gadget coordinates are given for it.
+const uint16_t DDBWidth = 875;
+const uint16_t DDBHeight = 460;
+
 } // namespace
 
 Window *DDBWnd = nullptr;
 Gadget *DDBGList = nullptr;
 Gadget *DDBGadgets[DDB_CNT] = {};
 Menu *DDBMenus = nullptr;
-IntuiMessage DDBMsg = {};
-const uint16_t DDBWidth = 875;
-const uint16_t DDBHeight = 460;
 const char *DDBWdt = nullptr;
 const char *ScrTitle = nullptr;
 int32_t currentItem = 1;
@@ -151,6 +153,9 @@ NewGadget DDBNGad[DDB_CNT] = {
      .ng_UserData = nullptr},
 };
 
+namespace
+{
+
 const uint32_t DDBGTypes[DDB_CNT] = {
     LISTVIEW_KIND, STRING_KIND, STRING_KIND, TEXT_KIND,    LISTVIEW_KIND, STRING_KIND,
     BUTTON_KIND,   BUTTON_KIND, BUTTON_KIND, INTEGER_KIND, TEXT_KIND,
@@ -170,6 +175,8 @@ const TagItem DDBGTags[] = {
     {GTIN_Number, 1900},    {GTIN_MaxChars, 6},   {GT_Underscore, '_'}, {TAG_DONE, 0}, // 9 year
     {GTTX_Border, 0},       {TAG_DONE, 0},                                             // 10 id
 };
+
+} // namespace
 
 NewMenu DDBNMenu[kDDBMenuCount] = {
     {.nm_Type = NM_TITLE,

@@ -1,7 +1,7 @@
-// The main window: screen side, window side, the gadget, menu and key
-// tables, and the window's event loop. Module state for the whole run, used
-// only from the application's one task; the genre chooser borrows the
-// screen side while the main window is open.
+// The main window: screen side, window side, the gadget and menu label
+// tables start-up fills, and the window's event loop. Module state for the
+// whole run, used only from the application's one task. What only ui/ reads
+// is in ui/main_window_state.h.
 #pragma once
 #include <cstdint>
 
@@ -13,16 +13,7 @@
 #include "platform/intuition.h"
 
 // ---- Screen side -------------------------------------------------------------
-
-extern TextAttr Bitstream_Vera_Sans_Bold14; // the font of every gadget
-extern TextFont *DDBFont;                   // that font, held open for the run
-extern const char *PubScreenName;           // "Workbench"
-extern Screen *DDBScr;
-extern uint16_t UnlockFlag; // 1 when DDBScr is a lock we must release
-extern void *VisualInfo;
-extern TextAttr *Font; // points to Attr once the screen is open
-extern TextAttr Attr;
-extern FontRecord CFont;
+// Its state is shared with the genre chooser only: ui/main_window_state.h.
 
 // 0; -5 no gadget font; -1 no public screen; -2 no drawing information.
 int32_t OpenDDBScreen(void);
@@ -48,21 +39,13 @@ enum DDBGadgetIndex : int {
 inline constexpr int kDDBMenuCount = 10;
 
 extern Window *DDBWnd;
-extern Gadget *DDBGList;
 extern Gadget *DDBGadgets[DDB_CNT];
-extern Menu *DDBMenus;
-extern IntuiMessage DDBMsg;      // copy of the event being handled
-extern const uint16_t DDBWidth;  // 875: design size of the inner area
-extern const uint16_t DDBHeight; // 460
-extern const char *DDBWdt;       // window title, installed from the catalog
-extern const char *ScrTitle;     // screen title, installed from the catalog
-extern int32_t currentItem;      // title row being edited, 1..99
+extern const char *DDBWdt;   // window title, installed from the catalog
+extern const char *ScrTitle; // screen title, installed from the catalog
 
-// The static tables. Start-up installs the catalog texts into the labels
+// The label tables. Start-up installs the catalog texts into the labels
 // (ng_GadgetText, nm_Label, nm_CommKey) before the window is built.
 extern NewGadget DDBNGad[DDB_CNT];
-extern const uint32_t DDBGTypes[DDB_CNT];
-extern const TagItem DDBGTags[];
 extern NewMenu DDBNMenu[kDDBMenuCount];
 // Header-row texts of the two lists; start-up copies the first entries into row 0.
 extern const char *LV_0Lbls[2];

@@ -12,10 +12,10 @@
 
 const char *const authorName = "the Trackwright developers";
 const char *const authorEMail = "trackwright@users.noreply.example";
-const char *const Version = kVersionText;
 
 namespace
 {
+const char *const Version = kVersionText;
 constexpr size_t kHelpCommandSize = 1024;
 constexpr size_t kAboutTitleSize = 128;
 constexpr size_t kAboutBodySize = 1024;

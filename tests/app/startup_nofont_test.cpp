@@ -10,6 +10,7 @@
 #include "platform/startup.h"
 #include "platform/test_seams.h"
 #include "ui/main_window.h"
+#include "ui/main_window_state.h"
 
 TEST(StartupWithoutFont, TheExitCodeIs320AndNoWindowOpens)
 {

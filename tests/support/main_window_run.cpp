@@ -15,6 +15,7 @@
 #include "support/scratch_dir.h"
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
+#include "ui/main_window_state.h"
 
 namespace uitest
 {

@@ -12,6 +12,7 @@
 #include "support/main_window_run.h"
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
+#include "ui/main_window_state.h"
 
 namespace
 {
