@@ -1,6 +1,7 @@
 // The string-input dialog: fixed pixel geometry, the parent screen's font.
 #include "common/string_input_dialog.h"
 
+#include "common/event_loop.h"
 #include "common/requesters.h"
 #include "common/string_functions.h"
 
@@ -154,17 +155,11 @@ uint16_t HandleGUSIDCMP(void)
     uint16_t running = 1;
     // A handler that ends the dialog closes the window, so the port is only
     // read while the window is open.
-    while (running == 1 && GUSWnd != nullptr) {
-        IntuiMessage *message = GT_GetIMsg(GUSWnd->UserPort);
-        if (message == nullptr) {
-            Wait(1u << GUSWnd->UserPort->mp_SigBit);
-            continue;
-        }
-        const uint32_t eventClass = message->Class;
-        const uint16_t code = message->Code;
-        auto *sender = static_cast<Gadget *>(message->IAddress);
-        GT_ReplyIMsg(message);
-        switch (eventClass) {
+    IntuiMessage event = {};
+    while (running == 1 && NextWindowEvent(GUSWnd, event)) {
+        const uint16_t code = event.Code;
+        auto *sender = static_cast<Gadget *>(event.IAddress);
+        switch (event.Class) {
         case IDCMP_GADGETUP:
             if (sender != nullptr && sender->UserData != nullptr)
                 running = reinterpret_cast<GUSHandler>(sender->UserData)(code);

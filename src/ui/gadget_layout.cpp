@@ -23,3 +23,15 @@ bool CreateGadgetTable(Gadget *previous, const NewGadget *table, const uint32_t 
     }
     return true;
 }
+
+WindowFrame CentredWindowFrame(uint16_t width, uint16_t height)
+{
+    ComputeFont(DDBScr, Font, &CFont, width, height);
+    const int32_t w = ComputeX(CFont.fontWidth, width);
+    const int32_t h = ComputeY(CFont.fontHeight, height);
+    // Integer division truncates toward zero, also for a screen smaller than the window.
+    return {.left = (DDBScr->Width - width) / 2,
+            .top = (DDBScr->Height - height) / 2,
+            .width = w + CFont.leftOffset + DDBScr->WBorRight,
+            .height = h + CFont.topOffset + DDBScr->WBorBottom};
+}

@@ -1,4 +1,5 @@
-// Building a window's gadgets from a design table on the main screen.
+// Opening a window on the main screen: its frame, and its gadgets built
+// from a layout table.
 #pragma once
 #include <cstdint>
 
@@ -12,3 +13,16 @@
 // cannot be created.
 bool CreateGadgetTable(Gadget *previous, const NewGadget *table, const uint32_t *kinds, const TagItem *tags,
                        int count, Gadget **created);
+
+// A window's outer frame on the main screen, centred on its inner layout size.
+struct WindowFrame {
+    int32_t left;
+    int32_t top;
+    int32_t width;
+    int32_t height;
+};
+
+// Fits the gadget font to a window of the layout size (ComputeFont fills
+// CFont), then returns the frame that holds the scaled inner area, centred
+// on the screen by the layout size. The main screen must be open.
+WindowFrame CentredWindowFrame(uint16_t width, uint16_t height);

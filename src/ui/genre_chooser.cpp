@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "catalog/catalog.h"
+#include "common/event_loop.h"
 #include "common/layout.h"
 #include "common/requesters.h"
 #include "common/string_functions.h"
@@ -163,11 +164,7 @@ int32_t OpenDBCWindow(void)
 {
     if (DDBScr == nullptr)
         return -4; // the main screen is not open
-    ComputeFont(DDBScr, Font, &CFont, DBCWidth, DBCHeight);
-    const int32_t w = ComputeX(CFont.fontWidth, DBCWidth);
-    const int32_t h = ComputeY(CFont.fontHeight, DBCHeight);
-    const int32_t left = (DDBScr->Width - DBCWidth) / 2;
-    const int32_t top = (DDBScr->Height - DBCHeight) / 2;
+    const WindowFrame frame = CentredWindowFrame(DBCWidth, DBCHeight);
 
     Gadget *previous = CreateContext(&DBCGList);
     if (previous == nullptr)
@@ -181,8 +178,8 @@ int32_t OpenDBCWindow(void)
         return -2;
 
     DBCWnd = OpenWindowTags(
-        nullptr, WA_Left, left, WA_Top, top, WA_Width, w + CFont.leftOffset + DDBScr->WBorRight, WA_Height,
-        h + CFont.topOffset + DDBScr->WBorBottom, WA_IDCMP,
+        nullptr, WA_Left, frame.left, WA_Top, frame.top, WA_Width, frame.width, WA_Height, frame.height,
+        WA_IDCMP,
         IDCMP_GADGETUP | IDCMP_GADGETDOWN | IDCMP_CLOSEWINDOW | IDCMP_REFRESHWINDOW | IDCMP_VANILLAKEY,
         WA_Flags, WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_ACTIVATE | WFLG_RMBTRAP, WA_AutoAdjust, 1,
         WA_Gadgets, DBCGList, WA_Title, DBCWdt, WA_CustomScreen, DDBScr, TAG_DONE);
@@ -223,15 +220,8 @@ uint16_t HandleDBCIDCMP(void)
 {
     uint16_t running = kContinue;
     while (running == kContinue) {
-        if (DBCWnd == nullptr)
+        if (!NextWindowEvent(DBCWnd, DBCMsg))
             return 0;
-        IntuiMessage *message = GT_GetIMsg(DBCWnd->UserPort);
-        if (message == nullptr) {
-            Wait(1u << DBCWnd->UserPort->mp_SigBit);
-            continue;
-        }
-        DBCMsg = *message;
-        GT_ReplyIMsg(message);
 
         switch (DBCMsg.Class) {
         case IDCMP_CLOSEWINDOW:

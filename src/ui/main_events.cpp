@@ -1,6 +1,7 @@
 // The main window's event loop and its two key tables.
 #include <array>
 
+#include "common/event_loop.h"
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
@@ -84,16 +85,8 @@ uint16_t HandleDDBIDCMP(void)
 {
     uint16_t running = 1;
     while (running == 1) {
-        if (DDBWnd == nullptr)
+        if (!NextWindowEvent(DDBWnd, DDBMsg))
             return 0;
-        IntuiMessage *message = GT_GetIMsg(DDBWnd->UserPort);
-        if (message == nullptr) {
-            Wait(1u << DDBWnd->UserPort->mp_SigBit);
-            continue;
-        }
-        // Reply at once; the actions may open requesters or close the window.
-        DDBMsg = *message;
-        GT_ReplyIMsg(message);
 
         switch (DDBMsg.Class) {
         case IDCMP_CLOSEWINDOW:

@@ -270,12 +270,7 @@ int32_t OpenDDBWindow(void)
 {
     if (DDBScr == nullptr)
         return -4; // no screen to open on
-    ComputeFont(DDBScr, Font, &CFont, DDBWidth, DDBHeight);
-    const int32_t w = ComputeX(CFont.fontWidth, DDBWidth);
-    const int32_t h = ComputeY(CFont.fontHeight, DDBHeight);
-    // Centred on the inner design size; C++ division truncates toward zero.
-    const int32_t left = (DDBScr->Width - DDBWidth) / 2;
-    const int32_t top = (DDBScr->Height - DDBHeight) / 2;
+    const WindowFrame frame = CentredWindowFrame(DDBWidth, DDBHeight);
 
     Gadget *previous = CreateContext(&DDBGList);
     if (previous == nullptr)
@@ -291,8 +286,8 @@ int32_t OpenDDBWindow(void)
     LayoutMenusA(DDBMenus, VisualInfo, nullptr);
 
     DDBWnd = OpenWindowTags(
-        nullptr, WA_Left, left, WA_Top, top, WA_Width, w + CFont.leftOffset + DDBScr->WBorRight, WA_Height,
-        h + CFont.topOffset + DDBScr->WBorBottom, WA_IDCMP,
+        nullptr, WA_Left, frame.left, WA_Top, frame.top, WA_Width, frame.width, WA_Height, frame.height,
+        WA_IDCMP,
         IDCMP_REFRESHWINDOW | IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE | IDCMP_GADGETDOWN | IDCMP_GADGETUP |
             IDCMP_MENUPICK | IDCMP_CLOSEWINDOW | IDCMP_RAWKEY | IDCMP_VANILLAKEY | IDCMP_INTUITICKS,
         WA_Flags, WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET | WFLG_ACTIVATE | WFLG_HASZOOM, WA_Zoom,
