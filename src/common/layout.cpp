@@ -1,4 +1,4 @@
-// Font-relative layout. Design coordinates are window pixels: ComputeX and
+// Font-relative layout. Layout coordinates are window pixels: ComputeX and
 // ComputeY give the value back whatever the font size.
 #include "common/layout.h"
 

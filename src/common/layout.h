@@ -1,4 +1,4 @@
-// Font-relative layout: design coordinates to window coordinates.
+// Font-relative layout: layout-table coordinates to window coordinates.
 #pragma once
 #include <cstdint>
 
@@ -15,6 +15,6 @@ struct FontRecord {
 
 uint16_t ComputeX(uint16_t fontWidth, uint16_t value);
 uint16_t ComputeY(uint16_t fontHeight, uint16_t value);
-// Fills both records for the screen; with a design size (not 0 x 0) checks
+// Fills both records for the screen; with a window size (not 0 x 0) checks
 // that such a window fits and falls back to "topaz.font" 8 x 8 when not.
 void ComputeFont(Screen *screen, TextAttr *attributes, FontRecord *record, uint16_t width, uint16_t height);

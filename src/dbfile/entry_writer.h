@@ -6,9 +6,9 @@
 
 #include "platform/dos.h"
 
-// Writes the entry to path. The text is trimmed of trailing blanks in place
-// (line 10 shows it so); leading blanks are skipped for the file name, "~/"
-// is taken from the home directory. The entry goes to a temporary file
+// Writes the entry to path. The path is trimmed of trailing blanks in place,
+// so the caller's buffer holds the name that was written; leading blanks
+// are skipped for the file name, "~/" is taken from the home directory. The entry goes to a temporary file
 // beside the target, which replaces the target only once it is complete, so
 // a failure leaves an older entry as it was. 0 on success; otherwise the
 // error code (also IoErr()) after "File I/O ERROR #<code>!" on standard

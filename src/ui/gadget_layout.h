@@ -7,8 +7,8 @@
 
 // Creates count gadgets of the table after previous, each with the gadget
 // font and the screen's drawing information, placed by the font record
-// (design position converted, plus the inner-area offsets; sizes as
-// designed). The option lists follow one another in tags, each ending with
+// (the table's position scaled, plus the inner-area offsets; sizes as in
+// the table). The option lists follow one another in tags, each ending with
 // its own TAG_DONE. Stores each gadget in created[i]; false as soon as one
 // cannot be created.
 bool CreateGadgetTable(Gadget *previous, const NewGadget *table, const uint32_t *kinds, const TagItem *tags,

@@ -19,7 +19,7 @@ const char *const Version = kVersionText;
 constexpr size_t kHelpCommandSize = 1024;
 constexpr size_t kAboutTitleSize = 128;
 constexpr size_t kAboutBodySize = 1024;
-// Message 74 into ErrMsg. A command line too long for the buffer is shown
+// MSG_SYSTEM_FAILED into ErrMsg. A command line too long for the buffer is shown
 // shortened, so that the error number at the end still shows.
 void FormatHelpFailure(const std::string &line, int32_t result)
 {

@@ -1,4 +1,7 @@
 // The platform's start-up: the system libraries around the program's main.
+// The POSIX base (this folder) implements the dos, exec, icon, locale and
+// utility services; windows come from a registered windowing backend and
+// drive commands from the SG_IO or virtual device backend.
 #include <array>
 
 #include "platform/libraries.h"

@@ -1,5 +1,6 @@
 // The SG_IO backend: each HD_SCSICMD request is one synchronous SG_IO ioctl on
-// the drive's node (/dev/sr*, /dev/sg*, or a link to one).
+// the drive's node (/dev/sr*, /dev/sg*, or a link to one). Other device
+// commands are refused; it interprets no SCSI command itself.
 #include "platform/linux/sgio_device.h"
 
 #include <fcntl.h>

@@ -1,5 +1,6 @@
 // The Qt backend's connection: probes the display, owns the application
-// object, and runs the event loop for Wait.
+// object, and runs the event loop for Wait. The backend implements the
+// windowing services only; files, devices and the rest are the base's.
 //
 // Qt aborts the whole process when QApplication cannot reach its display, so
 // the display is probed by hand first and the library refuses to open instead.
