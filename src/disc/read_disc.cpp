@@ -36,7 +36,7 @@ int32_t read_TOC(void)
     discInfo.TOCBuf.fill(0);
     uint32_t received = 0;
     if (scsiRead_TOC(discInfo.TOCBuf.data(), kTOCBufSize, &received) != 0) {
-        printDiagnostics();
+        PrintDiagnostics();
         return 0;
     }
     // The table step checks the reply first and leaves the tables alone
@@ -54,6 +54,6 @@ int32_t generateCDInformation(const char * /*deviceName*/, int32_t /*unit*/)
     }
     const int32_t n = read_TOC();
     discInfo.outputDiskID = ComputeDiskID(discInfo.TOCBuf, static_cast<uint32_t>(n));
-    releaseSectorBuffer();
+    ReleaseSectorBuffer();
     return 0;
 }

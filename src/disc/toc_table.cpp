@@ -46,7 +46,7 @@ uint32_t TOCAddressSeconds(const TOCReply &reply, int32_t descriptor)
     return at < 0 ? 0 : uint32_t{reply[at]} * 60 + reply[at + 1];
 }
 
-TOCReplyCheck checkTOCReply(const TOCReply &reply)
+TOCReplyCheck CheckTOCReply(const TOCReply &reply)
 {
     const int32_t first = reply[2];
     const int32_t last = reply[3];
@@ -74,7 +74,7 @@ TOCReplyCheck checkTOCReply(const TOCReply &reply)
 
 int32_t read_TOC_table(const TOCReply &reply, DiscInfo &info)
 {
-    const TOCReplyCheck check = checkTOCReply(reply);
+    const TOCReplyCheck check = CheckTOCReply(reply);
     if (check.problem != nullptr) {
         std::fprintf(stderr, "%s\n", check.problem);
         return 0;

@@ -21,7 +21,7 @@ struct TOCReplyCheck {
 // tracks, a data length that covers the n + 1 descriptors, addresses that
 // never decrease, and track lengths that fit the minutes byte. Reads nothing
 // outside the buffer.
-TOCReplyCheck checkTOCReply(const TOCReply &reply);
+TOCReplyCheck CheckTOCReply(const TOCReply &reply);
 
 // The address of descriptor d of the reply in frames; 0 for a d outside 0 .. 99.
 uint32_t TOCAddressFrames(const TOCReply &reply, int32_t descriptor);
@@ -29,7 +29,7 @@ uint32_t TOCAddressFrames(const TOCReply &reply, int32_t descriptor);
 uint32_t TOCAddressSeconds(const TOCReply &reply, int32_t descriptor);
 
 // Fills numberOfTracks and trackInfo of info from reply, then calls
-// computeTrackSizes; returns n. A reply that checkTOCReply rejects gives 0,
+// computeTrackSizes; returns n. A reply that CheckTOCReply rejects gives 0,
 // one line on standard error, and leaves every part of info as it was.
 int32_t read_TOC_table(const TOCReply &reply, DiscInfo &info);
 

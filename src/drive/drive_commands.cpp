@@ -106,7 +106,7 @@ uint16_t IsSCSI_OurDeviceType(int32_t type)
     DataBuf[0] = 0;
     uint8_t *block = loadBlock(kInquiryBlock);
     block[4] = kInquiryAllocation;
-    if (sendSCSICommand(block, lengthOf(kInquiryBlock), DataBuf, kDataBufSize) != 0)
+    if (SendSCSICommand(block, lengthOf(kInquiryBlock), DataBuf, kDataBufSize) != 0)
         return 0;
     // The peripheral device type; the qualifier in the top three bits does not count.
     return (DataBuf[0] & 0x1F) == type ? 1 : 0;
@@ -116,24 +116,24 @@ void Eject_SCSI(int32_t load)
 {
     uint8_t *block = loadBlock(kStartStopBlock);
     block[4] = (load & 0xFF) != 0 ? kLoadTray : kEjectTray;
-    sendSCSICommand(block, lengthOf(kStartStopBlock), nullptr, 0);
+    SendSCSICommand(block, lengthOf(kStartStopBlock), nullptr, 0);
 }
 
 int32_t testUnitReady(void)
 {
     int32_t error =
-        sendSCSICommand(loadBlock(kTestUnitReadyBlock), lengthOf(kTestUnitReadyBlock), DataBuf, kDataBufSize);
+        SendSCSICommand(loadBlock(kTestUnitReadyBlock), lengthOf(kTestUnitReadyBlock), DataBuf, kDataBufSize);
     if (scsiCmd.scsi_Status != 0)
-        printDiagnostics();
+        PrintDiagnostics();
     return error;
 }
 
 int32_t getCDCapacity(void)
 {
     int32_t error =
-        sendSCSICommand(loadBlock(kReadCapacityBlock), lengthOf(kReadCapacityBlock), DataBuf, kDataBufSize);
+        SendSCSICommand(loadBlock(kReadCapacityBlock), lengthOf(kReadCapacityBlock), DataBuf, kDataBufSize);
     if (error != 0) {
-        printDiagnostics();
+        PrintDiagnostics();
         // DataBuf now holds the sense reply, not a capacity.
         SectorSize = kDefaultSectorSize;
         return error;
@@ -149,7 +149,7 @@ uint32_t getSectorSize(void)
     int32_t error = getCDCapacity();
     if (error != 0) {
         std::fprintf(stderr, "getSectorSize() returned:\n\t'%s'\n", translateErrNumber(error));
-        printDiagnostics();
+        PrintDiagnostics();
         return kDefaultSectorSize;
     }
     return SectorSize;
@@ -176,13 +176,13 @@ int32_t scsiRead_TOC(uint8_t *reply, uint32_t size, uint32_t *received)
     block[6] = 0;
     block[7] = static_cast<uint8_t>(size >> 8);
     block[8] = static_cast<uint8_t>(size & 0xFF);
-    const int32_t error = sendSCSICommand(block, lengthOf(kReadTocBlock), reply, size);
+    const int32_t error = SendSCSICommand(block, lengthOf(kReadTocBlock), reply, size);
     if (received != nullptr)
         *received = scsiCmd.scsi_Actual;
     return error;
 }
 
-void releaseSectorBuffer(void)
+void ReleaseSectorBuffer(void)
 {
     if (CDSectorBuffer) {
         FreeVec(CDSectorBuffer);

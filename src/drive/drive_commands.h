@@ -30,4 +30,4 @@ inline constexpr int32_t kTOCBufSize = 804;
 // not null, gets the number of bytes the drive delivered.
 int32_t scsiRead_TOC(uint8_t *reply, uint32_t size, uint32_t *received);
 // Releases the sector buffer initializeDevice reserved; safe when there is none.
-void releaseSectorBuffer(void);
+void ReleaseSectorBuffer(void);

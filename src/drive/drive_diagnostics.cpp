@@ -91,7 +91,7 @@ const char *translateErrNumber(int32_t code)
 int32_t requestSense(void)
 {
     requestSenseBlock = kRequestSenseBlock;
-    int32_t error = sendSCSICommand(requestSenseBlock.data(), static_cast<uint16_t>(requestSenseBlock.size()),
+    int32_t error = SendSCSICommand(requestSenseBlock.data(), static_cast<uint16_t>(requestSenseBlock.size()),
                                     DataBuf, kDataBufSize);
     printSenseData();
     return error;
@@ -121,7 +121,7 @@ void displaySCSIStatus(void)
     }
 }
 
-void printDiagnostics(void)
+void PrintDiagnostics(void)
 {
     displaySCSIStatus();
     requestSense();

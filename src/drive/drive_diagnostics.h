@@ -19,7 +19,7 @@ extern const std::array<DeviceErrorText, 32> kDeviceErrorTexts;
 extern const std::array<StatusText, 10> kSCSIStatusTexts;
 extern const std::array<CatalogMessage, 16> kSenseKeyTexts; // by sense key
 
-// The text for a device error code; message 83 for codes not in the table.
+// The text for a device error code; MSG_ERR_UNKNOWN for codes not in the table.
 const char *translateErrNumber(int32_t code);
 // Sends REQUEST SENSE into DataBuf and dumps the sense bytes; its device error code.
 int32_t requestSense(void);
@@ -29,4 +29,4 @@ void displaySenseInfo(void);
 void displaySCSIStatus(void);
 // After a failed command: its status byte, then REQUEST SENSE, its bytes and
 // their decoding.
-void printDiagnostics(void);
+void PrintDiagnostics(void);

@@ -11,7 +11,7 @@
 #include "drive/drive_commands.h"
 #include "drive/scsi_transport.h"
 
-void formatNotCDROMQuestion(const char *name, int32_t unit)
+void FormatNotCDROMQuestion(const char *name, int32_t unit)
 {
     const char *format = CMsg(MSG_NOT_A_CDROM);
     const char *shown = name ? name : "";
@@ -38,7 +38,7 @@ int32_t initializeDevice(const char *name, int32_t unit)
 
     if (IsSCSI_OurDeviceType(kCDROMDeviceType) != 1) {
         SetReqButtons(CMsg(MSG_BUTTONS_CONTINUE_ABORT));
-        formatNotCDROMQuestion(name, unit);
+        FormatNotCDROMQuestion(name, unit);
         if (Handle_Problem(ErrMsg, CMsg(MSG_INVALID_TOOLTYPE), nullptr) != 0)
             return kInitAborted;
     }

@@ -13,4 +13,4 @@ int32_t initializeDevice(const char *name, int32_t unit);
 
 // Formats the not-a-CD-ROM question into ErrMsg; a device name too long for
 // the buffer is shortened so the question itself still shows.
-void formatNotCDROMQuestion(const char *name, int32_t unit);
+void FormatNotCDROMQuestion(const char *name, int32_t unit);

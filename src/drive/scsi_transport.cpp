@@ -85,7 +85,7 @@ void printSenseData(void)
     std::fputs(CMsg(MSG_SENSE_DATA_END), out);
 }
 
-int32_t sendSCSICommand(uint8_t *block, uint16_t blockLength, uint8_t *data, uint32_t dataLength)
+int32_t SendSCSICommand(uint8_t *block, uint16_t blockLength, uint8_t *data, uint32_t dataLength)
 {
     scsiCmd.scsi_Data = data;
     scsiCmd.scsi_Length = data ? dataLength : 0;

@@ -33,4 +33,4 @@ void printSenseData(void);
 
 // Fills every field a command sets (read direction with autosense, the
 // 20-byte sense area) and sends it through issueCommand.
-int32_t sendSCSICommand(uint8_t *block, uint16_t blockLength, uint8_t *data, uint32_t dataLength);
+int32_t SendSCSICommand(uint8_t *block, uint16_t blockLength, uint8_t *data, uint32_t dataLength);

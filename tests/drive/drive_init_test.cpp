@@ -127,13 +127,13 @@ TEST(NotACdRomQuestion, LongNamesAreShortenedToFit)
     const Case cases[] = {{"fits exactly", 0}, {"one too long", 1}, {"far too long", 5000}};
     // The text around the name, with a one-digit unit.
     ErrMsg[0] = '\0';
-    formatNotCDROMQuestion("", 7);
+    FormatNotCDROMQuestion("", 7);
     const size_t around = std::strlen(ErrMsg);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string name(kErrMsgSize - 1 - around + c.nameLength, 'n');
         std::memset(ErrMsg, 'X', kErrMsgSize);
-        formatNotCDROMQuestion(name.c_str(), 7);
+        FormatNotCDROMQuestion(name.c_str(), 7);
         const std::string text(ErrMsg);
         ASSERT_LT(text.size(), kErrMsgSize);
         EXPECT_TRUE(text.ends_with("Continue or Abort?")) << "the question survives";

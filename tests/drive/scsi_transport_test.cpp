@@ -80,7 +80,7 @@ TEST_F(DriveTest, FailingCommandDumpsItsSense)
     openThreeTracks();
     VirtualDriveSetTray(VirtualTray::Open);
     Bytes block = {0x00, 0, 0, 0, 0, 0};
-    EXPECT_EQ(sendSCSICommand(block.data(), 6, DataBuf, kDataBufSize), 45);
+    EXPECT_EQ(SendSCSICommand(block.data(), 6, DataBuf, kDataBufSize), 45);
     EXPECT_EQ(scsiCmd.scsi_Status, 0x02);
     EXPECT_EQ(scsiCmd.scsi_SenseActual, 18);
     EXPECT_EQ(Bytes(SenseData, SenseData + 18), drivetest::fixedSense(2, 0x3A, 0x02));
@@ -92,7 +92,7 @@ TEST_F(DriveTest, FailingCommandDumpsItsSense)
 TEST_F(DriveTest, CommandWithoutAnOpenDriveReachesNothing)
 {
     Bytes block = {0x00, 0, 0, 0, 0, 0};
-    EXPECT_EQ(sendSCSICommand(block.data(), 6, DataBuf, kDataBufSize), -1);
+    EXPECT_EQ(SendSCSICommand(block.data(), 6, DataBuf, kDataBufSize), -1);
     EXPECT_TRUE(VirtualDriveCommandLog().empty());
 }
 

@@ -69,7 +69,7 @@ int RunStep(std::string_view name)
         static std::array<uint8_t, kTOCBufSize> tocReply;
         uint8_t *data = step.toTocBuf ? tocReply.data() : DataBuf;
         const uint32_t length = step.toTocBuf ? static_cast<uint32_t>(tocReply.size()) : kDataBufSize;
-        Report(name, sendSCSICommand(block.data(), step.blockLength, data, length));
+        Report(name, SendSCSICommand(block.data(), step.blockLength, data, length));
         return 0;
     }
     std::fprintf(stderr, "kernel_drive_probe: unknown step '%.*s'\n", static_cast<int>(name.size()),

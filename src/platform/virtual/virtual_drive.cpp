@@ -1,5 +1,6 @@
 // The virtual drive backend: a disc image behind the same device interface
-// as a real drive.
+// as a real drive. Only HD_SCSICMD requests, and of those only the commands
+// virtual_mmc.cpp answers; everything else is refused as a drive would.
 #include <cstdio>
 #include <string>
 
@@ -35,7 +36,7 @@ void closeImage(IOStdReq *request)
     request->io_Unit = nullptr;
 }
 
-void beginIO(IOStdReq *request)
+void VirtualBeginIO(IOStdReq *request)
 {
     auto *unit = reinterpret_cast<VirtualUnit *>(request->io_Unit);
     if (!unit) {
@@ -64,7 +65,7 @@ constexpr DeviceBackend kVirtualDrive = {
     .accepts = acceptsImage,
     .open = openImage,
     .close = closeImage,
-    .beginIO = beginIO,
+    .beginIO = VirtualBeginIO,
 };
 
 } // namespace
