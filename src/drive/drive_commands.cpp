@@ -9,6 +9,7 @@
 
 #include "catalog/catalog.h"
 #include "drive/drive_diagnostics.h"
+#include "drive/drive_state.h"
 #include "drive/scsi_transport.h"
 #include "platform/exec.h"
 

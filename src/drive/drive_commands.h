@@ -3,12 +3,6 @@
 #pragma once
 #include <cstdint>
 
-// The drive's block length as last read; 2048 at start-up.
-extern uint32_t SectorSize;
-// One zero-filled sector reserved by initializeDevice, released by the first
-// disc read; null otherwise.
-extern uint8_t *CDSectorBuffer;
-
 inline constexpr uint32_t kDefaultSectorSize = 2048;
 inline constexpr uint32_t kLargestSectorSize = 3000;
 inline constexpr int32_t kCDROMDeviceType = 5;

@@ -5,6 +5,7 @@
 
 #include "catalog/catalog.h"
 #include "drive/drive_output.h"
+#include "drive/drive_state.h"
 #include "drive/scsi_transport.h"
 
 // Device error codes: general I/O errors (negative), disk-device errors

@@ -9,6 +9,7 @@
 #include "catalog/err_msg.h"
 #include "common/requesters.h"
 #include "drive/drive_commands.h"
+#include "drive/drive_state.h"
 #include "drive/scsi_transport.h"
 
 void FormatNotCDROMQuestion(const char *name, int32_t unit)

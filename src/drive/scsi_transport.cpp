@@ -3,6 +3,7 @@
 
 #include "catalog/catalog.h"
 #include "drive/drive_output.h"
+#include "drive/drive_state.h"
 
 MsgPort *cdPort = nullptr;
 IOStdReq *cdIOR = nullptr;

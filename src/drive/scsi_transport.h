@@ -10,16 +10,8 @@
 inline constexpr size_t kSenseDataSize = 20;
 inline constexpr size_t kDataBufSize = 255;
 
-// Connection state: closed (all null/0) or open (all set). Module state for
-// the whole run, used from the application's one task only.
-extern MsgPort *cdPort;
-extern IOStdReq *cdIOR;
-extern uint16_t openedCDDevice;
-
-// The shared command record and its two shared buffers.
-extern SCSICmd scsiCmd;
-extern uint8_t SenseData[kSenseDataSize];
-extern uint8_t DataBuf[kDataBufSize];
+// The connection and the command record are the drive layer's own state:
+// drive/drive_state.h.
 
 // 0 opened; 20 port or request could not be made; 218 the device refused.
 int32_t openCDDevice(const char *name, int32_t unit);

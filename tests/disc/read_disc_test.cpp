@@ -7,6 +7,7 @@
 
 #include "disc/disc_info.h"
 #include "disc/read_disc.h"
+#include "drive/drive_state.h"
 #include "support/drive_fixture.h"
 
 namespace

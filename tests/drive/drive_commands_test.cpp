@@ -7,6 +7,7 @@
 
 #include "drive/drive_commands.h"
 #include "drive/drive_diagnostics.h"
+#include "drive/drive_state.h"
 #include "support/drive_fixture.h"
 
 namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "drive/drive_diagnostics.h"
+#include "drive/drive_state.h"
 #include "support/drive_fixture.h"
 
 namespace

@@ -7,6 +7,7 @@
 #include "drive/drive_commands.h"
 #include "drive/drive_init.h"
 #include "drive/drive_output.h"
+#include "drive/drive_state.h"
 #include "drive/scsi_transport.h"
 #include "platform/virtual/virtual_drive_faults.h"
 #include "support/drive_support.h"

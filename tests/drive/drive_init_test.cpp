@@ -7,6 +7,7 @@
 
 #include "catalog/err_msg.h"
 #include "drive/drive_init.h"
+#include "drive/drive_state.h"
 #include "support/drive_fixture.h"
 
 namespace

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "drive/drive_state.h"
 #include "support/drive_fixture.h"
 
 namespace

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "drive/drive_commands.h"
+#include "drive/drive_state.h"
 #include "drive/scsi_transport.h"
 
 namespace

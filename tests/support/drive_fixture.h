@@ -8,6 +8,7 @@
 
 #include "drive/drive_commands.h"
 #include "drive/drive_output.h"
+#include "drive/drive_state.h"
 #include "drive/scsi_transport.h"
 #include "platform/exec.h"
 #include "platform/test_seams.h"

@@ -8,6 +8,7 @@
 #include "disc/disc_info.h"
 #include "drive/drive_commands.h"
 #include "drive/drive_init.h"
+#include "drive/drive_state.h"
 #include "drive/scsi_transport.h"
 #include "platform/exec.h"
 #include "platform/startup.h"
