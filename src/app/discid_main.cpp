@@ -53,7 +53,7 @@ struct Options {
     bool help = false;
 };
 
-bool parseUnit(std::string_view text, int32_t *unit)
+bool ParseUnit(std::string_view text, int32_t *unit)
 {
     if (text.empty() || text.size() > 3)
         return false;
@@ -70,7 +70,7 @@ bool parseUnit(std::string_view text, int32_t *unit)
 }
 
 // False with a message on standard error for bad usage.
-bool parseOptions(int argc, char **argv, Options *options)
+bool ParseOptions(int argc, char **argv, Options *options)
 {
     bool endOfOptions = false;
     for (int i = 1; i < argc; ++i) {
@@ -92,7 +92,7 @@ bool parseOptions(int argc, char **argv, Options *options)
             } else {
                 value = arg.substr(7);
             }
-            if (!parseUnit(value, &options->unit)) {
+            if (!ParseUnit(value, &options->unit)) {
                 std::fprintf(stderr, "%s: unit '%.*s' is not a number from 0 to 255\n", kProgram,
                              static_cast<int>(value.size()), value.data());
                 return false;
@@ -133,7 +133,7 @@ class DiagnosticsToStderr
     DiagnosticsToStderr &operator=(const DiagnosticsToStderr &) = delete;
 };
 
-void printIdentifierLine(void)
+void PrintIdentifierLine(void)
 {
     const int32_t n = discInfo.numberOfTracks;
     std::printf("%08x %d", static_cast<unsigned>(discInfo.outputDiskID), static_cast<int>(n));
@@ -145,7 +145,7 @@ void printIdentifierLine(void)
 // The writer writes the entry as it would into the database tree, under
 // "<genre>/<identifier>" in a scratch directory; the file is then copied to
 // standard output and the scratch directory removed.
-bool printEntryFile(void)
+bool PrintEntryFile(void)
 {
     char scratch[1024];
     if (!MakeScratchDir(scratch, sizeof scratch)) {
@@ -190,7 +190,7 @@ bool printEntryFile(void)
 // link to one, a disc image), or a device name such as a1ide.device, which
 // stands for /dev/sr<unit>. Any other name is a mistyped image or node
 // name, which must not fall back to the first drive.
-bool namesImageOrDrive(const char *name)
+bool NamesImageOrDrive(const char *name)
 {
     if (BPTR lock = Lock(name, SHARED_LOCK)) {
         UnLock(lock);
@@ -202,10 +202,10 @@ bool namesImageOrDrive(const char *name)
            text.ends_with(kDeviceSuffix);
 }
 
-int discidMain(int argc, char **argv)
+int DiscidMain(int argc, char **argv)
 {
     Options options;
-    if (!parseOptions(argc, argv, &options)) {
+    if (!ParseOptions(argc, argv, &options)) {
         std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgram);
         return kExitUsage;
     }
@@ -213,7 +213,7 @@ int discidMain(int argc, char **argv)
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (!namesImageOrDrive(options.device)) {
+    if (!NamesImageOrDrive(options.device)) {
         std::fprintf(stderr, "%s: no such disc image or drive: '%s'\n", kProgram, options.device);
         return kExitFailure;
     }
@@ -233,9 +233,9 @@ int discidMain(int argc, char **argv)
             std::fprintf(stderr, "%s: no readable audio disc in '%s'\n", kProgram, options.device);
             status = kExitFailure;
         } else if (options.xmcd) {
-            status = printEntryFile() ? 0 : kExitFailure;
+            status = PrintEntryFile() ? 0 : kExitFailure;
         } else {
-            printIdentifierLine();
+            PrintIdentifierLine();
         }
         break;
     case kInitOpenFailed:
@@ -265,5 +265,5 @@ int discidMain(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    return PlatformRun(argc, argv, discidMain);
+    return PlatformRun(argc, argv, DiscidMain);
 }

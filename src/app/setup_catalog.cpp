@@ -59,7 +59,7 @@ const std::array kToolKeys = {
     ToolKey{.buffer = HelpFile, .message = MSG_KEY_HELPFILE},
 };
 
-uintptr_t tagText(const char *text)
+uintptr_t TagText(const char *text)
 {
     return reinterpret_cast<uintptr_t>(text);
 }
@@ -80,9 +80,9 @@ void SetupCatalog(void)
             DDBNMenu[entry.entry].nm_CommKey = CMsg(entry.shortcut);
     }
 
-    SetTagItem(FileTags, ASLFR_TitleText, tagText(CMsg(MSG_FILEREQ_TITLE)));
-    SetTagItem(FileTags, ASLFR_PositiveText, tagText(CMsg(MSG_FILEREQ_OKAY)));
-    SetTagItem(FileTags, ASLFR_NegativeText, tagText(CMsg(MSG_FILEREQ_CANCEL)));
+    SetTagItem(FileTags, ASLFR_TitleText, TagText(CMsg(MSG_FILEREQ_TITLE)));
+    SetTagItem(FileTags, ASLFR_PositiveText, TagText(CMsg(MSG_FILEREQ_OKAY)));
+    SetTagItem(FileTags, ASLFR_NegativeText, TagText(CMsg(MSG_FILEREQ_CANCEL)));
 
     // Copied, not pointed at: a translated key longer than 31 characters is cut.
     for (const ToolKey &key : kToolKeys)

@@ -31,13 +31,13 @@ constexpr int32_t kTrackTitlesRows = 100, kTrackTitlesWidth = 256;
 // the home directory, as every other use of the root takes it.
 char initialDrawer[1024];
 
-const char *requesterDrawer(const char *root)
+const char *RequesterDrawer(const char *root)
 {
     return ExpandHomePath(root, initialDrawer, sizeof initialDrawer) ? initialDrawer : root;
 }
 
 // Reserves a list buffer, puts the header into row 0 and shows it in its list view.
-bool attachList(ListViewMem *&buffer, int32_t rows, int32_t width, List *list, const char *header,
+bool AttachList(ListViewMem *&buffer, int32_t rows, int32_t width, List *list, const char *header,
                 DDBGadgetIndex view, Gadget *shown)
 {
     buffer = Guarded_AllocLV(rows, width);
@@ -49,7 +49,7 @@ bool attachList(ListViewMem *&buffer, int32_t rows, int32_t width, List *list, c
     return true;
 }
 
-void readConfiguration(int count, char **vector)
+void ReadConfiguration(int count, char **vector)
 {
     const char *startName = nullptr;
     if (count > 0) {
@@ -102,10 +102,10 @@ int32_t SetupProgram(void)
         code = kExitNoScreen;
     else if (OpenDDBWindow() != 0)
         code = kExitNoWindow;
-    else if (!attachList(ttimesLVM, kTrackTimesRows, kTrackTimesWidth, &trackTimesLVList, LV_0Lbls[0],
+    else if (!AttachList(ttimesLVM, kTrackTimesRows, kTrackTimesWidth, &trackTimesLVList, LV_0Lbls[0],
                          GAD_TRACK_TIMES, nullptr))
         code = kExitNoMemory;
-    else if (!attachList(TrackTitlesLVM, kTrackTitlesRows, kTrackTitlesWidth, &TrackTitlesLVList, LV_4Lbls[0],
+    else if (!AttachList(TrackTitlesLVM, kTrackTitlesRows, kTrackTitlesWidth, &TrackTitlesLVList, LV_4Lbls[0],
                          GAD_TRACK_TITLES, DDBGadgets[GAD_TITLE_ENTRY]))
         code = kExitNoMemory;
 
@@ -134,7 +134,7 @@ int main(int count, char **vector)
     if (const int32_t code = SetupProgram(); code != 0)
         return code;
 
-    readConfiguration(count, vector);
+    ReadConfiguration(count, vector);
 
     if (initializeDevice(TTDeviceName, TTUnit) != 0) {
         snprintf(ErrMsg, sizeof ErrMsg, CMsg(MSG_DEVICE_OPEN_FAILED), TTDeviceName, static_cast<int>(TTUnit));
@@ -142,7 +142,7 @@ int main(int count, char **vector)
     } else {
         SetNotifyWindow(DDBWnd);
         SetTagItem(FileTags, ASLFR_InitialDrawer,
-                   reinterpret_cast<uintptr_t>(requesterDrawer(TTDBasePathName)));
+                   reinterpret_cast<uintptr_t>(RequesterDrawer(TTDBasePathName)));
         HandleDDBIDCMP();
     }
 

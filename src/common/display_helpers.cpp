@@ -20,7 +20,7 @@ const char *const kKeepTitle = reinterpret_cast<const char *>(-1);
 
 // Points the requester's screen and title tags at the given ones; false when
 // the list has no screen tag.
-bool prepareTags(TagItem *tags, Tag screenTag, Tag titleTag, Screen *screen, const char *title)
+bool PrepareTags(TagItem *tags, Tag screenTag, Tag titleTag, Screen *screen, const char *title)
 {
     if (FindTagItem(screenTag, tags) == nullptr)
         return false;
@@ -61,7 +61,7 @@ uint16_t FontXDim(const TextAttr *font)
 TextAttr *getUserFont(TagItem *tags, Screen *screen, const char *title)
 {
     FullLibraryGuard guard;
-    if (!guard.ok() || !prepareTags(tags, ASLFO_Screen, ASLFO_TitleText, screen, title))
+    if (!guard.ok() || !PrepareTags(tags, ASLFO_Screen, ASLFO_TitleText, screen, title))
         return nullptr;
     if (openASLLib() != 0)
         return nullptr;
@@ -84,7 +84,7 @@ TextAttr *getUserFont(TagItem *tags, Screen *screen, const char *title)
 uint32_t getScreenModeID(TagItem *tags, Screen *screen, const char *title)
 {
     FullLibraryGuard guard;
-    if (!guard.ok() || !prepareTags(tags, ASLSM_Screen, ASLSM_TitleText, screen, title))
+    if (!guard.ok() || !PrepareTags(tags, ASLSM_Screen, ASLSM_TitleText, screen, title))
         return 0;
     if (openASLLib() != 0)
         return 0;

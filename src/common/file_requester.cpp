@@ -13,7 +13,7 @@ namespace
 {
 
 // Only the presence of a parent-window item matters, not its value.
-int32_t checkTags(const TagItem *tags)
+int32_t CheckTags(const TagItem *tags)
 {
     if (openUtilityLib() != 0)
         return -3;
@@ -25,7 +25,7 @@ int32_t checkTags(const TagItem *tags)
 // Joins drawer and file with one "/" unless the drawer ends in one;
 // 0 when the drawer is shorter than two characters or the result does not
 // fit, which counts as nothing chosen.
-int32_t joinPath(char *path, char *drawerCopy, uint32_t size, const char *drawer, const char *file)
+int32_t JoinPath(char *path, char *drawerCopy, uint32_t size, const char *drawer, const char *file)
 {
     const size_t drawerLength = std::strlen(drawer);
     if (drawerLength < 2) {
@@ -51,7 +51,7 @@ int32_t File_DirReq(char *path, char *drawer, TagItem *tags, uint32_t size)
 {
     if (path == nullptr || size == 0)
         return -4;
-    if (const int32_t refused = checkTags(tags); refused != 0)
+    if (const int32_t refused = CheckTags(tags); refused != 0)
         return refused;
     if (openASLLib() != 0)
         return -1;
@@ -64,7 +64,7 @@ int32_t File_DirReq(char *path, char *drawer, TagItem *tags, uint32_t size)
     if (AslRequest(request, nullptr)) {
         const char *chosenDrawer = request->fr_Drawer != nullptr ? request->fr_Drawer : "";
         const char *chosenFile = request->fr_File != nullptr ? request->fr_File : "";
-        result = joinPath(path, drawer, size, chosenDrawer, chosenFile);
+        result = JoinPath(path, drawer, size, chosenDrawer, chosenFile);
     }
     FreeAslRequest(request);
     closeASLLib();

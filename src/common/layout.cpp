@@ -10,7 +10,7 @@ namespace
 
 // Offsets of a window's inner area on the screen: below the left border, and
 // below the top border plus the title bar.
-void setOffsets(const Screen *screen, FontRecord *record)
+void SetOffsets(const Screen *screen, FontRecord *record)
 {
     if (screen == nullptr) {
         record->leftOffset = 0;
@@ -22,13 +22,13 @@ void setOffsets(const Screen *screen, FontRecord *record)
     record->topOffset = static_cast<uint16_t>(screen->WBorTop + fontHeight + 1);
 }
 
-void useTopaz(const Screen *screen, TextAttr *attributes, FontRecord *record)
+void UseTopaz(const Screen *screen, TextAttr *attributes, FontRecord *record)
 {
     attributes->ta_Name = "topaz.font";
     attributes->ta_YSize = 8;
     record->fontWidth = 8;
     record->fontHeight = 8;
-    setOffsets(screen, record);
+    SetOffsets(screen, record);
 }
 
 } // namespace
@@ -51,7 +51,7 @@ void ComputeFont(Screen *screen, TextAttr *attributes, FontRecord *record, uint1
     if (attributes == nullptr || record == nullptr)
         return;
     if (GfxBase == nullptr) {
-        useTopaz(screen, attributes, record);
+        UseTopaz(screen, attributes, record);
         return;
     }
     // The default font belongs to the whole system: read it in one piece.
@@ -66,15 +66,15 @@ void ComputeFont(Screen *screen, TextAttr *attributes, FontRecord *record, uint1
     }
     Permit();
     if (!haveFont) {
-        useTopaz(screen, attributes, record);
+        UseTopaz(screen, attributes, record);
         return;
     }
-    setOffsets(screen, record);
+    SetOffsets(screen, record);
     if (width == 0 || height == 0 || screen == nullptr)
         return;
     // A window exactly as large as the screen fits.
     const int32_t outerWidth = ComputeX(record->fontWidth, width) + record->leftOffset + screen->WBorRight;
     const int32_t outerHeight = ComputeY(record->fontHeight, height) + record->topOffset + screen->WBorBottom;
     if (outerWidth > screen->Width || outerHeight > screen->Height)
-        useTopaz(screen, attributes, record);
+        UseTopaz(screen, attributes, record);
 }

@@ -46,7 +46,7 @@ const SharedRef kShared[] = {
 };
 
 // A library and its main interface, or neither (base null again): 0 or 122.
-int32_t openPrivate(const char *name, Library *&base, Interface *&iface)
+int32_t OpenPrivate(const char *name, Library *&base, Interface *&iface)
 {
     if (base != nullptr)
         return 0;
@@ -64,16 +64,16 @@ int32_t openPrivate(const char *name, Library *&base, Interface *&iface)
 
 // Only the handle is tested: a present handle counts as present and its flag
 // stays as it was.
-bool openShared(const SharedRef &ref)
+bool OpenShared(const SharedRef &ref)
 {
     if (*ref.base != nullptr)
         return true;
-    const bool opened = openPrivate(ref.name, *ref.base, *ref.iface) == 0;
+    const bool opened = OpenPrivate(ref.name, *ref.base, *ref.iface) == 0;
     *ref.opened = opened ? 1 : 0;
     return opened;
 }
 
-void closePrivate(Library *&base, Interface *&iface)
+void ClosePrivate(Library *&base, Interface *&iface)
 {
     closeALib(base, iface);
     base = nullptr;
@@ -84,18 +84,18 @@ void closePrivate(Library *&base, Interface *&iface)
 
 int32_t OpenIntuitionLib(void)
 {
-    return openShared(kShared[0]) ? 0 : -1;
+    return OpenShared(kShared[0]) ? 0 : -1;
 }
 
 int32_t OpenLibs(void)
 {
-    if (!openShared(kShared[0]))
+    if (!OpenShared(kShared[0]))
         return -1;
-    if (!openShared(kShared[1])) {
+    if (!OpenShared(kShared[1])) {
         CloseLibs();
         return -2;
     }
-    if (!openShared(kShared[2])) {
+    if (!OpenShared(kShared[2])) {
         CloseLibs();
         return -3;
     }
@@ -107,7 +107,7 @@ void CloseLibs(void)
     for (const SharedRef &ref : kShared) {
         if (*ref.opened != 1)
             continue;
-        closePrivate(*ref.base, *ref.iface);
+        ClosePrivate(*ref.base, *ref.iface);
         *ref.opened = 0;
     }
 }
@@ -131,27 +131,27 @@ void closeALib(Library *library, Interface *iface)
 
 int32_t openASLLib(void)
 {
-    return openPrivate("asl.library", utilitylib::AslBase, utilitylib::IAsl);
+    return OpenPrivate("asl.library", utilitylib::AslBase, utilitylib::IAsl);
 }
 int32_t openIconLib(void)
 {
-    return openPrivate("icon.library", utilitylib::IconBase, utilitylib::IIcon);
+    return OpenPrivate("icon.library", utilitylib::IconBase, utilitylib::IIcon);
 }
 int32_t openUtilityLib(void)
 {
-    return openPrivate("utility.library", utilitylib::UtilityBase, utilitylib::IUtility);
+    return OpenPrivate("utility.library", utilitylib::UtilityBase, utilitylib::IUtility);
 }
 void closeASLLib(void)
 {
-    closePrivate(utilitylib::AslBase, utilitylib::IAsl);
+    ClosePrivate(utilitylib::AslBase, utilitylib::IAsl);
 }
 void closeIconLib(void)
 {
-    closePrivate(utilitylib::IconBase, utilitylib::IIcon);
+    ClosePrivate(utilitylib::IconBase, utilitylib::IIcon);
 }
 void closeUtilityLib(void)
 {
-    closePrivate(utilitylib::UtilityBase, utilitylib::IUtility);
+    ClosePrivate(utilitylib::UtilityBase, utilitylib::IUtility);
 }
 
 WindowingLibraryGuard::WindowingLibraryGuard() : ok_(true), opened_(false)

@@ -16,7 +16,7 @@ constexpr int32_t kMaxEnqueuedRows = 255;
 
 // One allocation of count x size bytes, zero-filled; null when the product
 // does not fit the allocator's size type.
-void *allocZeroed(int64_t count, int64_t size)
+void *AllocZeroed(int64_t count, int64_t size)
 {
     const int64_t bytes = count * size;
     if (bytes <= 0 || bytes > static_cast<int64_t>(UINT32_MAX))
@@ -37,13 +37,13 @@ ListViewMem *Guarded_AllocLV(int32_t rows, int32_t width)
         LVMError = 2;
         return nullptr;
     }
-    buffer->nodeArray = static_cast<Node *>(allocZeroed(rows, static_cast<int64_t>(sizeof(Node))));
+    buffer->nodeArray = static_cast<Node *>(AllocZeroed(rows, static_cast<int64_t>(sizeof(Node))));
     if (buffer->nodeArray == nullptr) {
         Guarded_FreeLV(buffer);
         LVMError = 2;
         return nullptr;
     }
-    buffer->textBlock = static_cast<uint8_t *>(allocZeroed(rows, width));
+    buffer->textBlock = static_cast<uint8_t *>(AllocZeroed(rows, width));
     if (buffer->textBlock == nullptr) {
         Guarded_FreeLV(buffer);
         LVMError = 2;

@@ -17,7 +17,7 @@ namespace
 {
 
 // An item's text is that of its text record; image items have none.
-const char *itemText(const MenuItem *item)
+const char *ItemText(const MenuItem *item)
 {
     if ((item->Flags & ITEMTEXT) == 0 || item->ItemFill == nullptr)
         return nullptr;
@@ -39,10 +39,10 @@ void *CFFindMenuPtr(Menu *strip, const char *name)
         if (named(menu->MenuName, name))
             return menu;
         for (MenuItem *item = menu->FirstItem; item != nullptr; item = item->NextItem) {
-            if (named(itemText(item), name))
+            if (named(ItemText(item), name))
                 return item;
             for (MenuItem *sub = item->SubItem; sub != nullptr; sub = sub->NextItem)
-                if (named(itemText(sub), name))
+                if (named(ItemText(sub), name))
                     return sub;
         }
     }

@@ -36,7 +36,7 @@ RequesterRecord userinfo = {
 
 // Shows the record on the window with the verify classes off, restores the
 // window's classes exactly, and returns the platform's raw button number.
-int32_t showOn(Window *window, const char *text, const char *title)
+int32_t ShowOn(Window *window, const char *text, const char *title)
 {
     userinfo.easy.es_TextFormat = text;
     userinfo.easy.es_Title = title;
@@ -74,7 +74,7 @@ int32_t NotifyUser(const char *text, const char *title, Window *window, int32_t 
         return -1;
     }
     // 1 leftmost, 2... middle, 0 rightmost: only the rightmost says no.
-    return showOn(window, text, title) == 0 ? -1 : 0;
+    return ShowOn(window, text, title) == 0 ? -1 : 0;
 }
 
 int32_t Handle_Problem(const char *text, const char *title, int32_t *code)
@@ -110,7 +110,7 @@ int32_t GetUserResponse(const char *text, const char *title, void *argument)
     // Nothing to attach to: -1, as NotifyUser answers then (it is no button number).
     if (window == nullptr)
         return -1;
-    return showOn(window, text, title);
+    return ShowOn(window, text, title);
 }
 
 Window *GetActiveWindow(void)

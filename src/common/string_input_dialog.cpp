@@ -16,7 +16,7 @@ namespace
 
 using GUSHandler = uint16_t (*)(uint16_t);
 
-void *handlerData(GUSHandler handler)
+void *HandlerData(GUSHandler handler)
 {
     return reinterpret_cast<void *>(handler);
 }
@@ -72,7 +72,7 @@ const GUSGadgetDescription GUSNGad[GUS_GadgetCount] = {
 const TagItem kStringTags[] = {{GTST_MaxChars, kGUSSize}, {GTST_String, 0}, {TAG_DONE, 0}};
 const TagItem kButtonTags[] = {{GT_Underscore, '_'}, {TAG_DONE, 0}};
 
-const char *fieldText(void)
+const char *FieldText(void)
 {
     return GUSGadgets[GUS_UserString] != nullptr ? GT_GetString(GUSGadgets[GUS_UserString]) : nullptr;
 }
@@ -114,7 +114,7 @@ int32_t OpenGUSWindow(Window *parent, const char *title)
             gadget.ng_GadgetText = GUSLabel;
         gadget.ng_VisualInfo = GUSVisualInfo;
         gadget.ng_TextAttr = screen->Font;
-        gadget.ng_UserData = handlerData(GUSNGad[i].handler);
+        gadget.ng_UserData = HandlerData(GUSNGad[i].handler);
         const TagItem *tags = GUSNGad[i].kind == STRING_KIND ? kStringTags : kButtonTags;
         previous = CreateGadgetA(GUSNGad[i].kind, previous, &gadget, tags);
         if (previous == nullptr)
@@ -181,7 +181,7 @@ uint16_t HandleGUSIDCMP(void)
 uint16_t UserStringClicked(uint16_t code)
 {
     (void)code;
-    const char *text = fieldText();
+    const char *text = FieldText();
     if (StringLength(text) == 0)
         return 1;
     StringNCopy(GUS, text, kGUSSize);
@@ -192,7 +192,7 @@ uint16_t UserStringClicked(uint16_t code)
 uint16_t OkayBtClicked(uint16_t code)
 {
     (void)code;
-    const char *text = fieldText();
+    const char *text = FieldText();
     uint16_t result = 0;
     if (StringLength(text) > 0) {
         StringNCopy(GUS, text, kGUSSize);

@@ -14,7 +14,7 @@ namespace
 
 // The entry for the key, or null (absent key, null list, no icon library).
 // libraryOpen tells a missing library apart from a missing key.
-char *lookUp(char **toolTypes, const char *key, bool &libraryOpen)
+char *LookUp(char **toolTypes, const char *key, bool &libraryOpen)
 {
     libraryOpen = openIconLib() == 0;
     if (!libraryOpen)
@@ -26,7 +26,7 @@ char *lookUp(char **toolTypes, const char *key, bool &libraryOpen)
 
 // Leading blanks, an optional sign, decimal digits up to the first other
 // character; no digits give 0. Kept within 32 bits.
-int32_t decimalValue(const char *text)
+int32_t DecimalValue(const char *text)
 {
     long value = std::strtol(text, nullptr, 10);
     if (value > INT32_MAX)
@@ -73,7 +73,7 @@ char **FindTools(DiskObject **holder, const char *name, BPTR directory)
 char *GetToolStr(char **toolTypes, const char *key, char *defaultValue)
 {
     bool libraryOpen = false;
-    char *value = lookUp(toolTypes, key, libraryOpen);
+    char *value = LookUp(toolTypes, key, libraryOpen);
     if (!libraryOpen)
         return nullptr;
     return value != nullptr ? value : defaultValue;
@@ -82,17 +82,17 @@ char *GetToolStr(char **toolTypes, const char *key, char *defaultValue)
 int32_t GetToolInt(char **toolTypes, const char *key, int32_t defaultValue)
 {
     bool libraryOpen = false;
-    const char *value = lookUp(toolTypes, key, libraryOpen);
+    const char *value = LookUp(toolTypes, key, libraryOpen);
     if (!libraryOpen)
         return 0;
-    return value != nullptr ? decimalValue(value) : defaultValue;
+    return value != nullptr ? DecimalValue(value) : defaultValue;
 }
 
 int16_t GetToolBoolean(char **toolTypes, const char *key, int16_t defaultValue)
 {
     static constexpr const char *kYes[] = {"TRUE", "YES", "OK", "OKAY", "1"};
     bool libraryOpen = false;
-    const char *value = lookUp(toolTypes, key, libraryOpen);
+    const char *value = LookUp(toolTypes, key, libraryOpen);
     if (!libraryOpen)
         return 0;
     if (value == nullptr)

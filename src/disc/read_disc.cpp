@@ -16,7 +16,7 @@ namespace
 // The descriptors a reply announces (n tracks and the lead-out) must all
 // have arrived; what a short reply leaves out would otherwise be read from
 // the zeros below, or worse, from the previous disc.
-bool replyComplete(const TOCReply &reply, uint32_t received)
+bool ReplyComplete(const TOCReply &reply, uint32_t received)
 {
     const int32_t first = reply[2];
     const int32_t last = reply[3];
@@ -41,7 +41,7 @@ int32_t read_TOC(void)
     }
     // The table step checks the reply first and leaves the tables alone
     // when it rejects it; that counts as a failed read.
-    if (!replyComplete(discInfo.TOCBuf, received))
+    if (!ReplyComplete(discInfo.TOCBuf, received))
         return 0;
     return read_TOC_table(discInfo.TOCBuf, discInfo);
 }

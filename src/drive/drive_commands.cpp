@@ -82,7 +82,7 @@ constexpr uint8_t kTocMsfBit = 0x02;
 // The block of the command being sent (single task: one at a time).
 std::array<uint8_t, 16> commandBlock;
 
-template <size_t N> uint8_t *loadBlock(const std::array<uint8_t, N> &block)
+template <size_t N> uint8_t *LoadBlock(const std::array<uint8_t, N> &block)
 {
     static_assert(N <= sizeof commandBlock);
     std::copy(block.begin(), block.end(), commandBlock.begin());
@@ -95,7 +95,7 @@ uint32_t be32(const uint8_t *p)
            static_cast<uint32_t>(p[2]) << 8 | p[3];
 }
 
-template <size_t N> constexpr uint16_t lengthOf(const std::array<uint8_t, N> &)
+template <size_t N> constexpr uint16_t LengthOf(const std::array<uint8_t, N> &)
 {
     return static_cast<uint16_t>(N);
 }
@@ -105,9 +105,9 @@ template <size_t N> constexpr uint16_t lengthOf(const std::array<uint8_t, N> &)
 uint16_t IsSCSI_OurDeviceType(int32_t type)
 {
     DataBuf[0] = 0;
-    uint8_t *block = loadBlock(kInquiryBlock);
+    uint8_t *block = LoadBlock(kInquiryBlock);
     block[4] = kInquiryAllocation;
-    if (SendSCSICommand(block, lengthOf(kInquiryBlock), DataBuf, kDataBufSize) != 0)
+    if (SendSCSICommand(block, LengthOf(kInquiryBlock), DataBuf, kDataBufSize) != 0)
         return 0;
     // The peripheral device type; the qualifier in the top three bits does not count.
     return (DataBuf[0] & 0x1F) == type ? 1 : 0;
@@ -115,15 +115,15 @@ uint16_t IsSCSI_OurDeviceType(int32_t type)
 
 void Eject_SCSI(int32_t load)
 {
-    uint8_t *block = loadBlock(kStartStopBlock);
+    uint8_t *block = LoadBlock(kStartStopBlock);
     block[4] = (load & 0xFF) != 0 ? kLoadTray : kEjectTray;
-    SendSCSICommand(block, lengthOf(kStartStopBlock), nullptr, 0);
+    SendSCSICommand(block, LengthOf(kStartStopBlock), nullptr, 0);
 }
 
 int32_t testUnitReady(void)
 {
     int32_t error =
-        SendSCSICommand(loadBlock(kTestUnitReadyBlock), lengthOf(kTestUnitReadyBlock), DataBuf, kDataBufSize);
+        SendSCSICommand(LoadBlock(kTestUnitReadyBlock), LengthOf(kTestUnitReadyBlock), DataBuf, kDataBufSize);
     if (scsiCmd.scsi_Status != 0)
         PrintDiagnostics();
     return error;
@@ -132,7 +132,7 @@ int32_t testUnitReady(void)
 int32_t getCDCapacity(void)
 {
     int32_t error =
-        SendSCSICommand(loadBlock(kReadCapacityBlock), lengthOf(kReadCapacityBlock), DataBuf, kDataBufSize);
+        SendSCSICommand(LoadBlock(kReadCapacityBlock), LengthOf(kReadCapacityBlock), DataBuf, kDataBufSize);
     if (error != 0) {
         PrintDiagnostics();
         // DataBuf now holds the sense reply, not a capacity.
@@ -172,12 +172,12 @@ int32_t scsiRead_TOC(uint8_t *reply, uint32_t size, uint32_t *received)
 {
     // The allocation length field holds 16 bits.
     size = std::min<uint32_t>(size, 0xFFFF);
-    uint8_t *block = loadBlock(kReadTocBlock);
+    uint8_t *block = LoadBlock(kReadTocBlock);
     block[1] |= kTocMsfBit;
     block[6] = 0;
     block[7] = static_cast<uint8_t>(size >> 8);
     block[8] = static_cast<uint8_t>(size & 0xFF);
-    const int32_t error = SendSCSICommand(block, lengthOf(kReadTocBlock), reply, size);
+    const int32_t error = SendSCSICommand(block, LengthOf(kReadTocBlock), reply, size);
     if (received != nullptr)
         *received = scsiCmd.scsi_Actual;
     return error;

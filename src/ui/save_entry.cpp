@@ -31,7 +31,7 @@ constexpr int32_t kPathTooLong = ENAMETOOLONG;
 
 // Without a disc there is nothing to describe; then the first unconfirmed
 // field, in the order the window shows them. True when the save may go on.
-bool inputIsComplete(void)
+bool InputIsComplete(void)
 {
     const CatalogMessage *missing = nullptr;
     if (discInfo.outputDiskID == 0)
@@ -48,14 +48,14 @@ bool inputIsComplete(void)
     return false;
 }
 
-void reportOpenFailure(const char *path, int32_t code)
+void ReportOpenFailure(const char *path, int32_t code)
 {
     snprintf(ErrMsg, sizeof ErrMsg, CMsg(MSG_FILE_OPEN_FAILED), path, static_cast<int>(code));
     UserInfo(ErrMsg, CMsg(MSG_INVALID_TOOLTYPE));
 }
 
 // A written entry needs fresh confirmations; a failed one keeps them for a retry.
-void writeEntryFile(char *path)
+void SaveEntryFile(char *path)
 {
     // What may not be replaced is refused before anything is asked or written.
     int32_t code = checkEntryTarget(path);
@@ -64,7 +64,7 @@ void writeEntryFile(char *path)
     if (code == 0)
         resetForNextCD();
     else
-        reportOpenFailure(path, code);
+        ReportOpenFailure(path, code);
 }
 } // namespace
 
@@ -105,23 +105,23 @@ void writeDataBaseEntry(const char *root)
         char shown[kTempFilePathSize];
         snprintf(shown, sizeof shown, "%s/%s/%08" PRIx32, root != nullptr ? root : "", DiskCategory,
                  discInfo.outputDiskID);
-        reportOpenFailure(shown, kPathTooLong);
+        ReportOpenFailure(shown, kPathTooLong);
         return;
     }
 
-    writeEntryFile(TempFilePath);
+    SaveEntryFile(TempFilePath);
 }
 
 uint16_t SaveMI(void)
 {
-    if (inputIsComplete())
+    if (InputIsComplete())
         writeDataBaseEntry(TTDBasePathName);
     return 1;
 }
 
 uint16_t SaveToMI(void)
 {
-    if (!inputIsComplete())
+    if (!InputIsComplete())
         return 1;
 
     char path[kFileReqPathSize] = {};
@@ -135,6 +135,6 @@ uint16_t SaveToMI(void)
     // The name buffer ends with this call: leave no pointer to it behind.
     SetTagItem(FileTags, ASLFR_InitialFile, previousFile);
     if (chosen > 0)
-        writeEntryFile(path);
+        SaveEntryFile(path);
     return 1;
 }

@@ -10,7 +10,7 @@
 namespace
 {
 
-const char *homeDirectory(void)
+const char *HomeDirectory(void)
 {
     const char *home = std::getenv("HOME");
     if (home && *home)
@@ -30,7 +30,7 @@ bool ExpandHomePath(const char *in, char *out, size_t size)
         return false;
     int n;
     if (in[0] == '~' && (in[1] == '/' || in[1] == '\0')) {
-        const char *home = homeDirectory();
+        const char *home = HomeDirectory();
         if (!home)
             return false;
         n = std::snprintf(out, size, "%s%s", home, in + 1);

@@ -27,7 +27,7 @@ BPTR currentLock = nullptr;
 bool currentDirTaken = false;
 BPTR programDirLock = nullptr;
 
-BPTR lockPath(const char *path, bool platformOwned)
+BPTR LockPath(const char *path, bool platformOwned)
 {
     char expanded[PATH_MAX];
     if (!path || !ExpandHomePath(path, expanded, sizeof expanded)) {
@@ -95,14 +95,14 @@ BPTR GetProgramDir(void)
     if (!programDirLock) {
         char path[PATH_MAX];
         if (twbase::ProgramDirPath(path, sizeof path))
-            programDirLock = lockPath(path, true);
+            programDirLock = LockPath(path, true);
     }
     return programDirLock;
 }
 
 BPTR Lock(const char *path, int32_t /*mode*/)
 {
-    return lockPath(path, false);
+    return LockPath(path, false);
 }
 
 void UnLock(BPTR lock)
@@ -120,7 +120,7 @@ BPTR CurrentDir(BPTR lock)
     BPTR previous = currentLock;
     if (!currentDirTaken) {
         currentDirTaken = true;
-        previous = lockPath(".", false);
+        previous = LockPath(".", false);
     }
     // A null lock records "none" and leaves the working directory alone. A
     // lock that is no directory leaves it alone too; IoErr tells why.

@@ -17,7 +17,7 @@ extern char **environ;
 namespace
 {
 
-int32_t statusResult(int status)
+int32_t StatusResult(int status)
 {
     if (WIFEXITED(status))
         return WEXITSTATUS(status);
@@ -50,13 +50,13 @@ int32_t SystemTagList(const char *command, const TagItem * /*tags*/)
         pid_t done;
         while ((done = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
         }
-        return done == child ? statusResult(status) : -1;
+        return done == child ? StatusResult(status) : -1;
     }
     // Keep the windows painted while the command runs.
     for (;;) {
         const pid_t done = waitpid(child, &status, WNOHANG);
         if (done == child)
-            return statusResult(status);
+            return StatusResult(status);
         if (done < 0 && errno != EINTR)
             return -1;
         twbase::PumpWindowingEvents();

@@ -13,14 +13,14 @@
 namespace
 {
 
-timespec monotonicNow(void)
+timespec MonotonicNow(void)
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return now;
 }
 
-timespec addMilliseconds(timespec t, uint64_t ms)
+timespec AddMilliseconds(timespec t, uint64_t ms)
 {
     t.tv_sec += static_cast<time_t>(ms / 1000);
     t.tv_nsec += static_cast<long>((ms % 1000) * 1000000);
@@ -31,13 +31,13 @@ timespec addMilliseconds(timespec t, uint64_t ms)
     return t;
 }
 
-void sleepUntil(const timespec &deadline)
+void SleepUntil(const timespec &deadline)
 {
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
     }
 }
 
-bool notBefore(const timespec &t, const timespec &deadline)
+bool NotBefore(const timespec &t, const timespec &deadline)
 {
     return t.tv_sec > deadline.tv_sec || (t.tv_sec == deadline.tv_sec && t.tv_nsec >= deadline.tv_nsec);
 }
@@ -56,7 +56,7 @@ void PumpWindowingEvents(void)
 
 void SleepMilliseconds(uint32_t milliseconds)
 {
-    sleepUntil(addMilliseconds(monotonicNow(), milliseconds));
+    SleepUntil(AddMilliseconds(MonotonicNow(), milliseconds));
 }
 
 } // namespace twbase
@@ -67,21 +67,21 @@ void Delay(uint32_t ticks)
         hook(ticks);
         return;
     }
-    const timespec deadline = addMilliseconds(monotonicNow(), uint64_t{ticks} * 1000 / TICKS_PER_SECOND);
+    const timespec deadline = AddMilliseconds(MonotonicNow(), uint64_t{ticks} * 1000 / TICKS_PER_SECOND);
     if (!WindowingConnected()) {
-        sleepUntil(deadline);
+        SleepUntil(deadline);
         return;
     }
     for (;;) {
         twbase::PumpWindowingEvents();
-        const timespec now = monotonicNow();
-        if (notBefore(now, deadline))
+        const timespec now = MonotonicNow();
+        if (NotBefore(now, deadline))
             return;
-        const timespec step = addMilliseconds(now, twbase::kPumpIntervalMs);
-        if (notBefore(step, deadline)) {
-            sleepUntil(deadline);
+        const timespec step = AddMilliseconds(now, twbase::kPumpIntervalMs);
+        if (NotBefore(step, deadline)) {
+            SleepUntil(deadline);
             return;
         }
-        sleepUntil(step);
+        SleepUntil(step);
     }
 }

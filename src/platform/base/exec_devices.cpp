@@ -25,7 +25,7 @@ std::vector<const DeviceBackend *> &addedBackends()
     return *backends;
 }
 
-const DeviceBackend *chooseBackend(const char *name)
+const DeviceBackend *ChooseBackend(const char *name)
 {
     const auto &added = addedBackends();
     for (auto it = added.rbegin(); it != added.rend(); ++it)
@@ -76,7 +76,7 @@ int8_t OpenDevice(const char *name, uint32_t unit, IOStdReq *request, uint32_t /
         std::fprintf(stderr, "Cannot open device \"%s\": the name is too long\n", name);
         return IOERR_OPENFAIL;
     }
-    const DeviceBackend *backend = chooseBackend(path);
+    const DeviceBackend *backend = ChooseBackend(path);
     if (!backend || !backend->open || !backend->beginIO) {
         std::fprintf(stderr, "Cannot open device \"%s\": no device backend serves it\n", name);
         return IOERR_OPENFAIL;

@@ -39,7 +39,7 @@ std::array<LibraryEntry, 10> libraryTable = {{
 // How many windowing libraries are open, counting every opener.
 int32_t windowingOpenCount = 0;
 
-LibraryEntry *findByName(const char *name)
+LibraryEntry *FindByName(const char *name)
 {
     for (auto &entry : libraryTable)
         if (std::string_view(entry.library.lib_Name) == name)
@@ -47,7 +47,7 @@ LibraryEntry *findByName(const char *name)
     return nullptr;
 }
 
-LibraryEntry *findByLibrary(const Library *library)
+LibraryEntry *FindByLibrary(const Library *library)
 {
     for (auto &entry : libraryTable)
         if (&entry.library == library)
@@ -55,7 +55,7 @@ LibraryEntry *findByLibrary(const Library *library)
     return nullptr;
 }
 
-bool connectWindowing(void)
+bool ConnectWindowing(void)
 {
     if (windowingOpenCount > 0)
         return true;
@@ -74,11 +74,11 @@ Library *OpenLibrary(const char *name, uint32_t minVersion)
 {
     if (!name)
         return nullptr;
-    LibraryEntry *entry = findByName(name);
+    LibraryEntry *entry = FindByName(name);
     if (!entry || minVersion > entry->library.lib_Version || twbase::LibraryOpenFails(name))
         return nullptr;
     if (entry->windowing) {
-        if (!connectWindowing())
+        if (!ConnectWindowing())
             return nullptr;
         ++windowingOpenCount;
     }
@@ -88,7 +88,7 @@ Library *OpenLibrary(const char *name, uint32_t minVersion)
 
 void CloseLibrary(Library *library)
 {
-    LibraryEntry *entry = findByLibrary(library);
+    LibraryEntry *entry = FindByLibrary(library);
     if (!entry || entry->library.lib_OpenCnt <= 0)
         return;
     --entry->library.lib_OpenCnt;
@@ -101,7 +101,7 @@ void CloseLibrary(Library *library)
 
 Interface *GetInterface(Library *library, const char *name, uint32_t version, const TagItem * /*tags*/)
 {
-    LibraryEntry *entry = findByLibrary(library);
+    LibraryEntry *entry = FindByLibrary(library);
     if (!entry || entry->library.lib_OpenCnt <= 0 || !name || std::strcmp(name, "main") != 0 ||
         version > kInterfaceVersion)
         return nullptr;

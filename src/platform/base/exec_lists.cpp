@@ -16,7 +16,7 @@ std::unordered_map<Node *, List *> &owners()
     return *map;
 }
 
-void linkAfter(List *list, Node *pred, Node *node)
+void LinkAfter(List *list, Node *pred, Node *node)
 {
     Node *succ = pred ? pred->ln_Succ : list->lh_Head;
     node->ln_Pred = pred;
@@ -60,12 +60,12 @@ void NewList(List *list)
 
 void AddTail(List *list, Node *node)
 {
-    linkAfter(list, list->lh_TailPred, node);
+    LinkAfter(list, list->lh_TailPred, node);
 }
 
 void AddHead(List *list, Node *node)
 {
-    linkAfter(list, nullptr, node);
+    LinkAfter(list, nullptr, node);
 }
 
 void Enqueue(List *list, Node *node)
@@ -74,7 +74,7 @@ void Enqueue(List *list, Node *node)
     Node *pred = nullptr;
     for (Node *n = list->lh_Head; n && n->ln_Pri >= node->ln_Pri; n = n->ln_Succ)
         pred = n;
-    linkAfter(list, pred, node);
+    LinkAfter(list, pred, node);
 }
 
 void Remove(Node *node)

@@ -17,7 +17,7 @@ constexpr uint32_t kReservedSignals = 0x000000ffu;
 uint32_t signalsAllocated = kReservedSignals;
 uint32_t signalsReceived = 0;
 
-int allocSignal(void)
+int AllocSignal(void)
 {
     for (int bit = 31; bit >= 0; --bit) {
         const uint32_t mask = 1u << bit;
@@ -30,7 +30,7 @@ int allocSignal(void)
     return -1;
 }
 
-void freeSignal(int bit)
+void FreeSignal(int bit)
 {
     const uint32_t mask = 1u << bit;
     if (mask & kReservedSignals)
@@ -43,12 +43,12 @@ void freeSignal(int bit)
 
 MsgPort *CreateMsgPort(void)
 {
-    const int bit = allocSignal();
+    const int bit = AllocSignal();
     if (bit < 0)
         return nullptr;
     auto *port = new (std::nothrow) MsgPort{};
     if (!port) {
-        freeSignal(bit);
+        FreeSignal(bit);
         return nullptr;
     }
     port->mp_Node.ln_Type = NT_MESSAGE;
@@ -65,7 +65,7 @@ void DeleteMsgPort(MsgPort *port)
     // Messages still queued belong to their senders, who may have freed
     // them already: forget them without touching them.
     NewList(&port->mp_MsgList);
-    freeSignal(port->mp_SigBit);
+    FreeSignal(port->mp_SigBit);
     delete port;
 }
 

@@ -22,7 +22,7 @@ struct IconRecord : DiskObject {
     std::vector<char *> entries;
 };
 
-bool keyMatches(const char *entry, const char *equals, const char *key)
+bool KeyMatches(const char *entry, const char *equals, const char *key)
 {
     const size_t length = static_cast<size_t>(equals - entry);
     if (std::strlen(key) != length)
@@ -105,7 +105,7 @@ char *FindToolType(char *const *toolTypes, const char *key)
         if ((*entry)[0] == '(')
             continue;
         char *equals = std::strchr(*entry, '=');
-        if (equals && keyMatches(*entry, equals, key))
+        if (equals && KeyMatches(*entry, equals, key))
             return equals + 1;
     }
     return nullptr;

@@ -34,7 +34,7 @@ namespace
 // A catalog is a few hundred texts; anything this large is not one.
 constexpr size_t kMaxCatalogSize = 16 << 20;
 
-bool parseNumber(std::string_view text, int32_t &number)
+bool ParseNumber(std::string_view text, int32_t &number)
 {
     if (text.empty())
         return false;
@@ -43,7 +43,7 @@ bool parseNumber(std::string_view text, int32_t &number)
 }
 
 // Builds the catalog from the file's bytes; null when they are damaged.
-Catalog *loadCatalog(std::vector<char> &&bytes)
+Catalog *LoadCatalog(std::vector<char> &&bytes)
 {
     auto *catalog = new (std::nothrow) Catalog();
     if (!catalog)
@@ -58,7 +58,7 @@ Catalog *loadCatalog(std::vector<char> &&bytes)
         int32_t number = 0;
         // Entries without a number (the header among them) and untranslated
         // ones give nothing: the built-in text stays.
-        if (!parseNumber(entry.context, number) || entry.text.empty())
+        if (!ParseNumber(entry.context, number) || entry.text.empty())
             continue;
         catalog->texts.emplace_back(number, entry.text.data());
     }
@@ -71,7 +71,7 @@ Catalog *loadCatalog(std::vector<char> &&bytes)
     return catalog;
 }
 
-std::vector<std::string> userLanguages(void)
+std::vector<std::string> UserLanguages(void)
 {
     std::vector<std::string> languages;
     const char *list = std::getenv("LANGUAGE");
@@ -99,28 +99,28 @@ std::vector<std::string> userLanguages(void)
 }
 
 // "de_DE.UTF-8@euro" -> "de_DE"
-std::string withoutCodesetAndModifier(const std::string &language)
+std::string WithoutCodesetAndModifier(const std::string &language)
 {
     return language.substr(0, language.find_first_of(".@"));
 }
 
-bool isBuiltIn(const std::string &language, std::string_view builtInCode)
+bool IsBuiltIn(const std::string &language, std::string_view BuiltInCode)
 {
     if (language.empty() || language == "C" || language == "POSIX")
         return true;
-    return language == builtInCode ||
-           (language.size() > builtInCode.size() &&
-            language.compare(0, builtInCode.size(), builtInCode) == 0 && language[builtInCode.size()] == '_');
+    return language == BuiltInCode ||
+           (language.size() > BuiltInCode.size() &&
+            language.compare(0, BuiltInCode.size(), BuiltInCode) == 0 && language[BuiltInCode.size()] == '_');
 }
 
 // A language name from the environment becomes part of a path: one that
 // would lead out of the catalog directory is not a language.
-bool isUsableLanguageName(const std::string &language)
+bool IsUsableLanguageName(const std::string &language)
 {
     return language.find('/') == std::string::npos && language != "." && language != "..";
 }
 
-std::string_view builtInCode(const TagItem *tags)
+std::string_view BuiltInCode(const TagItem *tags)
 {
     const auto *builtIn = reinterpret_cast<const char *>(GetTagData(OC_BuiltInLanguage, 0, tags));
     if (!builtIn || strcasecmp(builtIn, "english") == 0)
@@ -128,7 +128,7 @@ std::string_view builtInCode(const TagItem *tags)
     return builtIn;
 }
 
-Catalog *openForLanguage(const std::string &language, const char *name)
+Catalog *OpenForLanguage(const std::string &language, const char *name)
 {
     std::vector<std::string> directories;
     char programDir[PATH_MAX];
@@ -146,7 +146,7 @@ Catalog *openForLanguage(const std::string &language, const char *name)
                 std::fprintf(stderr, "Catalog %s is not a regular file and is not used\n", path.c_str());
             continue;
         }
-        if (Catalog *catalog = loadCatalog(std::move(bytes)))
+        if (Catalog *catalog = LoadCatalog(std::move(bytes)))
             return catalog;
         std::fprintf(stderr, "Catalog %s is damaged and is not used\n", path.c_str());
     }
@@ -155,7 +155,7 @@ Catalog *openForLanguage(const std::string &language, const char *name)
 
 // The arguments a printf format takes, as a string of their kinds
 // (positions included), so that two formats can be compared.
-std::string conversionSignature(const char *format)
+std::string ConversionSignature(const char *format)
 {
     std::string signature;
     for (const char *p = format; *p; ++p) {
@@ -216,18 +216,18 @@ Catalog *OpenCatalogA(Locale * /*locale*/, const char *name, const TagItem *tags
 {
     if (!name || !*name || std::strchr(name, '/'))
         return nullptr;
-    const std::string_view builtIn = builtInCode(tags);
-    for (const std::string &entry : userLanguages()) {
-        const std::string language = withoutCodesetAndModifier(entry);
-        if (isBuiltIn(language, builtIn))
+    const std::string_view builtIn = BuiltInCode(tags);
+    for (const std::string &entry : UserLanguages()) {
+        const std::string language = WithoutCodesetAndModifier(entry);
+        if (IsBuiltIn(language, builtIn))
             return nullptr;
-        if (!isUsableLanguageName(language))
+        if (!IsUsableLanguageName(language))
             continue;
-        if (Catalog *catalog = openForLanguage(language, name))
+        if (Catalog *catalog = OpenForLanguage(language, name))
             return catalog;
         const size_t underscore = language.find('_');
         if (underscore != std::string::npos)
-            if (Catalog *catalog = openForLanguage(language.substr(0, underscore), name))
+            if (Catalog *catalog = OpenForLanguage(language.substr(0, underscore), name))
                 return catalog;
     }
     return nullptr;
@@ -243,7 +243,7 @@ const char *GetCatalogStr(const Catalog *catalog, int32_t number, const char *de
         return defaultText;
     // Callers format with the built-in text's conversions; a translation
     // that asks for other arguments would read what was never passed.
-    if (defaultText && conversionSignature(defaultText) != conversionSignature(it->second))
+    if (defaultText && ConversionSignature(defaultText) != ConversionSignature(it->second))
         return defaultText;
     return it->second;
 }

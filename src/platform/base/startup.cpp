@@ -28,7 +28,7 @@ constexpr std::array<StartupLibrary, 6> startupLibraries = {{
     {.name = "locale.library", .base = &LocaleBase, .iface = &ILocale},
 }};
 
-void openStartupLibraries(void)
+void OpenStartupLibraries(void)
 {
     // Any version will do; one that cannot be had (no display, say) stays
     // null and the program decides what that means.
@@ -38,7 +38,7 @@ void openStartupLibraries(void)
     }
 }
 
-void closeStartupLibraries(void)
+void CloseStartupLibraries(void)
 {
     for (auto it = startupLibraries.rbegin(); it != startupLibraries.rend(); ++it) {
         DropInterface(*it->iface);
@@ -52,7 +52,7 @@ void closeStartupLibraries(void)
 
 int PlatformRun(int argc, char **argv, int (*appMain)(int, char **), WBStartup *startMessage)
 {
-    openStartupLibraries();
+    OpenStartupLibraries();
     int result;
     if (startMessage) {
         WBenchMsg = startMessage;
@@ -61,6 +61,6 @@ int PlatformRun(int argc, char **argv, int (*appMain)(int, char **), WBStartup *
     } else {
         result = appMain(argc, argv);
     }
-    closeStartupLibraries();
+    CloseStartupLibraries();
     return result;
 }

@@ -90,13 +90,13 @@ void gather(Options *o, uint32_t type, const TagItem *tags)
     }
 }
 
-QWidget *parentOf(const Options &o)
+QWidget *ParentOf(const Options &o)
 {
     const twqt::WindowRecord *record = twqt::RecordOf(o.window);
     return record != nullptr ? record->widget.data() : nullptr;
 }
 
-QString expandHome(const std::string &path)
+QString ExpandHome(const std::string &path)
 {
     char expanded[PATH_MAX];
     return twqt::FromText(ExpandHomePath(path.c_str(), expanded, sizeof expanded) ? expanded : path.c_str());
@@ -113,9 +113,9 @@ class NoIcons final : public QSortFilterProxyModel
     }
 };
 
-bool fileDialog(Request *r, const Options &o)
+bool FileDialog(Request *r, const Options &o)
 {
-    QFileDialog dialog(parentOf(o), twqt::FromText(o.title.c_str()));
+    QFileDialog dialog(ParentOf(o), twqt::FromText(o.title.c_str()));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode((o.flags1 & FRF_DOSAVEMODE) ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -124,7 +124,7 @@ bool fileDialog(Request *r, const Options &o)
     if (!o.negative.empty())
         dialog.setLabelText(QFileDialog::Reject, twqt::FromText(o.negative.c_str()));
     if (!o.drawer.empty())
-        dialog.setDirectory(expandHome(o.drawer));
+        dialog.setDirectory(ExpandHome(o.drawer));
     if (!o.file.empty())
         dialog.selectFile(twqt::FromText(o.file.c_str()));
     const QString filter = twqt::NameFilterFromPattern(o.pattern.c_str());
@@ -149,7 +149,7 @@ bool fileDialog(Request *r, const Options &o)
     return true;
 }
 
-bool fileRequest(Request *r, const Options &o)
+bool FileRequest(Request *r, const Options &o)
 {
     SeamRequest seen{};
     seen.kind = SeamRequestKind::File;
@@ -169,7 +169,7 @@ bool fileRequest(Request *r, const Options &o)
         r->resultDrawer = answer.drawer;
         r->resultFile = answer.file;
     } else if (!twqt::ResponderStrict() && twqt::Connected()) {
-        accepted = fileDialog(r, o);
+        accepted = FileDialog(r, o);
     }
     if (!accepted) {
         r->resultDrawer.clear();
@@ -180,14 +180,14 @@ bool fileRequest(Request *r, const Options &o)
     return accepted;
 }
 
-std::string fontFileName(const QFont &font)
+std::string FontFileName(const QFont &font)
 {
     const QFontInfo info(font);
     return twqt::ToText(info.family()) + (info.bold() ? " Bold" : "") + (info.italic() ? " Italic" : "") +
            ".font";
 }
 
-bool fontRequest(Request *r, const Options &o)
+bool FontRequest(Request *r, const Options &o)
 {
     SeamRequest seen{};
     seen.kind = SeamRequestKind::Font;
@@ -206,12 +206,12 @@ bool fontRequest(Request *r, const Options &o)
         TextAttr initial{.ta_Name = o.fontName.c_str(), .ta_YSize = o.fontSize, .ta_Style = 0, .ta_Flags = 0};
         bool ok = false;
         const QFont chosen =
-            QFontDialog::getFont(&ok, twqt::FontOr(o.fontName.empty() ? nullptr : &initial), parentOf(o),
+            QFontDialog::getFont(&ok, twqt::FontOr(o.fontName.empty() ? nullptr : &initial), ParentOf(o),
                                  twqt::FromText(o.title.c_str()), QFontDialog::DontUseNativeDialog);
         accepted = ok;
         if (ok) {
             const QFontInfo info(chosen);
-            r->resultFont = fontFileName(chosen);
+            r->resultFont = FontFileName(chosen);
             r->font.fo_Attr.ta_YSize = static_cast<uint16_t>(info.pixelSize());
             r->font.fo_Attr.ta_Style =
                 static_cast<uint8_t>((info.bold() ? FSF_BOLD : 0) | (info.italic() ? FSF_ITALIC : 0));
@@ -227,7 +227,7 @@ bool fontRequest(Request *r, const Options &o)
 
 // A screen's display identifier: its place in the list of screens, from 1,
 // so that 0 stays "none".
-bool screenModeRequest(Request *r, const Options &o)
+bool ScreenModeRequest(Request *r, const Options &o)
 {
     SeamRequest seen{};
     seen.kind = SeamRequestKind::ScreenMode;
@@ -248,7 +248,7 @@ bool screenModeRequest(Request *r, const Options &o)
                          .arg(screen->size().width())
                          .arg(screen->size().height());
         bool ok = false;
-        const QString picked = QInputDialog::getItem(parentOf(o), twqt::FromText(o.title.c_str()), QString(),
+        const QString picked = QInputDialog::getItem(ParentOf(o), twqt::FromText(o.title.c_str()), QString(),
                                                      names, 0, false, &ok);
         accepted = ok && names.contains(picked);
         if (accepted)
@@ -370,11 +370,11 @@ bool AslRequest(void *request, const TagItem *tags)
     gather(&options, r->type, tags);
     switch (r->type) {
     case ASL_FileRequest:
-        return fileRequest(r, options);
+        return FileRequest(r, options);
     case ASL_FontRequest:
-        return fontRequest(r, options);
+        return FontRequest(r, options);
     default:
-        return screenModeRequest(r, options);
+        return ScreenModeRequest(r, options);
     }
 }
 

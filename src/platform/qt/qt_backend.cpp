@@ -48,7 +48,7 @@ void refuse(const char *why)
     std::fprintf(stderr, "%s: cannot open the windowing library: %s\n", program_invocation_short_name, why);
 }
 
-bool pluginInstalled(const std::string &platform)
+bool PluginInstalled(const std::string &platform)
 {
     const QString file = QStringLiteral("platforms/libq%1.so").arg(QString::fromStdString(platform));
     QStringList dirs;
@@ -63,7 +63,7 @@ bool pluginInstalled(const std::string &platform)
 
 // An X connection can be opened: libxcb is loaded by hand so that the backend
 // needs no X library at link time (Qt's own xcb plugin brings it along).
-bool xcbReachable(std::string *why)
+bool XcbReachable(std::string *why)
 {
     const char *display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') {
@@ -94,7 +94,7 @@ bool xcbReachable(std::string *why)
     return ok;
 }
 
-bool waylandReachable(std::string *why)
+bool WaylandReachable(std::string *why)
 {
     const char *name = std::getenv("WAYLAND_DISPLAY");
     std::string path = name != nullptr && *name != '\0' ? name : "wayland-0";
@@ -123,31 +123,31 @@ bool waylandReachable(std::string *why)
 }
 
 // One platform of QT_QPA_PLATFORM ("xcb", "offscreen:fontengine=...").
-bool platformUsable(const std::string &entry, std::string *why)
+bool PlatformUsable(const std::string &entry, std::string *why)
 {
     const std::string platform = entry.substr(0, entry.find(':'));
     // Qt aborts on a platform it has no plugin for, too.
-    if (!pluginInstalled(platform)) {
+    if (!PluginInstalled(platform)) {
         *why = "the Qt platform plugin \"" + platform + "\" is not installed";
         return false;
     }
     if (platform == "xcb")
-        return xcbReachable(why);
+        return XcbReachable(why);
     if (platform == "wayland")
-        return waylandReachable(why);
+        return WaylandReachable(why);
     return true; // offscreen, minimal and the rest: nothing to probe beyond the plugin
 }
 
-bool displayReachable()
+bool DisplayReachable()
 {
     std::string why;
     const char *wanted = std::getenv("QT_QPA_PLATFORM");
     if (wanted == nullptr || *wanted == '\0') {
         // Qt's own choice on Linux: X11 unless the session is Wayland's.
         const char *session = std::getenv("XDG_SESSION_TYPE");
-        if (session != nullptr && std::strcmp(session, "wayland") == 0 && platformUsable("wayland", &why))
+        if (session != nullptr && std::strcmp(session, "wayland") == 0 && PlatformUsable("wayland", &why))
             return true;
-        if (platformUsable("xcb", &why))
+        if (PlatformUsable("xcb", &why))
             return true;
         refuse(why.c_str());
         return false;
@@ -159,7 +159,7 @@ bool displayReachable()
         const size_t end = list.find(';', start);
         const std::string entry =
             list.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!entry.empty() && platformUsable(entry, &why))
+        if (!entry.empty() && PlatformUsable(entry, &why))
             return true;
         if (end == std::string::npos)
             break;
@@ -169,11 +169,11 @@ bool displayReachable()
     return false;
 }
 
-bool qtConnect()
+bool QtConnect()
 {
     if (state.app != nullptr)
         return true;
-    if (!displayReachable())
+    if (!DisplayReachable())
         return false;
     std::snprintf(state.argv0, sizeof state.argv0, "%s", program_invocation_short_name);
     state.argc = 1;
@@ -183,7 +183,7 @@ bool qtConnect()
     return true;
 }
 
-void qtDisconnect()
+void QtDisconnect()
 {
     if (state.app == nullptr)
         return;
@@ -194,7 +194,7 @@ void qtDisconnect()
     state.app = nullptr;
 }
 
-void qtProcessEvents(bool wait)
+void QtProcessEvents(bool wait)
 {
     if (state.app == nullptr)
         return;
@@ -203,9 +203,9 @@ void qtProcessEvents(bool wait)
 
 constexpr WindowingBackend kQtBackend = {
     .name = "qt",
-    .connect = qtConnect,
-    .disconnect = qtDisconnect,
-    .processEvents = qtProcessEvents,
+    .connect = QtConnect,
+    .disconnect = QtDisconnect,
+    .processEvents = QtProcessEvents,
 };
 
 // Registered before main, so that opening the windowing libraries finds it.

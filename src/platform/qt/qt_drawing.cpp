@@ -22,7 +22,7 @@ constexpr std::array kPenRoles = {
     QPalette::Link,       // 3: fill
 };
 
-twqt::WindowRecord *windowOf(RastPort *rp)
+twqt::WindowRecord *WindowOf(RastPort *rp)
 {
     if (rp == nullptr || rp->rp_Platform == nullptr)
         return nullptr;
@@ -30,7 +30,7 @@ twqt::WindowRecord *windowOf(RastPort *rp)
     return twqt::RecordOf(&record->window);
 }
 
-bool sameSpot(const twqt::DrawItem &a, const twqt::DrawItem &b)
+bool SameSpot(const twqt::DrawItem &a, const twqt::DrawItem &b)
 {
     if (a.kind != b.kind || a.x != b.x || a.y != b.y)
         return false;
@@ -48,14 +48,14 @@ void add(twqt::WindowRecord *record, twqt::DrawItem item)
 {
     auto &list = record->displayList;
     list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const twqt::DrawItem &old) { return sameSpot(old, item); }),
+                              [&](const twqt::DrawItem &old) { return SameSpot(old, item); }),
                list.end());
     list.push_back(std::move(item));
     if (record->widget != nullptr)
         record->widget->update();
 }
 
-int markerIndex(const QString &text, char marker)
+int MarkerIndex(const QString &text, char marker)
 {
     return marker != 0 ? static_cast<int>(text.indexOf(QLatin1Char(marker))) : -1;
 }
@@ -72,7 +72,7 @@ QColor PenColor(uint8_t pen)
 
 QString StripMarker(const QString &text, char marker)
 {
-    const int at = markerIndex(text, marker);
+    const int at = MarkerIndex(text, marker);
     if (at < 0)
         return text;
     QString shown = text;
@@ -87,7 +87,7 @@ int MarkedTextWidth(const QFont &font, const QString &text, char marker)
 
 void DrawMarkedText(QPainter &painter, const QRect &rect, int alignment, const QString &text, char marker)
 {
-    const int at = markerIndex(text, marker);
+    const int at = MarkerIndex(text, marker);
     const QString shown = StripMarker(text, marker);
     const QFontMetrics metrics(painter.font());
     const int width = metrics.horizontalAdvance(shown);
@@ -137,7 +137,7 @@ void PaintDisplayList(const WindowRecord *record, QPainter &painter)
 
 void PrintIText(RastPort *rp, const IntuiText *text, int16_t left, int16_t top)
 {
-    twqt::WindowRecord *record = windowOf(rp);
+    twqt::WindowRecord *record = WindowOf(rp);
     if (record == nullptr)
         return;
     for (const IntuiText *t = text; t != nullptr; t = t->NextText) {
@@ -158,19 +158,19 @@ void PrintIText(RastPort *rp, const IntuiText *text, int16_t left, int16_t top)
 
 void SetAPen(RastPort *rp, uint8_t pen)
 {
-    if (twqt::WindowRecord *record = windowOf(rp))
+    if (twqt::WindowRecord *record = WindowOf(rp))
         record->aPen = pen;
 }
 
 void Move(RastPort *rp, int16_t x, int16_t y)
 {
-    if (twqt::WindowRecord *record = windowOf(rp))
+    if (twqt::WindowRecord *record = WindowOf(rp))
         record->penPosition = QPoint(x, y);
 }
 
 void Draw(RastPort *rp, int16_t x, int16_t y)
 {
-    twqt::WindowRecord *record = windowOf(rp);
+    twqt::WindowRecord *record = WindowOf(rp);
     if (record == nullptr)
         return;
     const QPoint from = record->penPosition;
@@ -189,7 +189,7 @@ void Draw(RastPort *rp, int16_t x, int16_t y)
 
 void DrawEllipse(RastPort *rp, int16_t cx, int16_t cy, int16_t rx, int16_t ry)
 {
-    twqt::WindowRecord *record = windowOf(rp);
+    twqt::WindowRecord *record = WindowOf(rp);
     if (record == nullptr)
         return;
     add(record, twqt::DrawItem{.kind = twqt::DrawItem::Kind::Ellipse,

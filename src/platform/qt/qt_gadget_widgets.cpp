@@ -29,7 +29,7 @@ constexpr int kTextPadding = 4;
 
 using twqt::GadgetRecord;
 
-QColor labelColour(const GadgetRecord *r)
+QColor LabelColour(const GadgetRecord *r)
 {
     return twqt::PenColor((r->placement & NG_HIGHLABEL) ? 2 : 1);
 }
@@ -103,7 +103,7 @@ class ButtonWidget final : public QPushButton
         option.text.clear();
         painter.drawControl(QStyle::CE_PushButton, option);
         if ((r_->placement & PLACETEXT_IN) || (r_->placement & 0x1F) == 0) {
-            painter.setPen(labelColour(r_));
+            painter.setPen(LabelColour(r_));
             twqt::DrawMarkedText(painter, rect(), Qt::AlignHCenter, r_->label, r_->marker);
         }
     }
@@ -185,14 +185,14 @@ class ListWidget final : public QListWidget
     GadgetRecord *r_;
 };
 
-int mxPitch(const GadgetRecord *r)
+int MxPitch(const GadgetRecord *r)
 {
     const int fontHeight =
         r->fontAttr.ta_YSize > 0 ? r->fontAttr.ta_YSize : QFontMetrics(twqt::FontOr(nullptr)).height();
     return std::max<int>(std::max<int>(r->gadget.Height, kMxHeight), fontHeight) + r->mxSpacing;
 }
 
-bool mxLabelsLeft(const GadgetRecord *r)
+bool MxLabelsLeft(const GadgetRecord *r)
 {
     return (r->placement & PLACETEXT_LEFT) != 0;
 }
@@ -211,14 +211,14 @@ class MxWidget final : public QWidget
         return widest;
     }
     // Where the buttons start inside the widget.
-    int buttonX() const { return mxLabelsLeft(r_) ? labelWidth() + kLabelGap : 0; }
+    int buttonX() const { return MxLabelsLeft(r_) ? labelWidth() + kLabelGap : 0; }
 
   protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const int pitch = mxPitch(r_);
+        const int pitch = MxPitch(r_);
         const int cell = pitch - r_->mxSpacing;
         const int bx = buttonX();
         for (int i = 0; i < static_cast<int>(r_->mxLabels.size()); ++i) {
@@ -232,11 +232,11 @@ class MxWidget final : public QWidget
                 painter.setBrush(twqt::PenColor(2));
                 painter.drawEllipse(button.adjusted(3, 2, -3, -2));
             }
-            painter.setPen(labelColour(r_));
-            const QRect text = mxLabelsLeft(r_) ? QRect(0, y, labelWidth(), cell)
+            painter.setPen(LabelColour(r_));
+            const QRect text = MxLabelsLeft(r_) ? QRect(0, y, labelWidth(), cell)
                                                 : QRect(bx + kMxWidth + kLabelGap, y,
                                                         width() - bx - kMxWidth - kLabelGap, cell);
-            twqt::DrawMarkedText(painter, text, mxLabelsLeft(r_) ? Qt::AlignRight : Qt::AlignLeft,
+            twqt::DrawMarkedText(painter, text, MxLabelsLeft(r_) ? Qt::AlignRight : Qt::AlignLeft,
                                  r_->mxLabels[i], r_->marker);
         }
     }
@@ -246,7 +246,7 @@ class MxWidget final : public QWidget
     {
         if (event->button() != Qt::LeftButton)
             return;
-        const int entry = static_cast<int>(event->position().y()) / mxPitch(r_);
+        const int entry = static_cast<int>(event->position().y()) / MxPitch(r_);
         if (entry < 0 || entry >= static_cast<int>(r_->mxLabels.size()))
             return;
         r_->active = entry;
@@ -272,7 +272,7 @@ class LabelWidget final : public QWidget
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setPen(labelColour(r_));
+        painter.setPen(LabelColour(r_));
         twqt::DrawMarkedText(painter, rect(), Qt::AlignHCenter, r_->label, r_->marker);
     }
 
@@ -280,7 +280,7 @@ class LabelWidget final : public QWidget
     GadgetRecord *r_;
 };
 
-uint32_t placementOf(const GadgetRecord *r)
+uint32_t PlacementOf(const GadgetRecord *r)
 {
     const uint32_t place =
         r->placement & (PLACETEXT_LEFT | PLACETEXT_RIGHT | PLACETEXT_ABOVE | PLACETEXT_BELOW | PLACETEXT_IN);
@@ -289,9 +289,9 @@ uint32_t placementOf(const GadgetRecord *r)
     return r->kind == BUTTON_KIND ? PLACETEXT_IN : PLACETEXT_LEFT;
 }
 
-void placeLabel(GadgetRecord *r, QWidget *parent, const QFont &font)
+void PlaceLabel(GadgetRecord *r, QWidget *parent, const QFont &font)
 {
-    const uint32_t place = placementOf(r);
+    const uint32_t place = PlacementOf(r);
     if (r->label.isEmpty() || r->kind == MX_KIND || (place & PLACETEXT_IN))
         return;
     const QFontMetrics metrics(font);
@@ -314,7 +314,7 @@ void placeLabel(GadgetRecord *r, QWidget *parent, const QFont &font)
     r->labelWidget = label;
 }
 
-QWidget *makeWidget(GadgetRecord *r, QWidget *parent, const QFont &font)
+QWidget *MakeWidget(GadgetRecord *r, QWidget *parent, const QFont &font)
 {
     switch (r->kind) {
     case BUTTON_KIND: {
@@ -364,7 +364,7 @@ void CreateGadgetWidgets(WindowRecord *record, Gadget *list)
         GadgetRecord *r = RecordOf(g);
         r->window = record;
         const QFont font = FontOr(r->fontName.empty() ? nullptr : &r->fontAttr);
-        QWidget *widget = makeWidget(r, record->widget, font);
+        QWidget *widget = MakeWidget(r, record->widget, font);
         if (widget == nullptr)
             continue; // the context gadget has no face
         widget->setFont(font);
@@ -372,12 +372,12 @@ void CreateGadgetWidgets(WindowRecord *record, Gadget *list)
             auto *mx = static_cast<MxWidget *>(widget);
             const int count = static_cast<int>(r->mxLabels.size());
             const int width = mx->labelWidth() + kLabelGap + kMxWidth;
-            mx->setGeometry(g->LeftEdge - mx->buttonX(), g->TopEdge, width, count * mxPitch(r));
+            mx->setGeometry(g->LeftEdge - mx->buttonX(), g->TopEdge, width, count * MxPitch(r));
         } else {
             widget->setGeometry(g->LeftEdge, g->TopEdge, g->Width, g->Height);
         }
         r->widget = widget;
-        placeLabel(r, record->widget, font);
+        PlaceLabel(r, record->widget, font);
         widget->show();
         SyncGadget(r);
     }

@@ -11,17 +11,17 @@
 namespace
 {
 
-bool isField(uint32_t kind)
+bool IsField(uint32_t kind)
 {
     return kind == STRING_KIND || kind == INTEGER_KIND;
 }
 
-int listIndex(uintptr_t value)
+int ListIndex(uintptr_t value)
 {
     return value == GTLV_NoList || value > 0x7FFFFFFF ? -1 : static_cast<int>(value);
 }
 
-void setTextPointer(twqt::GadgetRecord *r, const char *text)
+void SetTextPointer(twqt::GadgetRecord *r, const char *text)
 {
     if (r->copyText) {
         r->copiedText = text != nullptr ? text : "";
@@ -31,7 +31,7 @@ void setTextPointer(twqt::GadgetRecord *r, const char *text)
     }
 }
 
-const char *rowName(const List *list, int row)
+const char *RowName(const List *list, int row)
 {
     int i = 0;
     for (const Node *n = list != nullptr ? list->lh_Head : nullptr; n != nullptr; n = n->ln_Succ, ++i)
@@ -55,7 +55,7 @@ void apply(twqt::GadgetRecord *r, const TagItem *tags)
         break;
     case TEXT_KIND:
         if ((t = FindTagItem(GTTX_Text, tags)) != nullptr)
-            setTextPointer(r, reinterpret_cast<const char *>(t->ti_Data));
+            SetTextPointer(r, reinterpret_cast<const char *>(t->ti_Data));
         break;
     case LISTVIEW_KIND:
         if ((t = FindTagItem(GTLV_Labels, tags)) != nullptr) {
@@ -65,13 +65,13 @@ void apply(twqt::GadgetRecord *r, const TagItem *tags)
         if ((t = FindTagItem(GTLV_ShowSelected, tags)) != nullptr)
             r->showSelected = reinterpret_cast<Gadget *>(t->ti_Data);
         if ((t = FindTagItem(GTLV_Top, tags)) != nullptr)
-            r->top = listIndex(t->ti_Data);
+            r->top = ListIndex(t->ti_Data);
         if ((t = FindTagItem(GTLV_Selected, tags)) != nullptr) {
-            r->selected = listIndex(t->ti_Data);
+            r->selected = ListIndex(t->ti_Data);
             twqt::ShowSelection(r);
         }
         if ((t = FindTagItem(GTLV_MakeVisible, tags)) != nullptr)
-            r->makeVisible = listIndex(t->ti_Data);
+            r->makeVisible = ListIndex(t->ti_Data);
         break;
     case MX_KIND:
         if ((t = FindTagItem(GTMX_Active, tags)) != nullptr)
@@ -97,7 +97,7 @@ void ShowSelection(GadgetRecord *r)
     GadgetRecord *field = RecordOf(r->showSelected);
     if (field == nullptr || field->kind != STRING_KIND || r->selected < 0)
         return;
-    const char *name = rowName(r->labels, r->selected);
+    const char *name = RowName(r->labels, r->selected);
     field->text = name != nullptr ? name : "";
     SyncGadget(field);
 }
@@ -209,7 +209,7 @@ void GT_SetGadgetAttrsA(Gadget *gadget, Window *, Requester *, const TagItem *ta
     twqt::GadgetRecord *r = twqt::RecordOf(gadget);
     if (r == nullptr)
         return;
-    if (isField(r->kind))
+    if (IsField(r->kind))
         twqt::ReadFieldText(r); // keep what was typed unless the tags replace it
     apply(r, tags);
     twqt::SyncGadget(r);
@@ -220,7 +220,7 @@ const char *GT_GetString(Gadget *gadget)
     twqt::GadgetRecord *r = twqt::RecordOf(gadget);
     if (r == nullptr)
         return "";
-    if (isField(r->kind))
+    if (IsField(r->kind))
         twqt::ReadFieldText(r);
     return r->text.c_str();
 }
@@ -242,7 +242,7 @@ int32_t GT_GetInteger(Gadget *gadget)
 bool ActivateGadget(Gadget *gadget, Window *, Requester *)
 {
     twqt::GadgetRecord *r = twqt::RecordOf(gadget);
-    if (r == nullptr || !isField(r->kind) || r->widget == nullptr)
+    if (r == nullptr || !IsField(r->kind) || r->widget == nullptr)
         return false;
     r->widget->setFocus(Qt::OtherFocusReason);
     if (auto *edit = qobject_cast<QLineEdit *>(r->widget.data()))

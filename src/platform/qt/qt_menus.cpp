@@ -13,7 +13,7 @@
 namespace
 {
 
-MenuItem *newItem(const NewMenu &entry)
+MenuItem *NewItem(const NewMenu &entry)
 {
     auto *item = new MenuItem{};
     auto *text = new IntuiText{};
@@ -36,11 +36,11 @@ MenuItem *newItem(const NewMenu &entry)
     return item;
 }
 
-void freeItems(MenuItem *item)
+void FreeItems(MenuItem *item)
 {
     while (item != nullptr) {
         MenuItem *next = item->NextItem;
-        freeItems(item->SubItem);
+        FreeItems(item->SubItem);
         delete static_cast<IntuiText *>(item->ItemFill);
         delete item;
         item = next;
@@ -59,31 +59,31 @@ QString escaped(const char *label)
     return twqt::FromText(label).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
-bool isBar(const MenuItem *item)
+bool IsBar(const MenuItem *item)
 {
     return (item->Flags & ITEMTEXT) == 0;
 }
 
-const char *itemText(const MenuItem *item)
+const char *ItemText(const MenuItem *item)
 {
     return static_cast<const IntuiText *>(item->ItemFill)->IText;
 }
 
-void addItems(twqt::WindowRecord *record, QMenu *menu, MenuItem *first, uint16_t menuNumber, int itemNumber)
+void AddItems(twqt::WindowRecord *record, QMenu *menu, MenuItem *first, uint16_t menuNumber, int itemNumber)
 {
     int position = 0;
     for (MenuItem *item = first; item != nullptr; item = item->NextItem, ++position) {
-        if (isBar(item)) {
+        if (IsBar(item)) {
             menu->addSeparator();
             continue;
         }
         if (item->SubItem != nullptr && itemNumber < 0) {
-            QMenu *sub = menu->addMenu(escaped(itemText(item)));
+            QMenu *sub = menu->addMenu(escaped(ItemText(item)));
             sub->setEnabled((item->Flags & ITEMENABLED) != 0);
-            addItems(record, sub, item->SubItem, menuNumber, position);
+            AddItems(record, sub, item->SubItem, menuNumber, position);
             continue;
         }
-        QAction *action = menu->addAction(escaped(itemText(item)));
+        QAction *action = menu->addAction(escaped(ItemText(item)));
         action->setEnabled((item->Flags & ITEMENABLED) != 0);
         if (item->Flags & CHECKIT) {
             action->setCheckable(true);
@@ -104,7 +104,7 @@ void addItems(twqt::WindowRecord *record, QMenu *menu, MenuItem *first, uint16_t
     }
 }
 
-void buildMenuBar(twqt::WindowRecord *record)
+void BuildMenuBar(twqt::WindowRecord *record)
 {
     delete record->menuBar.data();
     if (record->strip == nullptr || record->widget == nullptr)
@@ -116,7 +116,7 @@ void buildMenuBar(twqt::WindowRecord *record)
     for (Menu *menu = record->strip; menu != nullptr; menu = menu->NextMenu, ++number) {
         QMenu *qmenu = bar->addMenu(escaped(menu->MenuName));
         qmenu->setEnabled((menu->Flags & MENUENABLED) != 0);
-        addItems(record, qmenu, menu->FirstItem, number, -1);
+        AddItems(record, qmenu, menu->FirstItem, number, -1);
     }
     bar->show();
     record->menuBar = bar;
@@ -146,7 +146,7 @@ Menu *CreateMenusA(const NewMenu *table, const TagItem *)
                 FreeMenus(strip);
                 return nullptr; // an item before any menu
             }
-            item = newItem(*entry);
+            item = NewItem(*entry);
             append(&menu->FirstItem, item, &MenuItem::NextItem);
             break;
         case NM_SUB:
@@ -154,7 +154,7 @@ Menu *CreateMenusA(const NewMenu *table, const TagItem *)
                 FreeMenus(strip);
                 return nullptr; // a sub-item before any item
             }
-            append(&item->SubItem, newItem(*entry), &MenuItem::NextItem);
+            append(&item->SubItem, NewItem(*entry), &MenuItem::NextItem);
             break;
         default:
             break; // images and the rest are not offered
@@ -172,7 +172,7 @@ void FreeMenus(Menu *strip)
 {
     while (strip != nullptr) {
         Menu *next = strip->NextMenu;
-        freeItems(strip->FirstItem);
+        FreeItems(strip->FirstItem);
         delete strip;
         strip = next;
     }
@@ -205,7 +205,7 @@ bool SetMenuStrip(Window *window, Menu *strip)
     if (record == nullptr || strip == nullptr)
         return false;
     record->strip = strip;
-    buildMenuBar(record);
+    BuildMenuBar(record);
     return true;
 }
 

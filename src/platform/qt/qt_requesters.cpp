@@ -25,13 +25,13 @@ constexpr int kScreenMargin = 32;
 constexpr int kBoxMargins = 48;
 
 // 1, 2, ... for the leftmost and middle buttons, 0 for the rightmost.
-int32_t buttonNumber(int index, int count)
+int32_t ButtonNumber(int index, int count)
 {
     return index == count - 1 ? 0 : index + 1;
 }
 
 // The widest a requester may be on the screen it opens on.
-int widestBox(const QWidget *parent)
+int WidestBox(const QWidget *parent)
 {
     const QScreen *screen = parent != nullptr ? parent->screen() : nullptr;
     if (screen == nullptr)
@@ -41,7 +41,7 @@ int widestBox(const QWidget *parent)
 
 // Lines too wide for the box are shortened in the middle, where a long path
 // or device name says least: its start and its end stay readable.
-QString fittedBody(const QString &body, const QFontMetrics &metrics, int width)
+QString FittedBody(const QString &body, const QFontMetrics &metrics, int width)
 {
     QStringList lines = body.split(QLatin1Char('\n'));
     for (QString &line : lines)
@@ -50,12 +50,12 @@ QString fittedBody(const QString &body, const QFontMetrics &metrics, int width)
     return lines.join(QLatin1Char('\n'));
 }
 
-int32_t showEasy(Window *window, const QString &title, const QString &body, const QStringList &labels)
+int32_t ShowEasy(Window *window, const QString &title, const QString &body, const QStringList &labels)
 {
     const twqt::WindowRecord *record = twqt::RecordOf(window);
     QDialog dialog(record != nullptr ? record->widget.data() : nullptr);
     // Never wider than the screen, so that the buttons stay on it.
-    const int textRoom = widestBox(dialog.parentWidget()) - kBoxMargins;
+    const int textRoom = WidestBox(dialog.parentWidget()) - kBoxMargins;
     const QFontMetrics titleMetrics(QApplication::font("QMdiSubWindowTitleBar"));
     dialog.setWindowTitle(
         titleMetrics.horizontalAdvance(title) + kTitleDecorationRoom > textRoom
@@ -64,7 +64,7 @@ int32_t showEasy(Window *window, const QString &title, const QString &body, cons
     auto *column = new QVBoxLayout(&dialog);
     auto *text = new QLabel(&dialog);
     text->setTextFormat(Qt::PlainText); // "%" and "<" appear as written
-    text->setText(fittedBody(body, text->fontMetrics(), textRoom));
+    text->setText(FittedBody(body, text->fontMetrics(), textRoom));
     column->addWidget(text);
     auto *row = new QHBoxLayout;
     column->addLayout(row);
@@ -78,7 +78,7 @@ int32_t showEasy(Window *window, const QString &title, const QString &body, cons
         auto *button = new QPushButton(label.replace(QLatin1Char('&'), QLatin1String("&&")), &dialog);
         button->setAutoDefault(false);
         button->setDefault(i == 0); // Return picks the leftmost
-        const int32_t number = buttonNumber(i, count);
+        const int32_t number = ButtonNumber(i, count);
         QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, number] { dialog.done(number); });
         row->addWidget(button);
     }
@@ -115,6 +115,6 @@ int32_t EasyRequest(Window *window, const EasyStruct *easy, uint32_t *)
     if (twqt::ResponderStrict() || !twqt::Connected())
         return 0;
     QStringList labels = twqt::FromText(buttons).split(QLatin1Char('|'));
-    return showEasy(window, twqt::FromText(request.title.c_str()), twqt::FromText(request.body.c_str()),
+    return ShowEasy(window, twqt::FromText(request.title.c_str()), twqt::FromText(request.body.c_str()),
                     labels);
 }

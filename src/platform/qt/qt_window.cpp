@@ -52,12 +52,12 @@ IntuiMessage *post(twqt::WindowRecord *record, uint32_t idcmpClass, uint16_t cod
     return message;
 }
 
-QPoint cursorIn(const twqt::WindowRecord *record)
+QPoint CursorIn(const twqt::WindowRecord *record)
 {
     return record->widget != nullptr ? record->widget->mapFromGlobal(QCursor::pos()) : QPoint();
 }
 
-void updateTicks(twqt::WindowRecord *record);
+void UpdateTicks(twqt::WindowRecord *record);
 
 class WindowWidget final : public QWidget
 {
@@ -80,12 +80,12 @@ class WindowWidget final : public QWidget
         // those, as raw keys otherwise.
         if (text.size() == 1 && text[0].isPrint() && (event->modifiers() & Qt::ControlModifier) == 0 &&
             (record_->window.IDCMPFlags & IDCMP_VANILLAKEY) != 0) {
-            post(record_, IDCMP_VANILLAKEY, text[0].unicode(), qualifier, nullptr, cursorIn(record_));
+            post(record_, IDCMP_VANILLAKEY, text[0].unicode(), qualifier, nullptr, CursorIn(record_));
             return;
         }
         uint16_t raw = 0;
         if (twqt::RawKeyFor(event->key(), &raw))
-            post(record_, IDCMP_RAWKEY, raw, qualifier, nullptr, cursorIn(record_));
+            post(record_, IDCMP_RAWKEY, raw, qualifier, nullptr, CursorIn(record_));
     }
 
     void keyReleaseEvent(QKeyEvent *event) override
@@ -94,7 +94,7 @@ class WindowWidget final : public QWidget
         if (event->isAutoRepeat() || !twqt::RawKeyFor(event->key(), &raw))
             return; // a held key repeats its press, it is released once
         post(record_, IDCMP_RAWKEY, raw | IECODE_UP_PREFIX, twqt::QualifierFor(event->modifiers(), false),
-             nullptr, cursorIn(record_));
+             nullptr, CursorIn(record_));
     }
 
     void mousePressEvent(QMouseEvent *event) override { mouse(event, 0); }
@@ -105,7 +105,7 @@ class WindowWidget final : public QWidget
     {
         event->ignore();
         if (record_->window.Flags & WFLG_CLOSEGADGET)
-            post(record_, IDCMP_CLOSEWINDOW, 0, 0, nullptr, cursorIn(record_));
+            post(record_, IDCMP_CLOSEWINDOW, 0, 0, nullptr, CursorIn(record_));
     }
 
     // Tab is a key like the others; focus moves only by click or ActivateGadget.
@@ -116,11 +116,11 @@ class WindowWidget final : public QWidget
         if (event->type() == QEvent::ActivationChange) {
             if (isActiveWindow()) {
                 windows.lastActive = record_;
-                post(record_, IDCMP_ACTIVEWINDOW, 0, 0, nullptr, cursorIn(record_));
+                post(record_, IDCMP_ACTIVEWINDOW, 0, 0, nullptr, CursorIn(record_));
             } else {
-                post(record_, IDCMP_INACTIVEWINDOW, 0, 0, nullptr, cursorIn(record_));
+                post(record_, IDCMP_INACTIVEWINDOW, 0, 0, nullptr, CursorIn(record_));
             }
-            updateTicks(record_);
+            UpdateTicks(record_);
         }
         QWidget::changeEvent(event);
     }
@@ -128,7 +128,7 @@ class WindowWidget final : public QWidget
     void timerEvent(QTimerEvent *event) override
     {
         if (event->timerId() == record_->tickTimer && record_->pendingTick == nullptr)
-            record_->pendingTick = post(record_, IDCMP_INTUITICKS, 0, 0, nullptr, cursorIn(record_));
+            record_->pendingTick = post(record_, IDCMP_INTUITICKS, 0, 0, nullptr, CursorIn(record_));
     }
 
     void resizeEvent(QResizeEvent *) override
@@ -139,7 +139,7 @@ class WindowWidget final : public QWidget
             return;
         record_->window.Width = static_cast<int16_t>(width());
         record_->window.Height = static_cast<int16_t>(height());
-        post(record_, IDCMP_NEWSIZE, 0, 0, nullptr, cursorIn(record_));
+        post(record_, IDCMP_NEWSIZE, 0, 0, nullptr, CursorIn(record_));
     }
 
   private:
@@ -169,7 +169,7 @@ class WindowWidget final : public QWidget
     twqt::WindowRecord *record_;
 };
 
-void updateTicks(twqt::WindowRecord *record)
+void UpdateTicks(twqt::WindowRecord *record)
 {
     QWidget *widget = record->widget;
     if (widget == nullptr)
@@ -183,7 +183,7 @@ void updateTicks(twqt::WindowRecord *record)
     }
 }
 
-Qt::WindowFlags qtFlags(uint32_t flags)
+Qt::WindowFlags QtFlags(uint32_t flags)
 {
     if (flags & WFLG_BORDERLESS)
         return Qt::Window | Qt::FramelessWindowHint;
@@ -218,7 +218,7 @@ const std::vector<WindowRecord *> &OpenWindows()
 bool PostEvent(WindowRecord *record, uint32_t idcmpClass, uint16_t code, uint16_t qualifier, void *iaddress)
 {
     return record != nullptr &&
-           post(record, idcmpClass, code, qualifier, iaddress, cursorIn(record)) != nullptr;
+           post(record, idcmpClass, code, qualifier, iaddress, CursorIn(record)) != nullptr;
 }
 
 void FieldEnded(WindowRecord *record, Gadget *gadget, uint16_t code)
@@ -281,7 +281,7 @@ Window *OpenWindowTagList(const void *, const TagItem *tags)
 
     auto *widget = new WindowWidget(record);
     record->widget = widget;
-    widget->setWindowFlags(qtFlags(w.Flags));
+    widget->setWindowFlags(QtFlags(w.Flags));
     widget->setWindowTitle(twqt::FromText(w.Title));
     if (w.Flags & WFLG_SIZEGADGET)
         widget->resize(w.Width, w.Height);
@@ -304,7 +304,7 @@ Window *OpenWindowTagList(const void *, const TagItem *tags)
         widget->activateWindow();
     }
     widget->setFocus(Qt::OtherFocusReason); // no field is active in a new window
-    updateTicks(record);
+    UpdateTicks(record);
     return &w;
 }
 
@@ -331,7 +331,7 @@ bool ModifyIDCMP(Window *window, uint32_t idcmpFlags)
     if (record == nullptr)
         return false;
     record->window.IDCMPFlags = idcmpFlags;
-    updateTicks(record);
+    UpdateTicks(record);
     return true;
 }
 

@@ -70,7 +70,7 @@ uint32_t le32(const unsigned char *p)
 }
 
 // The length of the PCM data of a RIFF/WAVE file, from its "data" chunk.
-bool waveDataLength(FILE *file, uint64_t *length, std::string *problem)
+bool WaveDataLength(FILE *file, uint64_t *length, std::string *problem)
 {
     unsigned char header[12];
     if (std::fread(header, 1, sizeof header, file) != sizeof header || std::memcmp(header, "RIFF", 4) != 0 ||
@@ -98,7 +98,7 @@ bool waveDataLength(FILE *file, uint64_t *length, std::string *problem)
 }
 
 // The frames one data file holds on the disc.
-bool fileFrames(const std::string &path, bool wave, uint32_t *frames, std::string *problem)
+bool FileFrames(const std::string &path, bool wave, uint32_t *frames, std::string *problem)
 {
     // Opened so that a FIFO or a device cannot hold the reader, and refused
     // by what was opened unless it is a regular file.
@@ -118,7 +118,7 @@ bool fileFrames(const std::string &path, bool wave, uint32_t *frames, std::strin
     bool ok = true;
     if (wave) {
         std::string why;
-        ok = waveDataLength(file, &bytes, &why);
+        ok = WaveDataLength(file, &bytes, &why);
         if (!ok)
             *problem = "data file '" + path + "' " + why;
     } else {
@@ -141,7 +141,7 @@ bool fileFrames(const std::string &path, bool wave, uint32_t *frames, std::strin
     return ok;
 }
 
-std::string sheetDirectory(const char *path)
+std::string SheetDirectory(const char *path)
 {
     std::string p(path);
     size_t slash = p.rfind('/');
@@ -155,7 +155,7 @@ struct FileEntry {
 
 // The FILE lines of the sheet in order, with their type; libcue gives a
 // track's file name but not the file's type.
-std::vector<FileEntry> fileLines(const std::string &text)
+std::vector<FileEntry> FileLines(const std::string &text)
 {
     std::vector<FileEntry> files;
     size_t pos = 0;
@@ -253,8 +253,8 @@ bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
         return false;
     }
 
-    std::vector<FileEntry> files = fileLines(text);
-    const std::string directory = sheetDirectory(path);
+    std::vector<FileEntry> files = FileLines(text);
+    const std::string directory = SheetDirectory(path);
     VirtualDisc result;
     result.firstTrack = 1;
     result.lastTrack = static_cast<uint8_t>(ntrack);
@@ -284,7 +284,7 @@ bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
             if (fileIndex < files.size())
                 wave = files[fileIndex++].wave;
             std::string full = name[0] == '/' ? std::string(name) : directory + name;
-            ok = fileFrames(full, wave, &currentFrames, problem);
+            ok = FileFrames(full, wave, &currentFrames, problem);
             if (!ok)
                 break;
         }

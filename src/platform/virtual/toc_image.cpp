@@ -11,26 +11,26 @@
 namespace
 {
 
-bool isBlank(char c)
+bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
 // The next whitespace-separated token of the line, or an empty view at its end.
-std::string_view nextToken(std::string_view &line)
+std::string_view NextToken(std::string_view &line)
 {
     size_t start = 0;
-    while (start < line.size() && isBlank(line[start]))
+    while (start < line.size() && IsBlank(line[start]))
         ++start;
     size_t end = start;
-    while (end < line.size() && !isBlank(line[end]))
+    while (end < line.size() && !IsBlank(line[end]))
         ++end;
     std::string_view token = line.substr(start, end - start);
     line.remove_prefix(end);
     return token;
 }
 
-bool parseNumber(std::string_view token, uint32_t *value)
+bool ParseNumber(std::string_view token, uint32_t *value)
 {
     if (token.empty())
         return false;
@@ -38,14 +38,14 @@ bool parseNumber(std::string_view token, uint32_t *value)
     return ec == std::errc() && end == token.data() + token.size();
 }
 
-std::string_view firstDataLine(std::string_view text)
+std::string_view FirstDataLine(std::string_view text)
 {
     while (!text.empty()) {
         size_t eol = text.find('\n');
         std::string_view line = text.substr(0, eol);
         text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
         size_t first = 0;
-        while (first < line.size() && isBlank(line[first]))
+        while (first < line.size() && IsBlank(line[first]))
             ++first;
         if (first == line.size() || line[first] == '#')
             continue;
@@ -58,14 +58,14 @@ std::string_view firstDataLine(std::string_view text)
 
 bool ParseTocText(std::string_view text, VirtualDisc *disc, std::string *problem)
 {
-    std::string_view line = firstDataLine(text);
+    std::string_view line = FirstDataLine(text);
     if (line.empty()) {
         *problem = "no table of contents line (expected \"first last leadout offset...\")";
         return false;
     }
     uint32_t first = 0, last = 0, leadOut = 0;
-    if (!parseNumber(nextToken(line), &first) || !parseNumber(nextToken(line), &last) ||
-        !parseNumber(nextToken(line), &leadOut)) {
+    if (!ParseNumber(NextToken(line), &first) || !ParseNumber(NextToken(line), &last) ||
+        !ParseNumber(NextToken(line), &leadOut)) {
         *problem = "the table of contents line does not start with three numbers (first last leadout)";
         return false;
     }
@@ -80,11 +80,11 @@ bool ParseTocText(std::string_view text, VirtualDisc *disc, std::string *problem
     result.leadOut = leadOut;
     const uint32_t count = last - first + 1;
     for (;;) {
-        std::string_view token = nextToken(line);
+        std::string_view token = NextToken(line);
         if (token.empty())
             break;
         uint32_t offset = 0;
-        if (!parseNumber(token, &offset)) {
+        if (!ParseNumber(token, &offset)) {
             *problem = "track offset '" + std::string(token) + "' is not a number";
             return false;
         }

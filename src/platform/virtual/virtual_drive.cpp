@@ -12,12 +12,12 @@
 namespace
 {
 
-bool acceptsImage(const char *deviceName)
+bool AcceptsImage(const char *deviceName)
 {
     return deviceName && twbase::IsRegularFile(deviceName);
 }
 
-int8_t openImage(const char *deviceName, uint32_t, IOStdReq *request)
+int8_t OpenImage(const char *deviceName, uint32_t, IOStdReq *request)
 {
     auto *unit = new VirtualUnit;
     std::string problem;
@@ -30,7 +30,7 @@ int8_t openImage(const char *deviceName, uint32_t, IOStdReq *request)
     return 0;
 }
 
-void closeImage(IOStdReq *request)
+void CloseImage(IOStdReq *request)
 {
     delete reinterpret_cast<VirtualUnit *>(request->io_Unit);
     request->io_Unit = nullptr;
@@ -62,9 +62,9 @@ void VirtualBeginIO(IOStdReq *request)
 
 constexpr DeviceBackend kVirtualDrive = {
     .name = "virtual",
-    .accepts = acceptsImage,
-    .open = openImage,
-    .close = closeImage,
+    .accepts = AcceptsImage,
+    .open = OpenImage,
+    .close = CloseImage,
     .beginIO = VirtualBeginIO,
 };
 

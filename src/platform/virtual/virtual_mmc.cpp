@@ -37,7 +37,7 @@ constexpr Sense kInvalidFieldInCdb{0x5, 0x24, 0x00};
 
 // Fixed-format sense data (SPC, "Fixed format sense data"): response code
 // 70h, sense key in byte 2, additional length 10, ASC and ASCQ in bytes 12/13.
-std::vector<uint8_t> fixedSense(Sense s)
+std::vector<uint8_t> FixedSense(Sense s)
 {
     std::vector<uint8_t> bytes(18, 0);
     bytes[0] = 0x70;
@@ -49,7 +49,7 @@ std::vector<uint8_t> fixedSense(Sense s)
 }
 
 // The standard INQUIRY data (SPC, "Standard INQUIRY data format"): 36 bytes.
-std::vector<uint8_t> inquiryData()
+std::vector<uint8_t> InquiryData()
 {
     std::vector<uint8_t> d(36, 0);
     d[0] = virtualDrive.inquiryByte0;            // qualifier (bits 7-5), peripheral device type (bits 4-0)
@@ -63,7 +63,7 @@ std::vector<uint8_t> inquiryData()
     return d;
 }
 
-void putBE32(uint8_t *p, uint32_t v)
+void PutBE32(uint8_t *p, uint32_t v)
 {
     p[0] = static_cast<uint8_t>(v >> 24);
     p[1] = static_cast<uint8_t>(v >> 16);
@@ -74,7 +74,7 @@ void putBE32(uint8_t *p, uint32_t v)
 // READ TOC format 0 (MMC, "READ TOC/PMA/ATIP response data, Format 0000b"):
 // data length, first and last track, then 8-byte descriptors from the
 // starting track on, closed by the lead-out AAh.
-bool tocData(const VirtualDisc &disc, bool msf, uint8_t startTrack, std::vector<uint8_t> *out)
+bool TocData(const VirtualDisc &disc, bool msf, uint8_t startTrack, std::vector<uint8_t> *out)
 {
     if (startTrack == 0)
         startTrack = disc.firstTrack;
@@ -91,7 +91,7 @@ bool tocData(const VirtualDisc &disc, bool msf, uint8_t startTrack, std::vector<
             desc[6] = static_cast<uint8_t>(frames / 75 % 60);
             desc[7] = static_cast<uint8_t>(frames % 75);
         } else {
-            putBE32(desc + 4, frames - 150);
+            PutBE32(desc + 4, frames - 150);
         }
         d.insert(d.end(), desc, desc + 8);
     };
@@ -112,7 +112,7 @@ bool tocData(const VirtualDisc &disc, bool msf, uint8_t startTrack, std::vector<
 
 // The expected command-block length of an opcode's group (SPC, "Operation
 // code"): group 0 six bytes, groups 1 and 2 ten, group 5 twelve.
-uint16_t groupLength(uint8_t opcode)
+uint16_t GroupLength(uint8_t opcode)
 {
     switch (opcode >> 5) {
     case 0:
@@ -129,7 +129,7 @@ uint16_t groupLength(uint8_t opcode)
     }
 }
 
-bool discReadable(Sense *why)
+bool DiscReadable(Sense *why)
 {
     switch (virtualDrive.tray) {
     case VirtualTray::Open:
@@ -160,7 +160,7 @@ Outcome fail(Sense s)
 {
     Outcome o;
     o.status = kStatusCheckCondition;
-    o.sense = fixedSense(s);
+    o.sense = FixedSense(s);
     o.ioError = HFERR_BadStatus;
     return o;
 }
@@ -168,7 +168,7 @@ Outcome fail(Sense s)
 Outcome respond(VirtualUnit &unit, const uint8_t *cdb, uint16_t length)
 {
     const uint8_t opcode = cdb[0];
-    const uint16_t needed = groupLength(opcode);
+    const uint16_t needed = GroupLength(opcode);
     Sense why{};
     switch (opcode) {
     case kTestUnitReady:
@@ -187,7 +187,7 @@ Outcome respond(VirtualUnit &unit, const uint8_t *cdb, uint16_t length)
     Outcome o;
     switch (opcode) {
     case kTestUnitReady:
-        if (!discReadable(&why))
+        if (!DiscReadable(&why))
             return fail(why);
         return o;
     case kRequestSense: {
@@ -196,14 +196,14 @@ Outcome respond(VirtualUnit &unit, const uint8_t *cdb, uint16_t length)
         if (!unit.pendingSense.empty())
             o.data = unit.pendingSense;
         else
-            o.data = fixedSense(discReadable(&why) ? kNoSense : why);
+            o.data = FixedSense(DiscReadable(&why) ? kNoSense : why);
         o.allocation = cdb[4];
         return o;
     }
     case kInquiry:
         if (cdb[1] & 0x01) // EVPD: no vital product data pages here
             return fail(kInvalidFieldInCdb);
-        o.data = inquiryData();
+        o.data = InquiryData();
         o.allocation = static_cast<uint32_t>(cdb[3] << 8 | cdb[4]);
         return o;
     case kStartStopUnit: {
@@ -221,16 +221,16 @@ Outcome respond(VirtualUnit &unit, const uint8_t *cdb, uint16_t length)
     }
     case kReadCapacity: {
         // Drives take the 12-byte form of this 10-byte command as well.
-        if (!discReadable(&why))
+        if (!DiscReadable(&why))
             return fail(why);
         o.data.assign(8, 0);
-        putBE32(&o.data[0], unit.disc.leadOut - 150 - 1); // last logical block address
-        putBE32(&o.data[4], virtualDrive.blockLength);
+        PutBE32(&o.data[0], unit.disc.leadOut - 150 - 1); // last logical block address
+        PutBE32(&o.data[4], virtualDrive.blockLength);
         o.allocation = 8;
         return o;
     }
     case kReadToc: {
-        if (!discReadable(&why))
+        if (!DiscReadable(&why))
             return fail(why);
         const bool msf = cdb[1] & 0x02;
         uint8_t format = cdb[2] & 0x0F;
@@ -240,7 +240,7 @@ Outcome respond(VirtualUnit &unit, const uint8_t *cdb, uint16_t length)
             return fail(kInvalidFieldInCdb);
         if (!virtualDrive.tocReply.empty())
             o.data = virtualDrive.tocReply;
-        else if (!tocData(unit.disc, msf, cdb[6], &o.data))
+        else if (!TocData(unit.disc, msf, cdb[6], &o.data))
             return fail(kInvalidFieldInCdb);
         o.allocation = static_cast<uint32_t>(cdb[7] << 8 | cdb[8]);
         return o;
