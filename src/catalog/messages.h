@@ -153,7 +153,21 @@ struct CatalogMessage {
     X(MSG_STATUS_RESERVATION_CONFLICT, 142, "Reservation Conflict!\n") \
     X(MSG_STATUS_COMMAND_TERMINATED, 143, "Command Terminated!\n") \
     X(MSG_STATUS_TASK_SET_FULL, 144, "Task Set Full!\n") \
-    X(MSG_STATUS_ACA_ACTIVE, 145, "ACA Active!\n")
+    X(MSG_STATUS_ACA_ACTIVE, 145, "ACA Active!\n") \
+    X(MSG_FILEREQ_OPEN_TITLE, 190, "Choose an entry file to load...") \
+    X(MSG_ENTRY_EXISTS_QUESTION, 191, "The database already holds an entry for this disc:\n%s\n\nLoad it into the window?") \
+    X(MSG_ENTRY_EXISTS_TITLE, 192, "Entry found:") \
+    X(MSG_BUTTONS_LOAD_KEEP, 193, "Load it!|Keep fields empty") \
+    X(MSG_ENTRY_MISMATCH_QUESTION, 194, "%s is the entry of the disc %s,\nnot of the disc read in (%08lx).\n\nLoad it all the same?") \
+    X(MSG_ENTRY_MISMATCH_TITLE, 195, "Another disc's entry:") \
+    X(MSG_BUTTONS_LOAD_CANCEL, 196, "Load it!|CANCEL!") \
+    X(MSG_ENTRY_NOT_LOADED, 197, "Entry NOT loaded:") \
+    X(MSG_ENTRY_UNREADABLE, 198, "Could NOT read %s!\n\nSystem returned Error #%d!") \
+    X(MSG_ENTRY_TOO_LARGE, 199, "%s is larger than 1 MiB:\nnot a CD database entry.") \
+    X(MSG_ENTRY_BINARY, 200, "%s holds binary data:\nnot a CD database entry.") \
+    X(MSG_ENTRY_NO_DISCID, 201, "%s has no DISCID line:\nnot a CD database entry.") \
+    X(MSG_ENTRY_TRACK_PAST_DISC, 202, "%s, line %d, names track %d,\nbut the disc has %d tracks.") \
+    X(MSG_ENTRY_BAD_LINE, 203, "%s, line %d, is neither a comment\nnor a KEY=value line.")
 // clang-format on
 
 #define TW_DECLARE_MESSAGE(name, number, text) inline constexpr CatalogMessage name = {number, text};

@@ -1,6 +1,8 @@
 // The configured values and the tool-type keys they are looked up by.
 #include "config/config.h"
 
+#include <strings.h>
+
 #include "common/tooltypes.h"
 
 namespace
@@ -14,6 +16,13 @@ char defaultHelpFile[] = "Trackwright.guide";
 // Without any icon the unit is 1; an icon that lacks the key gives 0.
 constexpr uint8_t kUnitWithoutIcon = 1;
 constexpr int32_t kUnitWithoutKey = 0;
+
+bool HasValue(char **toolTypes, const char *key, const char *expected)
+{
+    char none[] = "";
+    const char *value = GetToolStr(toolTypes, key, none);
+    return value != nullptr && strcasecmp(value, expected) == 0;
+}
 } // namespace
 
 char *TTDeviceName = defaultDeviceName;
@@ -21,6 +30,8 @@ uint8_t TTUnit = kUnitWithoutIcon;
 char *TTDBasePathName = defaultDBasePathName;
 char *TTHelpViewer = defaultHelpViewer;
 char *TTHelpFile = defaultHelpFile;
+bool TTEntryFormatStandard = false;
+bool TTGenreFoldersLowercase = false;
 
 char programName[kProgramNameSize];
 
@@ -41,6 +52,8 @@ void ResetConfiguration(void)
     TTDBasePathName = defaultDBasePathName;
     TTHelpViewer = defaultHelpViewer;
     TTHelpFile = defaultHelpFile;
+    TTEntryFormatStandard = false;
+    TTGenreFoldersLowercase = false;
 }
 
 int32_t processToolTypes(char **toolTypes)
@@ -57,6 +70,8 @@ int32_t processToolTypes(char **toolTypes)
     take(TTDBasePathName, DBasePathName, defaultDBasePathName);
     take(TTHelpViewer, HelpViewer, defaultHelpViewer);
     take(TTHelpFile, HelpFile, defaultHelpFile);
+    TTEntryFormatStandard = HasValue(toolTypes, kEntryFormatKey, "STANDARD");
+    TTGenreFoldersLowercase = HasValue(toolTypes, kGenreFoldersKey, "LOWERCASE");
 
     // Only the low 8 bits count: 256 is unit 0, -1 is unit 255.
     TTUnit = static_cast<uint8_t>(static_cast<uint32_t>(GetToolInt(toolTypes, UnitNumber, kUnitWithoutKey)) &

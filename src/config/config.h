@@ -13,6 +13,16 @@ extern char *TTDBasePathName;
 extern char *TTHelpViewer;
 extern char *TTHelpFile;
 
+// ENTRYFORMAT=STANDARD: entries in the standard form that CD-database
+// readers read (otherwise the default form). GENREFOLDERS=LOWERCASE: entries
+// filed under the readers' lower-case category folders, made when missing
+// (otherwise the genre names as the catalog gives them). Both keys are fixed
+// identifiers, not catalog texts; values are compared without regard to case.
+extern bool TTEntryFormatStandard;
+extern bool TTGenreFoldersLowercase;
+inline constexpr const char *kEntryFormatKey = "ENTRYFORMAT";
+inline constexpr const char *kGenreFoldersKey = "GENREFOLDERS";
+
 // The name Trackwright was started by (at most 79 characters), for About.
 inline constexpr size_t kProgramNameSize = 80;
 extern char programName[kProgramNameSize];

@@ -1,0 +1,464 @@
+// The entry reader. The whole text is checked and parsed into a local
+// record first; the caller's record changes only when all of it was good.
+#include "dbfile/entry_reader.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "catalog/catalog.h"
+#include "disc/disc_info.h"
+#include "platform/dos.h"
+
+namespace
+{
+
+// Keys longer than this are no CD database keys; the writer could not keep
+// such a line within the format's line length.
+constexpr size_t kMaxKeyLength = 64;
+
+bool IsBinaryByte(unsigned char c)
+{
+    return (c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7f;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c < 0x80)
+            length = 1;
+        else if (c >= 0xC2 && c <= 0xDF)
+            length = 2;
+        else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0;
+            if (c == 0xED)
+                high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90;
+            if (c == 0xF4)
+                high = 0x8F;
+        } else
+            return false;
+        if (i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+std::string Latin1ToUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    for (char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += ch;
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string Unescape(std::string_view value)
+{
+    std::string out;
+    out.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            const char next = value[i + 1];
+            if (next == 'n' || next == 't' || next == '\\') {
+                out += next == 'n' ? '\n' : next == 't' ? '\t' : '\\';
+                ++i;
+                continue;
+            }
+        }
+        out += value[i];
+    }
+    return out;
+}
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// A decimal number of at most 9 digits that makes up all of text.
+bool ParseNumber(std::string_view text, int64_t &value)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
+// The leading decimal digits of text (at most 9), or -1.
+int64_t LeadingNumber(std::string_view text)
+{
+    text = TrimBlanks(text);
+    size_t digits = 0;
+    while (digits < text.size() && digits < 9 && text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
+    int64_t value = -1;
+    if (digits == 0 || !ParseNumber(text.substr(0, digits), value))
+        return -1;
+    return value;
+}
+
+// "a1b2c3d4,0f0f0f0f ..." into ids; elements that are not hexadecimal are skipped.
+void ParseDiscIds(std::string_view list, std::vector<uint32_t> &ids)
+{
+    while (!list.empty()) {
+        const size_t comma = list.find_first_of(", ");
+        std::string_view item = list.substr(0, comma);
+        list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+        if (item.empty() || item.size() > 8)
+            continue;
+        uint32_t id = 0;
+        bool hex = true;
+        for (char c : item) {
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
+            if (digit < 0) {
+                hex = false;
+                break;
+            }
+            id = id << 4 | static_cast<uint32_t>(digit);
+        }
+        if (hex)
+            ids.push_back(id);
+    }
+}
+
+// Values are joined before escapes are decoded: a writer that split a value
+// inside an escape still reads back whole.
+struct RawEntry {
+    std::string discId, dtitle, dyear, dgenre, extd, playOrder;
+    std::vector<std::string> ttitle, extt;
+    std::vector<std::pair<std::string, std::string>> other;
+};
+
+// The comment block: frame offsets, disc length, revision.
+struct CommentState {
+    bool inOffsets = false;
+};
+
+void ReadComment(std::string_view line, CommentState &state, EntryRecord &record)
+{
+    std::string_view text = line.substr(1);
+    text = TrimBlanks(text);
+    if (text.starts_with("Track frame offsets:")) {
+        state.inOffsets = true;
+        return;
+    }
+    if (state.inOffsets) {
+        // "#\t150" (the standard form) or "#       000150 minutes: ..." (the default form)
+        const int64_t offset = LeadingNumber(text);
+        if (offset >= 0) {
+            record.frameOffsets.push_back(static_cast<uint32_t>(offset));
+            return;
+        }
+        if (!text.empty() || !record.frameOffsets.empty())
+            state.inOffsets = false;
+        // A bare "#" may stand between the heading and the numbers.
+    }
+    if (text.starts_with("Disc length:")) {
+        const int64_t seconds = LeadingNumber(text.substr(12));
+        if (seconds >= 0)
+            record.discLength = static_cast<int32_t>(seconds);
+    } else if (text.starts_with("Revision:")) {
+        const int64_t revision = LeadingNumber(text.substr(9));
+        if (revision >= 0)
+            record.revision = static_cast<int32_t>(revision);
+    }
+}
+
+// The number after a TTITLE or EXTT prefix; -1 when the key is another one.
+int64_t TrackKeyNumber(std::string_view key, std::string_view prefix)
+{
+    if (!key.starts_with(prefix))
+        return -1;
+    int64_t number = -1;
+    if (!ParseNumber(key.substr(prefix.size()), number))
+        return -1;
+    return number;
+}
+
+void Append(std::vector<std::string> &values, int64_t number, std::string_view value)
+{
+    if (values.size() <= static_cast<size_t>(number))
+        values.resize(static_cast<size_t>(number) + 1);
+    values[static_cast<size_t>(number)].append(value);
+}
+
+void AppendOther(RawEntry &raw, std::string_view key, std::string_view value)
+{
+    for (auto &[otherKey, otherValue] : raw.other) {
+        if (otherKey == key) {
+            otherValue.append(value);
+            return;
+        }
+    }
+    raw.other.emplace_back(std::string(key), std::string(value));
+}
+
+EntryReadResult Failure(EntryReadStatus status, int32_t line = 0)
+{
+    EntryReadResult result;
+    result.status = status;
+    result.line = line;
+    return result;
+}
+
+EntryReadResult TrackResult(int32_t line, int64_t number, int32_t limit)
+{
+    EntryReadResult result = Failure(EntryReadStatus::TrackPastDisc, line);
+    result.number = static_cast<int32_t>(number);
+    result.limit = limit;
+    return result;
+}
+
+void SplitTitle(EntryRecord &record)
+{
+    const size_t slash = record.dtitle.find(" / ");
+    if (slash == std::string::npos) {
+        record.artist = record.title = record.dtitle;
+    } else {
+        record.artist = record.dtitle.substr(0, slash);
+        record.title = record.dtitle.substr(slash + 3);
+    }
+}
+
+} // namespace
+
+int32_t EntryYear(const EntryRecord &record)
+{
+    const int64_t year = LeadingNumber(record.year);
+    return year < 0 ? 0 : static_cast<int32_t>(year);
+}
+
+bool EntryHasDiscId(const EntryRecord &record, uint32_t id)
+{
+    for (uint32_t own : record.discIds)
+        if (own == id)
+            return true;
+    return false;
+}
+
+EntryReadResult ReadEntryText(std::string_view text, int32_t trackLimit, EntryRecord &out)
+{
+    out = EntryRecord{};
+    if (text.size() > kMaxEntrySize)
+        return Failure(EntryReadStatus::TooLarge);
+    for (char c : text)
+        if (IsBinaryByte(static_cast<unsigned char>(c)))
+            return Failure(EntryReadStatus::Binary);
+
+    std::string converted;
+    if (!IsValidUtf8(text)) {
+        converted = Latin1ToUtf8(text);
+        text = converted;
+    }
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+
+    EntryRecord record;
+    RawEntry raw;
+    CommentState comments;
+    bool sawDiscId = false;
+    // Track keys are checked once the comments (which may name the offsets) are all read.
+    int64_t highestTrack = -1;
+    int32_t highestTrackLine = 0;
+    int32_t lineNumber = 0;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        ++lineNumber;
+        while (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (TrimBlanks(line).empty() || line == ".")
+            continue; // blank lines, and the end mark of a server's reply
+        if (line.front() == '#') {
+            ReadComment(line, comments, record);
+            continue;
+        }
+        comments.inOffsets = false;
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos || equals == 0 || equals > kMaxKeyLength)
+            return Failure(EntryReadStatus::BadLine, lineNumber);
+        const std::string_view key = TrimBlanks(line.substr(0, equals));
+        const std::string_view value = line.substr(equals + 1);
+        if (key.empty())
+            return Failure(EntryReadStatus::BadLine, lineNumber);
+
+        if (key == "DISCID") {
+            sawDiscId = true;
+            if (!raw.discId.empty() && raw.discId.back() != ',')
+                raw.discId += ',';
+            raw.discId.append(value);
+        } else if (key == "DTITLE") {
+            raw.dtitle.append(value);
+        } else if (key == "DYEAR") {
+            raw.dyear.append(value);
+        } else if (key == "DGENRE") {
+            raw.dgenre.append(value);
+        } else if (key == "EXTD") {
+            raw.extd.append(value);
+        } else if (key == "PLAYORDER") {
+            raw.playOrder.append(value);
+        } else if (const int64_t t = TrackKeyNumber(key, "TTITLE"); t >= 0) {
+            if (t >= kMaxTracks)
+                return TrackResult(lineNumber, t, kMaxTracks);
+            Append(raw.ttitle, t, value);
+            if (t > highestTrack) {
+                highestTrack = t;
+                highestTrackLine = lineNumber;
+            }
+        } else if (const int64_t e = TrackKeyNumber(key, "EXTT"); e >= 0) {
+            if (e >= kMaxTracks)
+                return TrackResult(lineNumber, e, kMaxTracks);
+            Append(raw.extt, e, value);
+            if (e > highestTrack) {
+                highestTrack = e;
+                highestTrackLine = lineNumber;
+            }
+        } else {
+            AppendOther(raw, key, value);
+        }
+    }
+
+    if (sawDiscId)
+        ParseDiscIds(raw.discId, record.discIds);
+    if (record.discIds.empty())
+        return Failure(EntryReadStatus::NoDiscId);
+
+    int32_t limit = trackLimit > 0 ? trackLimit : static_cast<int32_t>(record.frameOffsets.size());
+    if (limit <= 0 || limit > kMaxTracks)
+        limit = kMaxTracks;
+    if (highestTrack >= limit)
+        return TrackResult(highestTrackLine, highestTrack, limit);
+
+    record.dtitle = Unescape(raw.dtitle);
+    SplitTitle(record);
+    record.year = Unescape(raw.dyear);
+    record.genre = Unescape(raw.dgenre);
+    record.extd = Unescape(raw.extd);
+    record.playOrder = Unescape(raw.playOrder);
+    for (const std::string &title : raw.ttitle)
+        record.trackTitles.push_back(Unescape(title));
+    for (const std::string &extt : raw.extt)
+        record.extt.push_back(Unescape(extt));
+    for (const auto &[key, value] : raw.other)
+        record.otherKeys.emplace_back(key, Unescape(value));
+    out = std::move(record);
+    return EntryReadResult{};
+}
+
+EntryReadResult ReadEntryFile(const char *path, int32_t trackLimit, EntryRecord &out)
+{
+    out = EntryRecord{};
+    EntryReadResult result;
+    char expanded[PATH_MAX];
+    if (path == nullptr || path[0] == '\0' || !ExpandHomePath(path, expanded, sizeof expanded)) {
+        result.status = EntryReadStatus::Unreadable;
+        result.code = path == nullptr || path[0] == '\0' ? EINVAL : ENAMETOOLONG;
+        return result;
+    }
+    errno = 0;
+    FILE *file = std::fopen(expanded, "rb");
+    if (file == nullptr) {
+        result.status = EntryReadStatus::Unreadable;
+        result.code = errno != 0 ? errno : EIO;
+        return result;
+    }
+    // One byte more than the limit tells a file that is too large.
+    std::string text;
+    char block[8192];
+    size_t got = 0;
+    while (text.size() <= kMaxEntrySize && (got = std::fread(block, 1, sizeof block, file)) > 0)
+        text.append(block, got);
+    const bool failed = std::ferror(file) != 0;
+    const int code = errno;
+    std::fclose(file);
+    if (failed) {
+        // A directory opens but cannot be read.
+        result.status = EntryReadStatus::Unreadable;
+        result.code = code != 0 ? code : EIO;
+        return result;
+    }
+    return ReadEntryText(text, trackLimit, out);
+}
+
+const CatalogMessage &EntryReadMessage(EntryReadStatus status)
+{
+    switch (status) {
+    case EntryReadStatus::Unreadable:
+        return MSG_ENTRY_UNREADABLE;
+    case EntryReadStatus::TooLarge:
+        return MSG_ENTRY_TOO_LARGE;
+    case EntryReadStatus::Binary:
+        return MSG_ENTRY_BINARY;
+    case EntryReadStatus::NoDiscId:
+        return MSG_ENTRY_NO_DISCID;
+    case EntryReadStatus::TrackPastDisc:
+        return MSG_ENTRY_TRACK_PAST_DISC;
+    case EntryReadStatus::BadLine:
+    case EntryReadStatus::Ok:
+        break;
+    }
+    return MSG_ENTRY_BAD_LINE;
+}
+
+void FormatEntryReadError(char *buffer, size_t size, const char *name, const EntryReadResult &result)
+{
+    if (buffer == nullptr || size == 0)
+        return;
+    if (name == nullptr)
+        name = "";
+    const char *format = CMsg(EntryReadMessage(result.status));
+    switch (result.status) {
+    case EntryReadStatus::Unreadable:
+        std::snprintf(buffer, size, format, name, static_cast<int>(result.code));
+        break;
+    case EntryReadStatus::TrackPastDisc:
+        // Users count tracks from 1.
+        std::snprintf(buffer, size, format, name, static_cast<int>(result.line),
+                      static_cast<int>(result.number) + 1, static_cast<int>(result.limit));
+        break;
+    case EntryReadStatus::BadLine:
+        std::snprintf(buffer, size, format, name, static_cast<int>(result.line));
+        break;
+    default:
+        std::snprintf(buffer, size, format, name);
+        break;
+    }
+}
