@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "catalog/catalog.h"
+#include "config/config.h"
 #include "dbfile/disc_entry.h"
 #include "dbfile/entry_writer.h"
 #include "disc/disc_info.h"
@@ -26,7 +27,7 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr const char *kProgram = "trackwright-discid";
 
-constexpr const char *kUsage = "Usage: trackwright-discid [--unit N] [--xmcd] DEVICE\n"
+constexpr const char *kUsage = "Usage: trackwright-discid [--unit N] [--xmcd[=standard]] DEVICE\n"
                                "\n"
                                "Reads the audio CD in DEVICE and prints its CD database identifier line:\n"
                                "  discid ntracks offset1 ... offsetN seconds\n"
@@ -41,6 +42,9 @@ constexpr const char *kUsage = "Usage: trackwright-discid [--unit N] [--xmcd] DE
                                "  --unit N   unit number for a device name (0 to 255; default 0)\n"
                                "  --xmcd     print the xmcd entry file for the disc instead, with empty\n"
                                "             artist, title and track titles\n"
+                               "  --xmcd=standard\n"
+                               "             the same in the standard form that CD database readers\n"
+                               "             read (as ENTRYFORMAT=STANDARD writes it)\n"
                                "  --help     show this text\n"
                                "\n"
                                "Drive diagnostics go to standard error. Exit status: 0 on success, 1 when\n"
@@ -81,6 +85,9 @@ bool ParseOptions(int argc, char **argv, Options *options)
             options->help = true;
         } else if (!endOfOptions && arg == "--xmcd") {
             options->xmcd = true;
+        } else if (!endOfOptions && arg == "--xmcd=standard") {
+            options->xmcd = true;
+            TTEntryFormatStandard = true;
         } else if (!endOfOptions && (arg == "--unit" || arg.starts_with("--unit="))) {
             std::string_view value;
             if (arg == "--unit") {

@@ -147,6 +147,14 @@ void PutValueLine(EntryOutput &out, std::string_view key, std::string_view value
     PutText(out, line);
 }
 
+// What the last entry written held of what a loaded entry keeps, so that a
+// successful save becomes the loaded entry's new state.
+struct WrittenState {
+    int32_t revision = -1;
+    std::string genre;
+};
+WrittenState written;
+
 // The values of one entry, as both forms write them after their comments.
 struct EntryValues {
     std::string dtitle, dyear, dgenre;
@@ -244,6 +252,7 @@ void WriteDefaultForm(EntryOutput &out, const char *shownPath)
     const EntryValues values = CollectValues(n, false);
     PutValueLine(out, "DTITLE", values.dtitleKept ? Escape(values.dtitle) : values.dtitle);
     PutValueLine(out, "DYEAR", values.dyear);
+    written = WrittenState{-1, values.dgenre};
     PutValueLine(out, "DGENRE", Escape(values.dgenre));
     for (uint32_t k = 0; k < n; ++k) {
         const std::string &title = values.ttitles[k];
@@ -286,6 +295,7 @@ void WriteStandardForm(EntryOutput &out)
     const EntryValues values = CollectValues(n, true);
     PutValueLines(out, "DTITLE", values.dtitle);
     PutValueLines(out, "DYEAR", values.dyear);
+    written = WrittenState{revision, values.dgenre};
     PutValueLines(out, "DGENRE", values.dgenre);
     for (uint32_t k = 0; k < n; ++k)
         PutValueLines(out, "TTITLE" + std::to_string(k), values.ttitles[k]);
@@ -320,7 +330,16 @@ int32_t WriteEntryFile(const char *target, const char *shownPath)
         AbandonFileReplacement(file);
         return out.error;
     }
-    return CommitFileReplacement(file);
+    const int32_t code = CommitFileReplacement(file);
+    if (code == 0 && Loaded()) {
+        // A second save of the same entry counts on from this one.
+        if (written.revision >= 0)
+            loadedEntry.record.revision = written.revision;
+        loadedEntry.record.genre = written.genre;
+        loadedEntry.category.assign(DiskCategory, strnlen(DiskCategory, kDiskCategorySize));
+        loadedEntry.path = target;
+    }
+    return code;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <string_view>
+#include <strings.h>
 
 #include "catalog/catalog.h"
 #include "common/event_loop.h"
@@ -29,20 +30,21 @@ struct GenreEntry {
     CatalogMessage label; // radio-button label with its underscore
     char key;             // fixed: a translated label does not move it
     CatalogMessage name;  // what DiskCategory stores
+    const char *folder;   // the readers' category folder
 };
 
 constexpr std::array<GenreEntry, kGenreCount> kGenres = {{
-    {.label = MSG_LABEL_BLUES, .key = 'B', .name = MSG_GENRE_BLUES},
-    {.label = MSG_LABEL_CLASSICAL, .key = 'C', .name = MSG_GENRE_CLASSICAL},
-    {.label = MSG_LABEL_COUNTRY, .key = 'O', .name = MSG_GENRE_COUNTRY},
-    {.label = MSG_LABEL_DATA, .key = 'A', .name = MSG_GENRE_DATA},
-    {.label = MSG_LABEL_FOLK, .key = 'F', .name = MSG_GENRE_FOLK},
-    {.label = MSG_LABEL_JAZZ, .key = 'J', .name = MSG_GENRE_JAZZ},
-    {.label = MSG_LABEL_MISC, .key = 'M', .name = MSG_GENRE_MISC},
-    {.label = MSG_LABEL_NEWAGE, .key = 'N', .name = MSG_GENRE_NEWAGE},
-    {.label = MSG_LABEL_REGGAE, .key = 'G', .name = MSG_GENRE_REGGAE},
-    {.label = MSG_LABEL_ROCK, .key = 'R', .name = MSG_GENRE_ROCK},
-    {.label = MSG_LABEL_SOUNDTRACK, .key = 'S', .name = MSG_GENRE_SOUNDTRACK},
+    {.label = MSG_LABEL_BLUES, .key = 'B', .name = MSG_GENRE_BLUES, .folder = "blues"},
+    {.label = MSG_LABEL_CLASSICAL, .key = 'C', .name = MSG_GENRE_CLASSICAL, .folder = "classical"},
+    {.label = MSG_LABEL_COUNTRY, .key = 'O', .name = MSG_GENRE_COUNTRY, .folder = "country"},
+    {.label = MSG_LABEL_DATA, .key = 'A', .name = MSG_GENRE_DATA, .folder = "data"},
+    {.label = MSG_LABEL_FOLK, .key = 'F', .name = MSG_GENRE_FOLK, .folder = "folk"},
+    {.label = MSG_LABEL_JAZZ, .key = 'J', .name = MSG_GENRE_JAZZ, .folder = "jazz"},
+    {.label = MSG_LABEL_MISC, .key = 'M', .name = MSG_GENRE_MISC, .folder = "misc"},
+    {.label = MSG_LABEL_NEWAGE, .key = 'N', .name = MSG_GENRE_NEWAGE, .folder = "newage"},
+    {.label = MSG_LABEL_REGGAE, .key = 'G', .name = MSG_GENRE_REGGAE, .folder = "reggae"},
+    {.label = MSG_LABEL_ROCK, .key = 'R', .name = MSG_GENRE_ROCK, .folder = "rock"},
+    {.label = MSG_LABEL_SOUNDTRACK, .key = 'S', .name = MSG_GENRE_SOUNDTRACK, .folder = "soundtrack"},
 }};
 constexpr int32_t kJazzIndex = 5;
 constexpr char kDoneKey = 'D';
@@ -136,6 +138,33 @@ int32_t GenreIndexOf(const char *name)
             return static_cast<int32_t>(i);
     }
     return kJazzIndex;
+}
+
+const char *GenreNameAt(int32_t index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= kGenres.size())
+        return nullptr;
+    return GenreName(kGenres[static_cast<size_t>(index)].name);
+}
+
+const char *GenreFolderName(int32_t index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= kGenres.size())
+        return nullptr;
+    return kGenres[static_cast<size_t>(index)].folder;
+}
+
+int32_t GenreIndexOfFolder(const char *name)
+{
+    if (name == nullptr)
+        return -1;
+    for (size_t i = 0; i < kGenres.size(); ++i) {
+        const GenreEntry &genre = kGenres[i];
+        if (strcasecmp(name, GenreName(genre.name)) == 0 || strcasecmp(name, genre.name.text) == 0 ||
+            strcasecmp(name, genre.folder) == 0)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
 }
 
 int32_t getDiskCategory(Window *owner)

@@ -5,10 +5,12 @@
 #include "common/string_functions.h"
 #include "config/config.h"
 #include "dbfile/disc_entry.h"
+#include "dbfile/loaded_entry.h"
 #include "disc/disc_info.h"
 #include "disc/read_disc.h"
 #include "drive/drive_commands.h"
 #include "platform/dos.h"
+#include "ui/entry_loading.h"
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
@@ -95,6 +97,11 @@ uint16_t ReadInBtClicked(uint16_t)
         if (lastReadDiskID != 0 && id != lastReadDiskID)
             ForgetTitles();
         lastReadDiskID = id;
+        // What was loaded for another disc must not go into this one's entry.
+        if (loadedEntry.present && !EntryHasDiscId(loadedEntry.record, id))
+            ForgetLoadedEntry();
+        if (!loadedEntry.present)
+            OfferExistingEntry(TTDBasePathName, id);
     }
     return 1;
 }

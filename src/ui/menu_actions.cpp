@@ -1,4 +1,4 @@
-// Actions of the menu items About, Help, Quit and Open.
+// Actions of the menu items About, Help, Quit and Open (which loads an entry).
 #include <cstdio>
 #include <string>
 
@@ -7,6 +7,7 @@
 #include "common/requesters.h"
 #include "config/config.h"
 #include "platform/dos.h"
+#include "ui/entry_loading.h"
 #include "ui/help_command.h"
 #include "ui/main_actions.h"
 
@@ -39,7 +40,7 @@ void FormatHelpFailure(const std::string &line, int32_t result)
 
 uint16_t OpenMI(void)
 {
-    return 1;
+    return OpenEntryMI();
 }
 
 uint16_t AboutMI(void)

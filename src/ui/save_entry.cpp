@@ -18,6 +18,7 @@
 #include "dbfile/entry_writer.h"
 #include "disc/disc_info.h"
 #include "platform/asl.h"
+#include "platform/dos.h"
 #include "ui/genre_chooser.h"
 #include "ui/main_window.h"
 
@@ -66,7 +67,34 @@ void SaveEntryFile(char *path)
     else
         ReportOpenFailure(path, code);
 }
+// Every missing directory of path, from the top down: 0, or the error code
+// of the one that could not be made.
+int32_t MakeDirectories(const char *path)
+{
+    char expanded[kTempFilePathSize];
+    if (!ExpandHomePath(path, expanded, sizeof expanded))
+        return kPathTooLong;
+    const size_t length = strlen(expanded);
+    for (size_t end = 1; end <= length; ++end) {
+        if (end < length && expanded[end] != '/')
+            continue;
+        const char kept = expanded[end];
+        expanded[end] = '\0';
+        SetIoErr(0);
+        const bool made = CreateDir(expanded) || IoErr() == EEXIST;
+        const int32_t code = IoErr();
+        expanded[end] = kept;
+        if (!made)
+            return code != 0 ? code : EIO;
+    }
+    return 0;
+}
 } // namespace
+
+const char *EntryFolderName(const char *category)
+{
+    return TTGenreFoldersLowercase ? GenreFolderName(GenreIndexOf(category)) : category;
+}
 
 int32_t BuildEntryPath(char *destination, size_t size, const char *root, const char *genre, uint32_t id)
 {
@@ -101,12 +129,25 @@ void writeDataBaseEntry(const char *root)
     if (getDiskCategory(DDBWnd) != 0)
         StringNCopy(DiskCategory, GenreName(MSG_GENRE_JAZZ), kDiskCategorySize);
 
-    if (BuildEntryPath(TempFilePath, sizeof TempFilePath, root, DiskCategory, discInfo.outputDiskID) != 0) {
+    const char *folder = EntryFolderName(DiskCategory);
+    if (BuildEntryPath(TempFilePath, sizeof TempFilePath, root, folder, discInfo.outputDiskID) != 0) {
         char shown[kTempFilePathSize];
-        snprintf(shown, sizeof shown, "%s/%s/%08" PRIx32, root != nullptr ? root : "", DiskCategory,
+        snprintf(shown, sizeof shown, "%s/%s/%08" PRIx32, root != nullptr ? root : "", folder,
                  discInfo.outputDiskID);
         ReportOpenFailure(shown, kPathTooLong);
         return;
+    }
+
+    // Readers' caches make their category folders (and the root) when
+    // missing; so does a save into them.
+    if (TTGenreFoldersLowercase) {
+        char directory[kTempFilePathSize];
+        StringNCopy(directory, TempFilePath, sizeof directory);
+        directory[PathPart(directory) - directory] = '\0';
+        if (const int32_t code = MakeDirectories(directory); code != 0) {
+            ReportOpenFailure(TempFilePath, code);
+            return;
+        }
     }
 
     SaveEntryFile(TempFilePath);

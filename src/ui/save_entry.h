@@ -15,6 +15,10 @@ uint16_t SaveToMI(void);
 // Asks for the genre, builds the path under root and writes the entry.
 void writeDataBaseEntry(const char *root);
 
+// The folder an entry of the genre category goes into: the category itself,
+// or with GENREFOLDERS=LOWERCASE the readers' lower-case folder.
+const char *EntryFolderName(const char *category);
+
 // Clears the three confirmation flags; nothing else changes.
 void resetForNextCD(void);
 

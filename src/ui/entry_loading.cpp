@@ -1,0 +1,233 @@
+// Loading an entry into the main window.
+#include "ui/entry_loading.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "catalog/catalog.h"
+#include "catalog/err_msg.h"
+#include "common/file_requester.h"
+#include "common/listview_buffers.h"
+#include "common/requesters.h"
+#include "common/string_functions.h"
+#include "common/tag_editing.h"
+#include "config/config.h"
+#include "dbfile/disc_entry.h"
+#include "dbfile/entry_reader.h"
+#include "dbfile/entry_writer.h"
+#include "dbfile/loaded_entry.h"
+#include "disc/disc_info.h"
+#include "platform/asl.h"
+#include "ui/genre_chooser.h"
+#include "ui/main_window.h"
+#include "ui/save_entry.h"
+
+namespace
+{
+
+constexpr int32_t kFirstTitleRow = 1;
+constexpr int32_t kLastTitleRow = 99;
+constexpr size_t kFieldBytes = 255; // the fields take 256 characters; bytes keep it safe
+constexpr int32_t kDefaultYear = 1900;
+constexpr int32_t kLargestYear = 999999; // the year field takes 6 characters
+
+// The longest start of text within maximum bytes that does not end inside a UTF-8 sequence.
+std::string_view CutUtf8(std::string_view text, size_t maximum)
+{
+    if (text.size() <= maximum)
+        return text;
+    size_t cut = maximum;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return text.substr(0, cut);
+}
+
+// The fields show their texts from these.
+std::string artistText, titleText;
+
+const char *FieldText(int gadget)
+{
+    const char *text = DDBGadgets[gadget] != nullptr ? GT_GetString(DDBGadgets[gadget]) : nullptr;
+    return text != nullptr ? text : "";
+}
+
+void FillTitleRows(const EntryRecord &record, std::vector<std::string> &shown)
+{
+    shown.clear();
+    if (TrackTitlesLVM == nullptr)
+        return;
+    HideListFromView(DDBGadgets[GAD_TRACK_TITLES], DDBWnd);
+    const size_t width = static_cast<size_t>(TrackTitlesLVM->rowWidth);
+    for (int32_t r = kFirstTitleRow; r <= kLastTitleRow && r < TrackTitlesLVM->rowCount; ++r) {
+        char *row = ListViewRow(TrackTitlesLVM, r);
+        row[0] = '\0';
+        const size_t k = static_cast<size_t>(r - 1);
+        if (k >= record.trackTitles.size())
+            continue;
+        char prefix[8];
+        const int prefixLength = std::snprintf(prefix, sizeof prefix, "%d: ", static_cast<int>(r));
+        const std::string_view title =
+            CutUtf8(record.trackTitles[k], width - 1 - static_cast<size_t>(prefixLength));
+        std::snprintf(row, width, "%s%.*s", prefix, static_cast<int>(title.size()), title.data());
+        // What the writer will take from this row while it is not retyped.
+        char bare[512];
+        StringNCopy(bare, row, sizeof bare);
+        const char *massaged = massageTrackTitle(bare, r);
+        shown.resize(k + 1);
+        shown[k] = massaged != nullptr ? massaged : "";
+    }
+    ModifyListView(DDBGadgets[GAD_TRACK_TITLES], DDBWnd, &TrackTitlesLVList, DDBGadgets[GAD_TITLE_ENTRY]);
+    GT_SetGadgetAttrs(DDBGadgets[GAD_TITLE_ENTRY], DDBWnd, nullptr, GTST_String, "", TAG_DONE);
+}
+
+// The name of the folder that holds path ("" when it has none).
+std::string FolderOf(const char *path)
+{
+    const std::string_view whole(path);
+    const size_t slash = whole.find_last_of('/');
+    if (slash == std::string_view::npos || slash == 0)
+        return {};
+    const std::string_view folder = whole.substr(0, slash);
+    const size_t previous = folder.find_last_of("/:");
+    return std::string(previous == std::string_view::npos ? folder : folder.substr(previous + 1));
+}
+
+void ReportNotLoaded(const char *path, const EntryReadResult &result)
+{
+    FormatEntryReadError(ErrMsg, kErrMsgSize, path, result);
+    UserInfo(ErrMsg, CMsg(MSG_ENTRY_NOT_LOADED));
+}
+
+// Leftmost answer of a two-button question; the buttons go back to the usual ones.
+bool AskLeftmost(const char *buttons, const char *text, const char *title)
+{
+    SetReqButtons(buttons);
+    const int32_t answer = Handle_Problem(text, title, nullptr);
+    SetReqButtons(CMsg(MSG_BUTTONS_CONTINUE_ABORT));
+    return answer == 0;
+}
+
+std::string IdList(const EntryRecord &record)
+{
+    std::string list;
+    for (uint32_t id : record.discIds) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%s%08" PRIx32, list.empty() ? "" : ",", id);
+        list += text;
+    }
+    return list;
+}
+
+bool IsMissing(const EntryReadResult &result)
+{
+    return result.status == EntryReadStatus::Unreadable && (result.code == ENOENT || result.code == ENOTDIR);
+}
+
+} // namespace
+
+void LoadEntryIntoWindow(const EntryRecord &record, int32_t genreIndex, const char *path)
+{
+    artistText = CutUtf8(record.artist, kFieldBytes);
+    titleText = CutUtf8(record.title, kFieldBytes);
+    GT_SetGadgetAttrs(DDBGadgets[GAD_ARTIST], DDBWnd, nullptr, GTST_String, artistText.c_str(), TAG_DONE);
+    GT_SetGadgetAttrs(DDBGadgets[GAD_DISK_TITLE], DDBWnd, nullptr, GTST_String, titleText.c_str(), TAG_DONE);
+    int32_t year = EntryYear(record);
+    if (year <= 0 || year > kLargestYear)
+        year = kDefaultYear;
+    GT_SetGadgetAttrs(DDBGadgets[GAD_YEAR], DDBWnd, nullptr, GTIN_Number, year, TAG_DONE);
+
+    LoadedEntry loaded;
+    FillTitleRows(record, loaded.shownTrackTitles);
+
+    const int32_t genre = genreIndex >= 0 ? genreIndex : GenreIndexOfFolder(record.genre.c_str());
+    if (const char *name = GenreNameAt(genre); name != nullptr)
+        StringNCopy(DiskCategory, name, kDiskCategorySize);
+
+    loaded.present = true;
+    loaded.record = record;
+    loaded.path = path != nullptr ? path : "";
+    loaded.category.assign(DiskCategory, strnlen(DiskCategory, kDiskCategorySize));
+    loaded.shownArtist = FieldText(GAD_ARTIST);
+    loaded.shownTitle = FieldText(GAD_DISK_TITLE);
+    gotArtistString = loaded.shownArtist.empty() ? 0 : 1;
+    gotDiskTitleString = loaded.shownTitle.empty() ? 0 : 1;
+    gotDiskYear = year > 1904 ? 1 : 0;
+    loadedEntry = std::move(loaded);
+}
+
+bool LoadEntryFile(const char *path, int32_t genreIndex)
+{
+    if (path == nullptr)
+        return false;
+    EntryRecord record;
+    EntryReadResult result = ReadEntryFile(path, 0, record);
+    if (result.status != EntryReadStatus::Ok) {
+        ReportNotLoaded(path, result);
+        return false;
+    }
+    const uint32_t id = discInfo.outputDiskID;
+    if (id != 0) {
+        if (!EntryHasDiscId(record, id)) {
+            std::snprintf(ErrMsg, kErrMsgSize, CMsg(MSG_ENTRY_MISMATCH_QUESTION), path,
+                          IdList(record).c_str(), static_cast<unsigned long>(id));
+            if (!AskLeftmost(CMsg(MSG_BUTTONS_LOAD_CANCEL), ErrMsg, CMsg(MSG_ENTRY_MISMATCH_TITLE)))
+                return false;
+        }
+        // Titles for tracks the disc does not have belong to another disc.
+        result = ReadEntryFile(path, discInfo.numberOfTracks, record);
+        if (result.status != EntryReadStatus::Ok) {
+            ReportNotLoaded(path, result);
+            return false;
+        }
+    }
+    if (genreIndex < 0)
+        genreIndex = GenreIndexOfFolder(FolderOf(path).c_str());
+    LoadEntryIntoWindow(record, genreIndex, path);
+    return true;
+}
+
+void OfferExistingEntry(const char *root, uint32_t id)
+{
+    if (id == 0)
+        return;
+    for (int32_t genre = 0; genre < kGenreCount; ++genre) {
+        // The configured spelling first; readers' lower-case folders and the
+        // catalog's names are both looked in.
+        const char *spellings[3] = {GenreNameAt(genre), GenreFolderName(genre), nullptr};
+        if (TTGenreFoldersLowercase)
+            std::swap(spellings[0], spellings[1]);
+        for (const char *folder : spellings) {
+            if (folder == nullptr)
+                continue;
+            char path[kTempFilePathSize];
+            if (BuildEntryPath(path, sizeof path, root, folder, id) != 0)
+                continue;
+            EntryRecord record;
+            if (IsMissing(ReadEntryFile(path, 0, record)))
+                continue;
+            std::snprintf(ErrMsg, kErrMsgSize, CMsg(MSG_ENTRY_EXISTS_QUESTION), path);
+            if (AskLeftmost(CMsg(MSG_BUTTONS_LOAD_KEEP), ErrMsg, CMsg(MSG_ENTRY_EXISTS_TITLE)))
+                LoadEntryFile(path, genre);
+            return;
+        }
+    }
+}
+
+uint16_t OpenEntryMI(void)
+{
+    char path[kFileReqPathSize] = {};
+    const uintptr_t previousTitle = GetTagData(ASLFR_TitleText, 0, FileTags);
+    const uintptr_t previousFile = GetTagData(ASLFR_InitialFile, reinterpret_cast<uintptr_t>(""), FileTags);
+    SetTagItem(FileTags, ASLFR_TitleText, reinterpret_cast<uintptr_t>(CMsg(MSG_FILEREQ_OPEN_TITLE)));
+    SetTagItem(FileTags, ASLFR_InitialFile, reinterpret_cast<uintptr_t>(""));
+    const int32_t chosen = FileReq(path, FileTags, sizeof path);
+    SetTagItem(FileTags, ASLFR_TitleText, previousTitle);
+    SetTagItem(FileTags, ASLFR_InitialFile, previousFile);
+    if (chosen > 0)
+        LoadEntryFile(path, -1);
+    return 1;
+}
