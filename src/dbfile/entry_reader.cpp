@@ -77,8 +77,15 @@ std::string Latin1ToUtf8(std::string_view text)
     return out;
 }
 
-std::string Unescape(std::string_view value)
+// Value by value, once its lines are joined: a value that another program
+// split inside a UTF-8 sequence stays UTF-8, and one broken value (a cut
+// title) does not turn the rest of a UTF-8 file into Latin-1.
+std::string Unescape(std::string_view raw)
 {
+    std::string converted;
+    if (!IsValidUtf8(raw))
+        converted = Latin1ToUtf8(raw);
+    const std::string_view value = converted.empty() ? raw : std::string_view(converted);
     std::string out;
     out.reserve(value.size());
     for (size_t i = 0; i < value.size(); ++i) {
@@ -206,6 +213,11 @@ int64_t TrackKeyNumber(std::string_view key, std::string_view prefix)
 {
     if (!key.starts_with(prefix))
         return -1;
+    // A number too long to hold is a track past any disc, not another key.
+    const std::string_view digits = key.substr(prefix.size());
+    if (!digits.empty() && digits.size() > 9 &&
+        digits.find_first_not_of("0123456789") == std::string_view::npos)
+        return INT32_MAX;
     int64_t number = -1;
     if (!ParseNumber(key.substr(prefix.size()), number))
         return -1;
@@ -282,11 +294,6 @@ EntryReadResult ReadEntryText(std::string_view text, int32_t trackLimit, EntryRe
         if (IsBinaryByte(static_cast<unsigned char>(c)))
             return Failure(EntryReadStatus::Binary);
 
-    std::string converted;
-    if (!IsValidUtf8(text)) {
-        converted = Latin1ToUtf8(text);
-        text = converted;
-    }
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
 

@@ -31,7 +31,7 @@ struct EntryReadResult {
 
 // Parses a whole entry text. trackLimit is the track count of the disc the
 // entry is meant for; 0 when none is known (then the entry's own frame-offset
-// lines, or 99, bound the track numbers). Values come out as UTF-8: a text
+// lines, or 99, bound the track numbers). Values come out as UTF-8: a value
 // that is not valid UTF-8 is taken as Latin-1. CRLF line ends, repeated keys
 // (their values joined), a DISCID list, "\n", "\t" and "\\" escapes and
 // comments anywhere are accepted; lines may be of any length within the size

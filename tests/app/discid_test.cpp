@@ -258,7 +258,7 @@ TEST(Discid, OptionsAndFailures)
     }
     const Outcome help = discid(dir, "--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Usage: trackwright-discid [--unit N] [--xmcd] DEVICE\n", 0), 0u);
+    EXPECT_EQ(help.out.rfind("Usage: trackwright-discid [--unit N] [--xmcd[=standard]] DEVICE\n", 0), 0u);
 }
 
 } // namespace

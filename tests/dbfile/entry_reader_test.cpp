@@ -1,0 +1,165 @@
+// The entry reader: both forms Trackwright writes, what other programs
+// write, and the files it refuses.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/scratch_dir.h"
+#include "dbfile/entry_reader.h"
+
+namespace
+{
+
+std::string Fixture(const char *name)
+{
+    std::ifstream in(std::string(TW_WRITER_FIXTURES) + "/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(EntryReader, ReadsTheDefaultForm)
+{
+    // The expected file of the writer's full example, with its path filled in.
+    std::string text = Fixture("13029403.expected");
+    ASSERT_FALSE(text.empty());
+    EntryRecord record;
+    ASSERT_EQ(ReadEntryText(text, 3, record).status, EntryReadStatus::Ok);
+    EXPECT_EQ(record.discIds, std::vector<uint32_t>{0x13029403});
+    EXPECT_EQ(record.artist, "Some Band");
+    EXPECT_EQ(record.title, "Some Album");
+    EXPECT_EQ(record.year, "1999");
+    EXPECT_EQ(EntryYear(record), 1999);
+    EXPECT_EQ(record.genre, "Rock");
+    EXPECT_EQ(record.trackTitles,
+              (std::vector<std::string>{"Opening", "Second Song", "Title Not Supplied!"}));
+    EXPECT_EQ(record.frameOffsets, (std::vector<uint32_t>{150, 15975, 17025}));
+    EXPECT_EQ(record.discLength, 662);
+    EXPECT_EQ(record.revision, -1);
+    EXPECT_TRUE(record.otherKeys.empty());
+}
+
+TEST(EntryReader, ReadsWhatOtherProgramsWrite)
+{
+    // CRLF, comments between the keys, a DISCID list over two lines, a DTITLE
+    // over three lines, an extra key repeated, Latin-1 text, escapes.
+    const std::string text = "# xmcd\r\n#\r\n# Track frame offsets:\r\n#\t150\r\n#\t20000\r\n#\r\n"
+                             "# Disc length: 400 seconds\r\n# Revision: 4\r\n"
+                             "DISCID=0a0b0c0d,1a1b1c1d\r\nDISCID=2a2b2c2d\r\n"
+                             "DTITLE=Caf\xE9 Players / A \r\n# a note in the middle\r\nDTITLE=long \r\n"
+                             "DTITLE=title\r\nDYEAR=1987\r\nDGENRE=Chamber Rock\r\n"
+                             "TTITLE0=One\\nTwo\r\nTTITLE1=Back\\\\slash\\t!\r\nEXTD=YEAR: 1987\r\n"
+                             "EXTT0=\r\nEXTT1=note\r\nPLAYORDER=\r\nGRIPKEY=a\r\nGRIPKEY=b\r\n";
+    EntryRecord record;
+    ASSERT_EQ(ReadEntryText(text, 2, record).status, EntryReadStatus::Ok);
+    EXPECT_EQ(record.discIds, (std::vector<uint32_t>{0x0a0b0c0d, 0x1a1b1c1d, 0x2a2b2c2d}));
+    EXPECT_TRUE(EntryHasDiscId(record, 0x2a2b2c2d));
+    EXPECT_EQ(record.artist, "Caf\xC3\xA9 Players");
+    EXPECT_EQ(record.title, "A long title");
+    EXPECT_EQ(record.genre, "Chamber Rock");
+    EXPECT_EQ(record.trackTitles, (std::vector<std::string>{"One\nTwo", "Back\\slash\t!"}));
+    EXPECT_EQ(record.extd, "YEAR: 1987");
+    EXPECT_EQ(record.extt, (std::vector<std::string>{"", "note"}));
+    ASSERT_EQ(record.otherKeys.size(), 1u);
+    EXPECT_EQ(record.otherKeys[0].second, "ab");
+    EXPECT_EQ(record.frameOffsets, (std::vector<uint32_t>{150, 20000}));
+    EXPECT_EQ(record.discLength, 400);
+    EXPECT_EQ(record.revision, 4);
+}
+
+TEST(EntryReader, TitleWithoutSlashIsArtistAndTitle)
+{
+    EntryRecord record;
+    ASSERT_EQ(ReadEntryText("DISCID=01020304\nDTITLE=Just One Name\nTTITLE0=x\n", 0, record).status,
+              EntryReadStatus::Ok);
+    EXPECT_EQ(record.artist, "Just One Name");
+    EXPECT_EQ(record.title, "Just One Name");
+    ASSERT_EQ(ReadEntryText("DISCID=01020304\nDTITLE=AC/DC / Live / Again\n", 0, record).status,
+              EntryReadStatus::Ok);
+    EXPECT_EQ(record.artist, "AC/DC");
+    EXPECT_EQ(record.title, "Live / Again");
+}
+
+TEST(EntryReader, LinesOfAnyLength)
+{
+    const std::string title(600000, 't');
+    EntryRecord record;
+    ASSERT_EQ(ReadEntryText("DISCID=01020304\nTTITLE0=" + title + "\n", 1, record).status,
+              EntryReadStatus::Ok);
+    EXPECT_EQ(record.trackTitles.at(0), title);
+}
+
+struct BadCase {
+    const char *name;
+    std::string text;
+    int32_t trackLimit;
+    EntryReadStatus status;
+    int32_t line;
+};
+
+class BadEntry : public ::testing::TestWithParam<BadCase>
+{
+};
+
+TEST_P(BadEntry, GivesItsStatusAndLoadsNothing)
+{
+    const BadCase &c = GetParam();
+    EntryRecord record;
+    record.artist = "left over";
+    const EntryReadResult result = ReadEntryText(c.text, c.trackLimit, record);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.line, c.line);
+    EXPECT_TRUE(record.artist.empty());
+    EXPECT_TRUE(record.discIds.empty());
+    EXPECT_TRUE(record.trackTitles.empty());
+    // The message names the file and says what is wrong.
+    char message[512];
+    FormatEntryReadError(message, sizeof message, "some/entry", result);
+    EXPECT_NE(std::strstr(message, "some/entry"), nullptr) << message;
+}
+
+const std::string kHead = "# xmcd\nDISCID=01020304\nDTITLE=A / B\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadEntry,
+    ::testing::Values(
+        BadCase{"binary", kHead + std::string("TTITLE0=a\0b\n", 12), 0, EntryReadStatus::Binary, 0},
+        BadCase{"control_byte", kHead + "TTITLE0=\x01\n", 0, EntryReadStatus::Binary, 0},
+        BadCase{"too_large", kHead + "EXTD=" + std::string(kMaxEntrySize, 'x') + "\n", 0,
+                EntryReadStatus::TooLarge, 0},
+        BadCase{"no_discid", "# xmcd\nDTITLE=A / B\nTTITLE0=x\n", 0, EntryReadStatus::NoDiscId, 0},
+        BadCase{"empty_discid", "DISCID=\nDTITLE=A / B\n", 0, EntryReadStatus::NoDiscId, 0},
+        BadCase{"not_hex_discid", "DISCID=zzzz\nDTITLE=A / B\n", 0, EntryReadStatus::NoDiscId, 0},
+        BadCase{"empty_file", "", 0, EntryReadStatus::NoDiscId, 0},
+        BadCase{"title_past_disc", kHead + "TTITLE0=a\nTTITLE3=d\n", 3, EntryReadStatus::TrackPastDisc, 5},
+        BadCase{"extt_past_disc", kHead + "EXTT2=a\n", 2, EntryReadStatus::TrackPastDisc, 4},
+        BadCase{"title_past_offsets", "# Track frame offsets:\n#\t150\nDISCID=01020304\nTTITLE1=x\n", 0,
+                EntryReadStatus::TrackPastDisc, 4},
+        BadCase{"title_past_99", kHead + "TTITLE99=x\n", 0, EntryReadStatus::TrackPastDisc, 4},
+        BadCase{"huge_number", kHead + "TTITLE99999999999999999999=x\n", 0, EntryReadStatus::TrackPastDisc,
+                4},
+        BadCase{"not_key_value", kHead + "just some words\n", 0, EntryReadStatus::BadLine, 4},
+        BadCase{"empty_key", kHead + "=value\n", 0, EntryReadStatus::BadLine, 4},
+        BadCase{"key_too_long", kHead + std::string(100, 'K') + "=v\n", 0, EntryReadStatus::BadLine, 4}),
+    [](const auto &param) { return std::string(param.param.name); });
+
+TEST(EntryReader, FilesThatCannotBeRead)
+{
+    testsupport::ScratchDir dir{"tw-reader"};
+    EntryRecord record;
+    const EntryReadResult missing =
+        ReadEntryFile((std::filesystem::path(dir.path()) / "none").c_str(), 0, record);
+    EXPECT_EQ(missing.status, EntryReadStatus::Unreadable);
+    EXPECT_EQ(missing.code, ENOENT);
+    EXPECT_EQ(ReadEntryFile(dir.path().c_str(), 0, record).status, EntryReadStatus::Unreadable);
+    // One byte over the limit, read from a file.
+    const std::filesystem::path large = std::filesystem::path(dir.path()) / "large";
+    {
+        std::ofstream out(large, std::ios::binary);
+        out << "DISCID=01020304\nEXTD=" << std::string(kMaxEntrySize, 'x') << "\n";
+    }
+    EXPECT_EQ(ReadEntryFile(large.c_str(), 0, record).status, EntryReadStatus::TooLarge);
+}
+
+} // namespace
