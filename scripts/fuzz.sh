@@ -16,5 +16,8 @@ for target in build-fuzz/*_fuzz; do
   mkdir -p "build-fuzz/corpus/$name"
   corpora=("build-fuzz/corpus/$name")
   [ -d "fuzz/seeds/$name" ] && corpora+=("fuzz/seeds/$name")
-  "$target" -max_total_time="$seconds" -max_len=804 -close_fd_mask=2 "${corpora[@]}"
+  # A READ TOC reply is at most 804 bytes; entry texts are given more room.
+  max_len=804
+  [ "$name" = entry_reader_fuzz ] && max_len=16384
+  "$target" -max_total_time="$seconds" -max_len="$max_len" -close_fd_mask=2 "${corpora[@]}"
 done

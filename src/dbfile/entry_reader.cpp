@@ -253,7 +253,8 @@ EntryReadResult Failure(EntryReadStatus status, int32_t line = 0)
 EntryReadResult TrackResult(int32_t line, int64_t number, int32_t limit)
 {
     EntryReadResult result = Failure(EntryReadStatus::TrackPastDisc, line);
-    result.number = static_cast<int32_t>(number);
+    // A number too long for any disc is shown as the largest nine digits.
+    result.number = static_cast<int32_t>(number < 999999999 ? number : 999999999);
     result.limit = limit;
     return result;
 }
