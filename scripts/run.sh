@@ -7,5 +7,5 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh run
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_TESTS=OFF
 cmake --build build
-echo "Sample database tree: $PWD/build/sample-db (entries land in its genre directories)"
+echo "Sample database tree: $PWD/build/sample-db (standard-form entries land in its lower-case category folders)"
 exec build/bin/trackwright "$@"
