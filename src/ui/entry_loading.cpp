@@ -66,7 +66,8 @@ void FillTitleRows(const EntryRecord &record, std::vector<std::string> &shown)
         char *row = ListViewRow(TrackTitlesLVM, r);
         row[0] = '\0';
         const size_t k = static_cast<size_t>(r - 1);
-        if (k >= record.trackTitles.size())
+        // An empty title leaves its row empty, as one never typed.
+        if (k >= record.trackTitles.size() || record.trackTitles[k].empty())
             continue;
         char prefix[8];
         const int prefixLength = std::snprintf(prefix, sizeof prefix, "%d: ", static_cast<int>(r));

@@ -1,0 +1,199 @@
+// Loading entries into the main window: Open.., the entry offered after a
+// read, the files that load nothing, and what a save then writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/listview_buffers.h"
+#include "config/config.h"
+#include "dbfile/disc_entry.h"
+#include "dbfile/loaded_entry.h"
+#include "platform/gadtools.h"
+#include "platform/test_seams.h"
+#include "support/main_window_run.h"
+#include "support/scratch_dir.h"
+#include "ui/entry_loading.h"
+#include "ui/main_actions.h"
+#include "ui/main_window.h"
+
+namespace
+{
+
+using uitest::EasyRequests;
+using uitest::WithMainWindow;
+
+std::string ThreeTracks()
+{
+    return uitest::WriteToc("three.toc", uitest::kThreeTrackToc);
+}
+
+const std::string kEntry =
+    "# xmcd\n# Revision: 2\nDISCID=13029403\nDTITLE=Some Band / Some Album\nDYEAR=1999\n"
+    "DGENRE=Chamber Rock\nTTITLE0=Opening\nTTITLE1=Second Song\nTTITLE2=\nEXTD=notes\n";
+
+class EntryLoading : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        root = std::filesystem::path(dir.path());
+        rootText = root.string();
+        TTDBasePathName = rootText.data();
+        ForgetLoadedEntry();
+    }
+    void TearDown() override
+    {
+        ForgetLoadedEntry();
+        ResetConfiguration();
+    }
+    std::string Write(const std::string &relative, const std::string &text)
+    {
+        const std::filesystem::path path = root / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+    static std::string Field(int gadget) { return SeamGadget(DDBGadgets[gadget]).text; }
+    static std::string Row(int row) { return ListViewRow(TrackTitlesLVM, row); }
+
+    testsupport::ScratchDir dir{"tw-loading"};
+    std::filesystem::path root;
+    std::string rootText;
+};
+
+TEST_F(EntryLoading, OpenLoadsTheChosenEntry)
+{
+    const std::string path = Write("misc/13029403", kEntry);
+    WithMainWindow(ThreeTracks(), [&] {
+        TTDBasePathName = rootText.data(); // start-up read its own icon
+        SeamAnswerEasy(0);                 // the entry offered after the read stays unloaded
+        ReadInBtClicked(0);
+        ASSERT_EQ(EasyRequests().size(), 1u);
+        EXPECT_EQ(Field(GAD_ARTIST), "");
+        SeamAnswerFile(true, (root / "misc").c_str(), "13029403");
+        EXPECT_EQ(OpenMI(), 1);
+        EXPECT_EQ(Field(GAD_ARTIST), "Some Band");
+        EXPECT_EQ(Field(GAD_DISK_TITLE), "Some Album");
+        EXPECT_EQ(SeamGadget(DDBGadgets[GAD_YEAR]).number, 1999);
+        EXPECT_EQ(Row(1), "1: Opening");
+        EXPECT_EQ(Row(2), "2: Second Song");
+        EXPECT_EQ(Row(3), "");
+        // The folder names the genre; the free text stays for the save.
+        EXPECT_STREQ(DiskCategory, "Misc");
+        EXPECT_EQ(gotArtistString + gotDiskTitleString + gotDiskYear, 3);
+        EXPECT_TRUE(IsLoadedEntryPath(path.c_str()));
+        EXPECT_EQ(loadedEntry.record.extd, "notes");
+    });
+}
+
+TEST_F(EntryLoading, AnotherDiscsEntryIsReportedBeforeLoading)
+{
+    Write("rock/01020304", "DISCID=01020304\nDTITLE=Other / Disc\nDYEAR=1950\nTTITLE0=x\n");
+    WithMainWindow(ThreeTracks(), [&] {
+        ReadInBtClicked(0);
+        SeamAnswerEasy(0); // CANCEL!
+        SeamAnswerFile(true, (root / "rock").c_str(), "01020304");
+        OpenMI();
+        const auto asked = EasyRequests();
+        ASSERT_FALSE(asked.empty());
+        EXPECT_NE(asked.back().body.find("01020304"), std::string::npos) << asked.back().body;
+        EXPECT_NE(asked.back().body.find("13029403"), std::string::npos) << asked.back().body;
+        EXPECT_EQ(Field(GAD_ARTIST), "");
+        EXPECT_FALSE(loadedEntry.present);
+
+        SeamAnswerEasy(1); // Load it!
+        SeamAnswerFile(true, (root / "rock").c_str(), "01020304");
+        OpenMI();
+        EXPECT_EQ(Field(GAD_ARTIST), "Other");
+        EXPECT_STREQ(DiskCategory, "Rock");
+        EXPECT_EQ(gotDiskYear, 1); // 1950
+    });
+}
+
+struct BadFileCase {
+    const char *name;
+    std::string text;
+    const char *says;
+};
+
+class BadFile : public EntryLoading, public ::testing::WithParamInterface<BadFileCase>
+{
+};
+
+TEST_P(BadFile, SaysWhyAndLoadsNothing)
+{
+    const BadFileCase &c = GetParam();
+    if (c.text != "<directory>")
+        Write("rock/entry", c.text);
+    else
+        std::filesystem::create_directories(root / "rock" / "entry");
+    WithMainWindow(ThreeTracks(), [&] {
+        ReadInBtClicked(0);
+        SeamAnswerFile(true, (root / "rock").c_str(), "entry");
+        OpenMI();
+        const auto shown = EasyRequests();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back().title, "Entry NOT loaded:");
+        EXPECT_NE(shown.back().body.find(c.says), std::string::npos) << shown.back().body;
+        EXPECT_EQ(Field(GAD_ARTIST), "");
+        EXPECT_EQ(Row(1), "");
+        EXPECT_FALSE(loadedEntry.present);
+        EXPECT_EQ(gotArtistString, 0);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadFile,
+    ::testing::Values(BadFileCase{"binary", std::string("DISCID=13029403\nDTITLE=A\0B\n", 27), "binary data"},
+                      BadFileCase{"too_large", "DISCID=13029403\nEXTD=" + std::string(1 << 20, 'x'), "1 MiB"},
+                      BadFileCase{"no_discid", "DTITLE=A / B\nTTITLE0=x\n", "no DISCID"},
+                      BadFileCase{"track_past_disc", "DISCID=13029403\nDTITLE=A / B\nTTITLE3=x\n",
+                                  "names track 4,\nbut the disc has 3 tracks"},
+                      BadFileCase{"not_an_entry", "DISCID=13029403\nhello there\n", "line 2"},
+                      BadFileCase{"directory", "<directory>", "Could NOT read"}),
+    uitest::CaseName{});
+
+TEST_F(EntryLoading, AnEntryInEitherSpellingIsOfferedAfterTheRead)
+{
+    for (const char *folder : {"Rock", "rock"}) {
+        SCOPED_TRACE(folder);
+        ForgetLoadedEntry(); // module state outlives the window
+        std::filesystem::remove_all(root / "Rock");
+        std::filesystem::remove_all(root / "rock");
+        const std::string path = Write(std::string(folder) + "/13029403", kEntry);
+        WithMainWindow(ThreeTracks(), [&] {
+            TTDBasePathName = rootText.data(); // start-up read its own icon
+            SeamAnswerEasy(0);                 // Keep fields empty
+            ReadInBtClicked(0);
+            auto asked = EasyRequests();
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0].title, "Entry found:");
+            EXPECT_EQ(asked[0].buttons, "Load it!|Keep fields empty");
+            EXPECT_EQ(Field(GAD_ARTIST), "");
+            EXPECT_EQ(gotArtistString, 0);
+
+            SeamAnswerEasy(1); // Load it!
+            ReadInBtClicked(0);
+            EXPECT_EQ(Field(GAD_ARTIST), "Some Band");
+            EXPECT_STREQ(DiskCategory, "Rock");
+            EXPECT_TRUE(IsLoadedEntryPath(path.c_str()));
+            // The same disc read again asks no more.
+            const size_t before = EasyRequests().size();
+            ReadInBtClicked(0);
+            EXPECT_EQ(EasyRequests().size(), before);
+        });
+    }
+}
+
+TEST_F(EntryLoading, NoEntryNoQuestion)
+{
+    WithMainWindow(ThreeTracks(), [&] {
+        TTDBasePathName = rootText.data();
+        ReadInBtClicked(0);
+        EXPECT_TRUE(EasyRequests().empty());
+    });
+}
+
+} // namespace
