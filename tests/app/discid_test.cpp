@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
@@ -205,6 +206,35 @@ TEST(Discid, EntryFileOfTheDisc)
     EXPECT_EQ(lines.back(), "PLAYORDER=");
     EXPECT_EQ(run.out.back(), '\n');
     EXPECT_EQ(run.err, "");
+}
+
+// --xmcd=standard: the standard form, which libcddb reads from its cache.
+TEST(Discid, StandardEntryFileOfTheDisc)
+{
+    ScratchDir dir;
+    const Outcome run = discid(dir, "--xmcd=standard " + quoted(drivetest::discsDir() + "/three-tracks.toc"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("# xmcd\n#\n# Track frame offsets:\n#\t150\n#\t16612\n#\t32627\n#\n"
+                            "# Disc length: 662 seconds\n#\n# Revision: 0\n",
+                            0),
+              0u)
+        << run.out;
+    EXPECT_NE(run.out.find("\nDISCID=13029403\nDTITLE= / \nDYEAR=\nDGENRE=Rock\nTTITLE0=\n"),
+              std::string::npos)
+        << run.out;
+    std::filesystem::create_directory(dir.file("rock"));
+    dir.write("rock/13029403", run.out);
+    cddb_conn_t *conn = cddb_new();
+    cddb_cache_set_dir(conn, dir.path().c_str());
+    cddb_cache_only(conn);
+    cddb_disc_t *disc = cddb_disc_new();
+    cddb_disc_set_category_str(disc, "rock");
+    cddb_disc_set_discid(disc, 0x13029403);
+    EXPECT_EQ(cddb_read(conn, disc), 1);
+    EXPECT_EQ(cddb_disc_get_track_count(disc), 3);
+    EXPECT_EQ(cddb_disc_get_length(disc), 662u);
+    cddb_disc_destroy(disc);
+    cddb_destroy(conn);
 }
 
 TEST(Discid, OptionsAndFailures)

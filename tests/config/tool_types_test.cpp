@@ -154,3 +154,35 @@ TEST(VersionMarker, NamesTheProgramTheVersionAndTheBuildDate)
 }
 
 } // namespace
+
+// The entry form and the folder names: fixed keys, values without regard to
+// case, anything else the default; a catalog with translated keys does not
+// rename them.
+TEST(EntryToolTypes, StandardFormAndLowerCaseFoldersOnlyWhenAskedFor)
+{
+    struct Case {
+        std::vector<std::string> entries;
+        bool standard, lowercase;
+    };
+    const Case cases[] = {
+        {{}, false, false},
+        {{"ENTRYFORMAT=STANDARD", "GENREFOLDERS=LOWERCASE"}, true, true},
+        {{"entryformat=standard", "GenreFolders=lowercase"}, true, true},
+        {{"ENTRYFORMAT=", "GENREFOLDERS=Capitalised"}, false, false},
+        {{"ENTRYFORMAT=xmcd", "GENREFOLDERS=LOWERCASE"}, false, true},
+    };
+    SetupCatalog();
+    for (const Case &c : cases) {
+        ResetConfiguration();
+        std::vector<std::string> lines = c.entries;
+        std::vector<char *> list;
+        for (std::string &line : lines)
+            list.push_back(line.data());
+        list.push_back(nullptr);
+        EXPECT_EQ(processToolTypes(list.data()), 0);
+        EXPECT_EQ(TTEntryFormatStandard, c.standard) << (lines.empty() ? "" : lines[0]);
+        EXPECT_EQ(TTGenreFoldersLowercase, c.lowercase) << (lines.empty() ? "" : lines[0]);
+    }
+    ResetConfiguration();
+    EXPECT_FALSE(TTEntryFormatStandard || TTGenreFoldersLowercase);
+}

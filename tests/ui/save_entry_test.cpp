@@ -317,6 +317,35 @@ TEST_F(Save, AMissingGenreDirectoryIsReportedAndTheFlagsStay)
     EXPECT_FALSE(flagsSet());
 }
 
+// GENREFOLDERS=LOWERCASE: the readers' folder, made with a missing root;
+// an entry loaded from the other spelling is written to this one.
+TEST_F(Save, LowerCaseFoldersAreMadeWithTheRoot)
+{
+    TTGenreFoldersLowercase = true;
+    TTDBasePathName = const_cast<char *>("new/cddb");
+    fs::create_directories(dir / "new/cddb/Rock");
+    answerChooser("nd"); // NewAge
+
+    SaveMI();
+
+    EXPECT_STREQ(TempFilePath, "new/cddb/newage/13029403");
+    EXPECT_TRUE(requestsOf(SeamRequestKind::Easy).empty());
+    EXPECT_EQ(filesUnder(dir / "new/cddb"), std::vector<std::string>{"newage/13029403"});
+    EXPECT_NE(readFile(dir / "new/cddb/newage/13029403").find("\nDGENRE=NewAge\n"), std::string::npos);
+
+    // A root that is a file cannot take folders: the usual failure, with its reason.
+    confirmAll();
+    std::ofstream(dir / "blocked") << "x";
+    TTDBasePathName = const_cast<char *>("blocked");
+    answerChooser("rd");
+    SaveMI();
+    ResetConfiguration();
+    const std::vector<SeamRequest> easy = requestsOf(SeamRequestKind::Easy);
+    ASSERT_EQ(easy.size(), 1u);
+    EXPECT_EQ(easy[0].body, "Could NOT open blocked/rock/13029403 file!\n\nSystem returned Error #20!");
+    EXPECT_TRUE(flagsSet());
+}
+
 TEST_F(Save, ARootTooLongForThePathIsRefusedWithTheFileRequester)
 {
     std::string root = (dir / std::string(200, 'd')).string();
