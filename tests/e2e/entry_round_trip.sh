@@ -2,7 +2,8 @@
 # An entry that another program wrote (a DTITLE over two lines and longer
 # than the fields hold, a free-text genre, EXTD and EXTT text, revision 4)
 # is found after "Read in CD!", loaded with Return, saved again with Ctrl+S
-# and DONE!, and comes back with the same texts and revision 5. The icon
+# and DONE!, and comes back with the same texts and revision 5; Open.. on
+# a file that is not an entry says why. The icon
 # asks for the standard form and the readers' lower-case folders.
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_setup
@@ -48,6 +49,19 @@ sleep 0.3
 cmp "$TW_E2E_DATA/other-program-saved.cddb" "$entry" ||
     { diff "$TW_E2E_DATA/other-program-saved.cddb" "$entry" >&2; e2e_fail "the saved entry differs"; }
 [ "$(find "$db" -type f | wc -l)" -eq 1 ] || e2e_fail "the save wrote another file"
+
+e2e_note "Open.. (the O key) on a file that is not an entry: it says why"
+echo hello >"$E2E_TMP/not-an-entry"
+e2e_keys "$win" o
+requester=$(e2e_window "Choose an entry file")
+sleep 0.5
+e2e_shot open-requester
+e2e_type "$requester" "$E2E_TMP/not-an-entry"
+e2e_keys "$requester" Return
+report=$(e2e_window "Entry NOT loaded")
+e2e_shot not-loaded
+e2e_keys "$report" Return
+e2e_gone "Entry NOT loaded"
 
 kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended"
 echo "PASS"
