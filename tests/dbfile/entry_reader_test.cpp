@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "support/scratch_dir.h"
 #include "dbfile/entry_reader.h"
+#include "support/scratch_dir.h"
 
 namespace
 {

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "support/toc_replies.h"
 #include "config/config.h"
 #include "dbfile/entry_reader.h"
 #include "dbfile/loaded_entry.h"
 #include "disc/disc_id.h"
 #include "disc/toc_table.h"
+#include "support/toc_replies.h"
 
 namespace
 {
