@@ -38,10 +38,13 @@ std::string TitleOf(size_t k)
 {
     std::string title = "Track " + std::to_string(k + 1);
     if (k == 0) {
-        title = "a";
+        // With "TTITLE0=" a line holds 247 bytes of value: each of these
+        // prefixes puts that cut inside a character.
+        title = "ab";
         for (int i = 0; i < 200; ++i)
-            title += "\xC3\xA4"; // ä: a cut at an even byte falls inside one
+            title += "\xC3\xA4"; // ä
     } else if (k == 1) {
+        title += " ";
         for (int i = 0; i < 100; ++i)
             title += "\xE2\x82\xAC"; // €
     } else if (k == 2) {
@@ -121,6 +124,11 @@ TEST_P(StandardFormTest, LibcddbReadsTheWholeEntry)
         EXPECT_LE(end + 1 - start, 256u) << text.substr(start, end - start);
         start = end + 1;
     }
+
+    // The first title's first line stops one byte short: the next byte is inside a character.
+    const size_t first = text.find("\nTTITLE0=");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(text.find('\n', first + 1) - first - 1, 8u + 246u);
 
     cddb_conn_t *conn = cddb_new();
     ASSERT_NE(conn, nullptr);
