@@ -9,15 +9,10 @@
 
 #include "dbfile/entry_reader.h"
 
-// The reader's only outside needs, kept trivial here.
+// The reader's catalog lookup, kept trivial here.
 const char *CMsg(int32_t, const char *defaultText)
 {
     return defaultText;
-}
-bool ExpandHomePath(const char *in, char *out, size_t size)
-{
-    std::snprintf(out, size, "%s", in);
-    return true;
 }
 
 namespace

@@ -401,11 +401,12 @@ EntryReadResult ReadEntryFile(const char *path, int32_t trackLimit, EntryRecord 
         result.code = path == nullptr || path[0] == '\0' ? EINVAL : ENAMETOOLONG;
         return result;
     }
-    errno = 0;
-    FILE *file = std::fopen(expanded, "rb");
+    // Only a regular file: a FIFO or a device would block or never end.
+    SetIoErr(0);
+    FILE *file = OpenFileStream(expanded, "rb");
     if (file == nullptr) {
         result.status = EntryReadStatus::Unreadable;
-        result.code = errno != 0 ? errno : EIO;
+        result.code = IoErr() != 0 ? IoErr() : EIO;
         return result;
     }
     // One byte more than the limit tells a file that is too large.

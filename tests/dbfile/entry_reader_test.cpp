@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 
 #include "dbfile/entry_reader.h"
 #include "support/scratch_dir.h"
@@ -153,6 +154,12 @@ TEST(EntryReader, FilesThatCannotBeRead)
     EXPECT_EQ(missing.status, EntryReadStatus::Unreadable);
     EXPECT_EQ(missing.code, ENOENT);
     EXPECT_EQ(ReadEntryFile(dir.path().c_str(), 0, record).status, EntryReadStatus::Unreadable);
+    // A FIFO is refused at once instead of waiting for a writer.
+    const std::string fifo = dir.path() + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const EntryReadResult fromFifo = ReadEntryFile(fifo.c_str(), 0, record);
+    EXPECT_EQ(fromFifo.status, EntryReadStatus::Unreadable);
+    EXPECT_EQ(fromFifo.code, EINVAL);
     // One byte over the limit, read from a file.
     const std::filesystem::path large = std::filesystem::path(dir.path()) / "large";
     {
