@@ -2,7 +2,7 @@
 #   cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
 # Each folder may include itself and the folders before it in this list;
 # the platform includes only itself.
-set(TW_LAYERS platform catalog common config drive disc dbfile ui app)
+set(TW_LAYERS platform catalog common config drive disc dbfile lookup ui app)
 
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
 set(failures "")

@@ -3,7 +3,7 @@
 # needs, when they are missing. Usage: install-deps.sh run|test
 set -euo pipefail
 
-run_packages=(cmake g++ ninja-build pkg-config gettext qt6-base-dev qt6-qpa-plugins
+run_packages=(cmake g++ ninja-build pkg-config gettext qt6-base-dev qt6-qpa-plugins libcurl4 ca-certificates
   libcue-dev fonts-dejavu-core fontconfig)
 test_packages=("${run_packages[@]}" libgtest-dev libcddb2-dev xvfb xauth xdotool
   clang clang-format libclang-rt-14-dev openbox

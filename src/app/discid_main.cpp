@@ -10,6 +10,7 @@
 #include "catalog/catalog.h"
 #include "config/config.h"
 #include "dbfile/disc_entry.h"
+#include "dbfile/entry_reader.h"
 #include "dbfile/entry_writer.h"
 #include "disc/disc_info.h"
 #include "disc/read_disc.h"
@@ -17,6 +18,7 @@
 #include "drive/drive_init.h"
 #include "drive/drive_output.h"
 #include "drive/scsi_transport.h"
+#include "lookup/cddb_lookup.h"
 #include "platform/dos.h"
 #include "platform/startup.h"
 
@@ -27,35 +29,65 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr const char *kProgram = "trackwright-discid";
 
-constexpr const char *kUsage = "Usage: trackwright-discid [--unit N] [--xmcd[=standard]] DEVICE\n"
-                               "\n"
-                               "Reads the audio CD in DEVICE and prints its CD database identifier line:\n"
-                               "  discid ntracks offset1 ... offsetN seconds\n"
-                               "(the identifier in 8 hexadecimal digits, each track's start in frames of\n"
-                               "1/75 s counted with the 2-second lead-in, and the lead-out in seconds).\n"
-                               "\n"
-                               "DEVICE is a drive's device node (/dev/sr0, /dev/sg1), a disc image (a TOC\n"
-                               "file or a cue sheet), or a device name such as a1ide.device, which stands\n"
-                               "for the drive /dev/sr<N>. A name that is neither an existing file nor such\n"
-                               "a device name is refused.\n"
-                               "\n"
-                               "  --unit N   unit number for a device name (0 to 255; default 0)\n"
-                               "  --xmcd     print the xmcd entry file for the disc instead, with empty\n"
-                               "             artist, title and track titles\n"
-                               "  --xmcd=standard\n"
-                               "             the same in the standard form that CD database readers\n"
-                               "             read (as ENTRYFORMAT=STANDARD writes it)\n"
-                               "  --help     show this text\n"
-                               "\n"
-                               "Drive diagnostics go to standard error. Exit status: 0 on success, 1 when\n"
-                               "the drive cannot be opened or holds no readable disc, 2 for bad usage.\n";
+constexpr const char *kUsage =
+    "Usage: trackwright-discid [--unit N] [--xmcd[=standard]] DEVICE\n"
+    "       trackwright-discid --lookup --email ADDRESS [--server URL] [--xmcd=standard] DEVICE\n"
+    "\n"
+    "Reads the audio CD in DEVICE and prints its CD database identifier line:\n"
+    "  discid ntracks offset1 ... offsetN seconds\n"
+    "(the identifier in 8 hexadecimal digits, each track's start in frames of\n"
+    "1/75 s counted with the 2-second lead-in, and the lead-out in seconds).\n"
+    "\n"
+    "DEVICE is a drive's device node (/dev/sr0, /dev/sg1), a disc image (a TOC\n"
+    "file or a cue sheet), or a device name such as a1ide.device, which stands\n"
+    "for the drive /dev/sr<N>. A name that is neither an existing file nor such\n"
+    "a device name is refused.\n"
+    "\n"
+    "  --unit N   unit number for a device name (0 to 255; default 0)\n"
+    "  --xmcd     print the xmcd entry file for the disc instead, with empty\n"
+    "             artist, title and track titles\n"
+    "  --xmcd=standard\n"
+    "             the same in the standard form that CD database readers\n"
+    "             read (as ENTRYFORMAT=STANDARD writes it)\n"
+    "  --lookup   ask a CDDB server about the disc and print its matches, one\n"
+    "             \"<category> <discid> <title>\" a line; with --xmcd=standard,\n"
+    "             the first match's entry as the server sent it\n"
+    "  --email ADDRESS  your own e-mail address, sent with every request (needed)\n"
+    "  --server URL     the server's cgi address (default: gnudb's)\n"
+    "  --timeout N      seconds to wait for each answer (1 to 300; default 10)\n"
+    "  --help     show this text\n"
+    "\n"
+    "Drive diagnostics go to standard error. Exit status: 0 on success, 1 when\n"
+    "the drive cannot be opened or holds no readable disc, 2 for bad usage.\n"
+    "With --lookup: 0 with matches, 1 with none or when the lookup fails.\n";
 
 struct Options {
     const char *device = nullptr;
     int32_t unit = 0;
     bool xmcd = false;
+    bool standardForm = false;
     bool help = false;
+    bool lookup = false;
+    const char *email = nullptr;
+    const char *server = nullptr;
+    int32_t timeout = 10;
 };
+
+// "--name VALUE" or "--name=VALUE": true when arg is the option, with its
+// value in *value (null when it is missing).
+bool ValueOption(std::string_view arg, std::string_view name, int argc, char **argv, int *i,
+                 const char **value)
+{
+    if (arg == name) {
+        *value = *i + 1 < argc ? argv[++*i] : nullptr;
+        return true;
+    }
+    if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
+        *value = argv[*i] + name.size() + 1;
+        return true;
+    }
+    return false;
+}
 
 bool ParseUnit(std::string_view text, int32_t *unit)
 {
@@ -88,20 +120,40 @@ bool ParseOptions(int argc, char **argv, Options *options)
         } else if (!endOfOptions && arg == "--xmcd=standard") {
             options->xmcd = true;
             TTEntryFormatStandard = true;
+            options->standardForm = true;
+        } else if (!endOfOptions && arg == "--lookup") {
+            options->lookup = true;
+        } else if (const char *value = nullptr;
+                   !endOfOptions && (ValueOption(arg, "--email", argc, argv, &i, &value) ||
+                                     ValueOption(arg, "--server", argc, argv, &i, &value) ||
+                                     ValueOption(arg, "--timeout", argc, argv, &i, &value))) {
+            if (value == nullptr) {
+                std::fprintf(stderr, "%s: %s needs a value\n", kProgram, argv[i]);
+                return false;
+            }
+            if (arg.starts_with("--email"))
+                options->email = value;
+            else if (arg.starts_with("--server"))
+                options->server = value;
+            else if (!ParseUnit(value, &options->timeout) || options->timeout < 1 || options->timeout > 300) {
+                std::fprintf(stderr, "%s: timeout '%s' is not a number of seconds from 1 to 300\n", kProgram,
+                             value);
+                return false;
+            }
         } else if (!endOfOptions && (arg == "--unit" || arg.starts_with("--unit="))) {
-            std::string_view value;
+            std::string_view unitText;
             if (arg == "--unit") {
                 if (i + 1 >= argc) {
                     std::fprintf(stderr, "%s: --unit needs a number\n", kProgram);
                     return false;
                 }
-                value = argv[++i];
+                unitText = argv[++i];
             } else {
-                value = arg.substr(7);
+                unitText = arg.substr(7);
             }
-            if (!ParseUnit(value, &options->unit)) {
+            if (!ParseUnit(unitText, &options->unit)) {
                 std::fprintf(stderr, "%s: unit '%.*s' is not a number from 0 to 255\n", kProgram,
-                             static_cast<int>(value.size()), value.data());
+                             static_cast<int>(unitText.size()), unitText.data());
                 return false;
             }
         } else if (!endOfOptions && arg.size() > 1 && arg[0] == '-') {
@@ -209,6 +261,43 @@ bool NamesImageOrDrive(const char *name)
            text.ends_with(kDeviceSuffix);
 }
 
+// Asks the server about the disc read in: the matches, or the first match's
+// entry. False with the reason on standard error when there is none.
+bool PrintLookup(const Options &options)
+{
+    CddbSettings settings;
+    settings.server = options.server != nullptr ? options.server : TTCddbServer;
+    settings.email = options.email;
+    settings.timeoutMs = options.timeout * 1000;
+    const CddbResult query = CddbQuery(settings);
+    if (query.outcome != CddbOutcome::Matches) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, query.message.c_str());
+        return false;
+    }
+    if (!options.standardForm) {
+        for (const CddbMatch &match : query.matches)
+            std::printf("%s %s %s\n", match.category.c_str(), match.discid.c_str(), match.title.c_str());
+        return true;
+    }
+    const CddbResult read = CddbRead(settings, query.matches.front());
+    if (read.outcome != CddbOutcome::Entry) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, read.message.c_str());
+        return false;
+    }
+    // What the window would refuse to load is not printed either.
+    EntryRecord record;
+    const EntryReadResult parsed = ReadEntryText(read.entry, discInfo.numberOfTracks, record);
+    if (parsed.status != EntryReadStatus::Ok) {
+        char why[512];
+        const std::string server = CddbServerName(settings.server);
+        FormatEntryReadError(why, sizeof why, server.c_str(), parsed);
+        std::fprintf(stderr, "%s: %s\n", kProgram, why);
+        return false;
+    }
+    std::fputs(read.entry.c_str(), stdout);
+    return true;
+}
+
 int DiscidMain(int argc, char **argv)
 {
     Options options;
@@ -219,6 +308,13 @@ int DiscidMain(int argc, char **argv)
     if (options.help) {
         std::fputs(kUsage, stdout);
         return 0;
+    }
+    // One line, no usage hint: the address is the one thing missing.
+    if (options.lookup && (options.email == nullptr || *options.email == '\0')) {
+        std::fprintf(stderr,
+                     "%s: --lookup needs your e-mail address (--email ADDRESS); nothing is sent without it\n",
+                     kProgram);
+        return kExitUsage;
     }
     if (!NamesImageOrDrive(options.device)) {
         std::fprintf(stderr, "%s: no such disc image or drive: '%s'\n", kProgram, options.device);
@@ -239,6 +335,8 @@ int DiscidMain(int argc, char **argv)
         if (discInfo.outputDiskID == 0) {
             std::fprintf(stderr, "%s: no readable audio disc in '%s'\n", kProgram, options.device);
             status = kExitFailure;
+        } else if (options.lookup) {
+            status = PrintLookup(options) ? 0 : kExitFailure;
         } else if (options.xmcd) {
             status = PrintEntryFile() ? 0 : kExitFailure;
         } else {

@@ -167,7 +167,27 @@ struct CatalogMessage {
     X(MSG_ENTRY_BINARY, 200, "%s holds binary data:\nnot a CD database entry.") \
     X(MSG_ENTRY_NO_DISCID, 201, "%s has no DISCID line:\nnot a CD database entry.") \
     X(MSG_ENTRY_TRACK_PAST_DISC, 202, "%s, line %d, names track %d,\nbut the disc has %d tracks.") \
-    X(MSG_ENTRY_BAD_LINE, 203, "%s, line %d, is neither a comment\nnor a KEY=value line.")
+    X(MSG_ENTRY_BAD_LINE, 203, "%s, line %d, is neither a comment\nnor a KEY=value line.") \
+    X(MSG_LOOKUP_RUNNING, 220, "Trackwright - looking the disc up at %s ... (Escape cancels)") \
+    X(MSG_LOOKUP_TITLE, 221, "Online lookup:") \
+    X(MSG_LOOKUP_ONE_MATCH, 222, "The server knows this disc:\n\n   %s\n   (%s)\n\nLoad it into the window?") \
+    X(MSG_LOOKUP_ONE_BUTTONS, 223, "Load it!|Keep my draft") \
+    X(MSG_LOOKUP_LIST_TITLE, 224, "The server knows several entries. Pick one:") \
+    X(MSG_LOOKUP_NONE, 225, "The server %s knows no entry for the disc %s.") \
+    X(MSG_LOOKUP_SERVER_SAYS, 226, "The server %s refused the request:\n\n   %s") \
+    X(MSG_LOOKUP_WRONG_CODE, 227, "The server %s gave an answer that is no CDDB reply:\n\n   %s") \
+    X(MSG_LOOKUP_TIMEOUT, 228, "The server %s did not answer within %d seconds.") \
+    X(MSG_LOOKUP_TOO_LARGE, 229, "The answer of %s is larger than 1 MiB; nothing was loaded.") \
+    X(MSG_LOOKUP_NO_LINE_END, 230, "The answer of %s stops in the middle of a line or list; nothing was loaded.") \
+    X(MSG_LOOKUP_DISCID, 231, "The entry from %s is for the disc %s, not for %s; nothing was loaded.") \
+    X(MSG_LOOKUP_REDIRECTS, 232, "The server %s redirects in a loop; nothing was loaded.") \
+    X(MSG_LOOKUP_CONNECT, 233, "Cannot reach the server %s:\n\n   %s") \
+    X(MSG_LOOKUP_NO_LIBRARY, 234, "The online lookup needs libcurl (the Debian package libcurl4): %s") \
+    X(MSG_LOOKUP_HTTP, 235, "The server %s answered with HTTP status %ld; nothing was loaded.") \
+    X(MSG_LOOKUP_BAD_ADDRESS, 236, "CDDBEMAIL must be your own e-mail address (user@host), not '%s'.") \
+    X(MSG_LOOKUP_LIST_BUTTONS, 237, "_Load|_Cancel") \
+    X(MSG_LOOKUP_BAD_ENTRY, 238, "The entry from %s cannot be read: %s") \
+    X(MSG_LOOKUP_BAD_URL, 239, "CDDBSERVER is not an http:// or https:// address: %s")
 // clang-format on
 
 #define TW_DECLARE_MESSAGE(name, number, text) inline constexpr CatalogMessage name = {number, text};

@@ -12,6 +12,8 @@ char defaultDeviceName[] = "a1ide.device";
 char defaultDBasePathName[] = "FreeDB:Discs";
 char defaultHelpViewer[] = "System:Utilities/MultiView";
 char defaultHelpFile[] = "Trackwright.guide";
+char defaultCddbServer[] = "http://gnudb.gnudb.org/~cddb/cddb.cgi";
+char defaultCddbEmail[] = "";
 
 // Without any icon the unit is 1; an icon that lacks the key gives 0.
 constexpr uint8_t kUnitWithoutIcon = 1;
@@ -30,6 +32,10 @@ uint8_t TTUnit = kUnitWithoutIcon;
 char *TTDBasePathName = defaultDBasePathName;
 char *TTHelpViewer = defaultHelpViewer;
 char *TTHelpFile = defaultHelpFile;
+char *TTCddbServer = defaultCddbServer;
+char *TTCddbEmail = defaultCddbEmail;
+bool TTCddbLookup = true;
+int32_t TTCddbTimeout = kDefaultCddbTimeout;
 bool TTEntryFormatStandard = false;
 bool TTGenreFoldersLowercase = false;
 
@@ -52,6 +58,10 @@ void ResetConfiguration(void)
     TTDBasePathName = defaultDBasePathName;
     TTHelpViewer = defaultHelpViewer;
     TTHelpFile = defaultHelpFile;
+    TTCddbServer = defaultCddbServer;
+    TTCddbEmail = defaultCddbEmail;
+    TTCddbLookup = true;
+    TTCddbTimeout = kDefaultCddbTimeout;
     TTEntryFormatStandard = false;
     TTGenreFoldersLowercase = false;
 }
@@ -70,6 +80,13 @@ int32_t processToolTypes(char **toolTypes)
     take(TTDBasePathName, DBasePathName, defaultDBasePathName);
     take(TTHelpViewer, HelpViewer, defaultHelpViewer);
     take(TTHelpFile, HelpFile, defaultHelpFile);
+    take(TTCddbServer, kCddbServerKey, defaultCddbServer);
+    take(TTCddbEmail, kCddbEmailKey, defaultCddbEmail);
+    // Only NO turns the lookup off: any other value leaves it to the address.
+    TTCddbLookup = !HasValue(toolTypes, kCddbLookupKey, "NO");
+    // Out of range keeps the built-in 10 seconds rather than an endless wait.
+    const int32_t timeout = GetToolInt(toolTypes, kCddbTimeoutKey, kDefaultCddbTimeout);
+    TTCddbTimeout = timeout >= 1 && timeout <= 300 ? timeout : kDefaultCddbTimeout;
     TTEntryFormatStandard = HasValue(toolTypes, kEntryFormatKey, "STANDARD");
     TTGenreFoldersLowercase = HasValue(toolTypes, kGenreFoldersKey, "LOWERCASE");
 
@@ -77,4 +94,9 @@ int32_t processToolTypes(char **toolTypes)
     TTUnit = static_cast<uint8_t>(static_cast<uint32_t>(GetToolInt(toolTypes, UnitNumber, kUnitWithoutKey)) &
                                   0xFFu);
     return 0;
+}
+
+bool CddbLookupEnabled(void)
+{
+    return TTCddbLookup && TTCddbEmail != nullptr && TTCddbEmail[0] != '\0';
 }

@@ -13,6 +13,22 @@ extern char *TTDBasePathName;
 extern char *TTHelpViewer;
 extern char *TTHelpFile;
 
+// The online lookup (CDDB over HTTP). Keys are fixed identifiers, never
+// catalog texts: CDDBSERVER (the cgi URL), CDDBEMAIL (the user's address;
+// empty means no request is ever sent), CDDBLOOKUP=NO (off even with an
+// address) and CDDBTIMEOUT (seconds for each request, 1 to 300).
+extern char *TTCddbServer;
+extern char *TTCddbEmail;
+extern bool TTCddbLookup;
+extern int32_t TTCddbTimeout;
+inline constexpr const char *kCddbServerKey = "CDDBSERVER";
+inline constexpr const char *kCddbEmailKey = "CDDBEMAIL";
+inline constexpr const char *kCddbLookupKey = "CDDBLOOKUP";
+inline constexpr const char *kCddbTimeoutKey = "CDDBTIMEOUT";
+inline constexpr int32_t kDefaultCddbTimeout = 10;
+
+// The lookup runs: an address is set and CDDBLOOKUP does not say NO.
+bool CddbLookupEnabled(void);
 // ENTRYFORMAT=STANDARD: entries in the standard form that CD-database
 // readers read (otherwise the default form). GENREFOLDERS=LOWERCASE: entries
 // filed under the readers' lower-case category folders, made when missing

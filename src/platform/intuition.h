@@ -45,7 +45,7 @@ struct Gadget {
     void *gg_Platform; // the backend's record
 };
 
-inline constexpr uint16_t GFLG_SELECTED = 0x0080;
+inline constexpr uint16_t GFLG_SELECTED = 0x0080; // a string or integer field: the user is typing in it
 inline constexpr uint16_t GFLG_DISABLED = 0x0100;
 
 // Makes a string or integer field active for typing.
@@ -182,6 +182,7 @@ inline constexpr uint16_t RAWKEY_CURSORUP = 0x4C;
 inline constexpr uint16_t RAWKEY_CURSORDOWN = 0x4D;
 inline constexpr uint16_t RAWKEY_CURSORRIGHT = 0x4E;
 inline constexpr uint16_t RAWKEY_CURSORLEFT = 0x4F;
+inline constexpr uint16_t RAWKEY_ESCAPE = 0x45;
 inline constexpr uint16_t RAWKEY_HELP = 0x5F;
 inline constexpr uint16_t IECODE_UP_PREFIX = 0x80;
 

@@ -22,6 +22,11 @@ void SeamSetProgramDir(const char *path);
 // Undoes every base seam.
 void SeamResetBase(void);
 
+// ---- HTTP ------------------------------------------------------------------
+
+// The HTTP client library counts as not installed while set.
+void SeamFailHttpLibrary(bool fail);
+
 // ---- Windowing -------------------------------------------------------------
 
 // Screen metrics reported instead of the real screen's (null: the real ones).

@@ -14,6 +14,7 @@
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
+#include "ui/online_lookup.h"
 
 uint32_t lastReadDiskID = 0;
 
@@ -54,6 +55,7 @@ bool FieldHasText(Gadget *gadget)
 
 uint16_t ReadInBtClicked(uint16_t)
 {
+    CancelOnlineLookup(); // its answer would be for the disc read before
     generateCDInformation(TTDeviceName, TTUnit);
     const uint32_t id = discInfo.outputDiskID;
 
@@ -102,6 +104,8 @@ uint16_t ReadInBtClicked(uint16_t)
             ForgetLoadedEntry();
         if (!loadedEntry.present)
             OfferExistingEntry(TTDBasePathName, id);
+        // Online only when nothing local was loaded; it runs in the background.
+        StartOnlineLookup();
     }
     return 1;
 }

@@ -5,6 +5,7 @@
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
+#include "ui/online_lookup.h"
 #include "ui/save_entry.h"
 
 namespace
@@ -76,6 +77,9 @@ uint16_t DDBRawKey(const IntuiMessage *event)
         return MoveCurrentItem(+1);
     case RAWKEY_HELP:
         return HelpMI();
+    case RAWKEY_ESCAPE:
+        CancelOnlineLookup();
+        return 1;
     default:
         return 1;
     }
@@ -121,6 +125,9 @@ uint16_t HandleDDBIDCMP(void)
         default:
             break; // mouse buttons, moves and timer ticks need no work
         }
+        // The lookup's result is taken between events; ticks keep coming while it runs.
+        if (running == 1 && DDBWnd != nullptr)
+            OnlineLookupTick();
     }
     return running;
 }

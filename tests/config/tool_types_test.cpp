@@ -186,3 +186,51 @@ TEST(EntryToolTypes, StandardFormAndLowerCaseFoldersOnlyWhenAskedFor)
     ResetConfiguration();
     EXPECT_FALSE(TTEntryFormatStandard || TTGenreFoldersLowercase);
 }
+
+namespace
+{
+
+struct LookupToolTypeCase {
+    std::vector<std::string> entries;
+    const char *server, *email;
+    bool enabled;
+    int timeout;
+};
+
+TEST(ProcessToolTypes, TheOnlineLookupIsOnlyOnWithAnAddress)
+{
+    const char *gnudb = "http://gnudb.gnudb.org/~cddb/cddb.cgi";
+    const LookupToolTypeCase cases[] = {
+        {{}, gnudb, "", false, 10},
+        {{"CDDBEMAIL="}, gnudb, "", false, 10},
+        {{"CDDBEMAIL=jo@example.org"}, gnudb, "jo@example.org", true, 10},
+        {{"CDDBEMAIL=jo@example.org", "CDDBLOOKUP=no"}, gnudb, "jo@example.org", false, 10},
+        {{"CDDBEMAIL=jo@example.org", "CDDBLOOKUP=YES"}, gnudb, "jo@example.org", true, 10},
+        {{"CDDBSERVER=https://cddb.example.org/cgi", "CDDBEMAIL=a@b", "CDDBTIMEOUT=3"},
+         "https://cddb.example.org/cgi",
+         "a@b",
+         true,
+         3},
+        // Out of range keeps the built-in 10 seconds rather than an endless or instant wait.
+        {{"CDDBEMAIL=a@b", "CDDBTIMEOUT=0"}, gnudb, "a@b", true, 10},
+        {{"CDDBEMAIL=a@b", "CDDBTIMEOUT=100000"}, gnudb, "a@b", true, 10},
+    };
+    SetupCatalog();
+    for (const LookupToolTypeCase &c : cases) {
+        ResetConfiguration();
+        std::vector<std::string> lines = c.entries;
+        std::vector<char *> list;
+        for (std::string &line : lines)
+            list.push_back(line.data());
+        list.push_back(nullptr);
+        ASSERT_EQ(processToolTypes(list.data()), 0);
+        const std::string label = lines.empty() ? "(none)" : lines.back();
+        EXPECT_STREQ(TTCddbServer, c.server) << label;
+        EXPECT_STREQ(TTCddbEmail, c.email) << label;
+        EXPECT_EQ(CddbLookupEnabled(), c.enabled) << label;
+        EXPECT_EQ(TTCddbTimeout, c.timeout) << label;
+    }
+    ResetConfiguration();
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // The widgets of the gadget kinds, at exactly the pixels their records give.
 // Only text fields take the keyboard focus; everything else leaves keys to
 // the window.
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
@@ -70,6 +71,19 @@ class FieldEdit final : public QLineEdit
     {
         QLineEdit::keyReleaseEvent(event);
         event->accept();
+    }
+
+    // While a field has the keyboard its gadget is selected, as an active
+    // string gadget is: the program can tell that the user is typing.
+    void focusInEvent(QFocusEvent *event) override
+    {
+        r_->gadget.Flags |= GFLG_SELECTED;
+        QLineEdit::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        r_->gadget.Flags &= static_cast<uint16_t>(~GFLG_SELECTED);
+        QLineEdit::focusOutEvent(event);
     }
 
     bool focusNextPrevChild(bool) override { return false; }

@@ -1,0 +1,275 @@
+// Runs the protocol over the platform's HTTP service and turns every way a
+// lookup can fail into one message for the user.
+#include "lookup/cddb_lookup.h"
+
+#include <cstdio>
+
+#include "catalog/catalog.h"
+#include "config/config.h"
+#include "disc/disc_info.h"
+#include "disc/toc_table.h"
+#include "platform/http.h"
+
+namespace
+{
+
+enum class Step { Query, Read };
+
+// Module state: the one step the window has running.
+struct RunningStep {
+    HttpRequest *request = nullptr;
+    Step step = Step::Query;
+    CddbSettings settings;
+    std::string discid;
+};
+RunningStep running;
+
+template <class... A> std::string format(const CatalogMessage &message, A... values)
+{
+    char text[1024];
+    std::snprintf(text, sizeof text, CMsg(message), values...);
+    return text;
+}
+
+std::string serverName(const std::string &url)
+{
+    return CddbServerName(url);
+}
+
+} // namespace
+
+std::string CddbServerName(const std::string &url)
+{
+    size_t start = url.find("://");
+    start = start == std::string::npos ? 0 : start + 3;
+    const size_t end = url.find_first_of("/?", start);
+    const std::string host = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    return host.empty() ? url : host;
+}
+
+namespace
+{
+
+HttpOptions optionsFor(const CddbSettings &settings)
+{
+    static const std::string agent = std::string("Trackwright/") + kVersionText;
+    HttpOptions options;
+    options.timeoutMs = settings.timeoutMs;
+    options.maxBytes = 1u << 20;
+    options.maxRedirects = 5;
+    options.userAgent = agent.c_str();
+    return options;
+}
+
+CddbResult failed(std::string message)
+{
+    CddbResult result;
+    result.outcome = CddbOutcome::Failed;
+    result.message = std::move(message);
+    return result;
+}
+
+// A transport failure, or an HTTP status that is not 200, as the user's message.
+bool transportFailed(const CddbSettings &settings, const HttpResult &http, CddbResult *result)
+{
+    const std::string server = serverName(settings.server);
+    switch (http.status) {
+    case HttpStatus::Ok:
+        if (http.code == 200)
+            return false;
+        *result = failed(format(MSG_LOOKUP_HTTP, server.c_str(), http.code));
+        return true;
+    case HttpStatus::Cancelled:
+        result->outcome = CddbOutcome::Cancelled;
+        return true;
+    case HttpStatus::Unavailable:
+        *result = failed(format(MSG_LOOKUP_NO_LIBRARY, http.error.c_str()));
+        return true;
+    case HttpStatus::BadUrl:
+        *result = failed(format(MSG_LOOKUP_BAD_URL, settings.server.c_str()));
+        return true;
+    case HttpStatus::TimedOut: {
+        const int seconds = static_cast<int>((settings.timeoutMs + 999) / 1000);
+        *result = failed(format(MSG_LOOKUP_TIMEOUT, server.c_str(), seconds));
+        return true;
+    }
+    case HttpStatus::TooLarge:
+        *result = failed(format(MSG_LOOKUP_TOO_LARGE, server.c_str()));
+        return true;
+    case HttpStatus::TooManyRedirects:
+        *result = failed(format(MSG_LOOKUP_REDIRECTS, server.c_str()));
+        return true;
+    case HttpStatus::Refused:
+    case HttpStatus::Unreachable:
+    case HttpStatus::Failed:
+        break;
+    }
+    const std::string why = http.error.empty() ? HttpStatusName(http.status) : http.error;
+    *result = failed(format(MSG_LOOKUP_CONNECT, server.c_str(), why.c_str()));
+    return true;
+}
+
+CddbResult protocolFailure(const CddbSettings &settings, const CddbReply &reply, const std::string &discid)
+{
+    const std::string server = serverName(settings.server);
+    switch (reply.kind) {
+    case CddbReplyKind::Refused:
+        return failed(format(MSG_LOOKUP_SERVER_SAYS, server.c_str(), reply.text.c_str()));
+    case CddbReplyKind::NoLineEnd:
+        return failed(format(MSG_LOOKUP_NO_LINE_END, server.c_str()));
+    case CddbReplyKind::DiscMismatch:
+        return failed(format(MSG_LOOKUP_DISCID, server.c_str(), reply.text.c_str(), discid.c_str()));
+    default: {
+        // The server's line is shown as it came, cut to a readable length.
+        std::string line = reply.text.substr(0, 200);
+        return failed(format(MSG_LOOKUP_WRONG_CODE, server.c_str(), line.empty() ? "-" : line.c_str()));
+    }
+    }
+}
+
+CddbResult finish(Step step, const CddbSettings &settings, const std::string &discid, const HttpResult &http)
+{
+    CddbResult result;
+    if (transportFailed(settings, http, &result))
+        return result;
+    const std::string text = CddbDecodeText(http.body);
+    if (step == Step::Query) {
+        const CddbReply reply = ParseCddbQueryReply(text);
+        if (reply.kind == CddbReplyKind::NoMatch) {
+            result.outcome = CddbOutcome::NoMatch;
+            result.message = format(MSG_LOOKUP_NONE, serverName(settings.server).c_str(), discid.c_str());
+            return result;
+        }
+        if (reply.kind != CddbReplyKind::Matches)
+            return protocolFailure(settings, reply, discid);
+        result.outcome = CddbOutcome::Matches;
+        result.exact = reply.exact;
+        result.matches = reply.matches;
+        return result;
+    }
+    const CddbReply reply = ParseCddbReadReply(text, discid);
+    if (reply.kind != CddbReplyKind::Entry)
+        return protocolFailure(settings, reply, discid);
+    result.outcome = CddbOutcome::Entry;
+    result.entry = reply.entry;
+    return result;
+}
+
+std::string discidText(void)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(discInfo.outputDiskID));
+    return text;
+}
+
+// The identifier as the read command names it: the match's own, lower case.
+std::string lowerCase(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+bool start(Step step, const CddbSettings &settings, const std::string &command, const std::string &discid,
+           CddbResult *result)
+{
+    CddbCancel();
+    std::string message;
+    const std::string url = CddbUrl(settings, command, &message);
+    if (url.empty()) {
+        *result = failed(message);
+        return false;
+    }
+    HttpResult failure;
+    HttpRequest *request = HttpStart(url.c_str(), optionsFor(settings), &failure);
+    if (request == nullptr) {
+        transportFailed(settings, failure, result);
+        return false;
+    }
+    running.request = request;
+    running.step = step;
+    running.settings = settings;
+    running.discid = discid;
+    return true;
+}
+
+} // namespace
+
+CddbSettings CddbConfiguredSettings(void)
+{
+    CddbSettings settings;
+    settings.server = TTCddbServer != nullptr ? TTCddbServer : "";
+    settings.email = TTCddbEmail != nullptr ? TTCddbEmail : "";
+    settings.timeoutMs = TTCddbTimeout * 1000;
+    return settings;
+}
+
+std::string CddbQueryForDisc(void)
+{
+    const int32_t n = discInfo.numberOfTracks;
+    std::vector<unsigned> offsets;
+    for (int32_t d = 0; d < n; ++d)
+        offsets.push_back(TOCAddressFrames(discInfo.TOCBuf, d));
+    const unsigned seconds = TOCAddressFrames(discInfo.TOCBuf, n) / kFramesPerSecond;
+    return CddbQueryCommand(discInfo.outputDiskID, offsets, seconds);
+}
+
+std::string CddbUrl(const CddbSettings &settings, const std::string &command, std::string *message)
+{
+    std::string user, host;
+    if (!CddbSplitAddress(settings.email, &user, &host)) {
+        *message = format(MSG_LOOKUP_BAD_ADDRESS, settings.email.c_str());
+        return "";
+    }
+    return CddbRequestUrl(settings.server, command, user, host, kVersionText);
+}
+
+CddbResult CddbQuery(const CddbSettings &settings)
+{
+    std::string message;
+    const std::string url = CddbUrl(settings, CddbQueryForDisc(), &message);
+    if (url.empty())
+        return failed(message);
+    return finish(Step::Query, settings, discidText(), HttpGet(url.c_str(), optionsFor(settings)));
+}
+
+CddbResult CddbRead(const CddbSettings &settings, const CddbMatch &match)
+{
+    std::string message;
+    const std::string url = CddbUrl(settings, CddbReadCommand(match), &message);
+    if (url.empty())
+        return failed(message);
+    return finish(Step::Read, settings, lowerCase(match.discid), HttpGet(url.c_str(), optionsFor(settings)));
+}
+
+bool CddbStartQuery(const CddbSettings &settings, CddbResult *result)
+{
+    return start(Step::Query, settings, CddbQueryForDisc(), discidText(), result);
+}
+
+bool CddbStartRead(const CddbSettings &settings, const CddbMatch &match, CddbResult *result)
+{
+    return start(Step::Read, settings, CddbReadCommand(match), lowerCase(match.discid), result);
+}
+
+bool CddbPoll(CddbResult *result)
+{
+    HttpResult http;
+    if (running.request == nullptr || !HttpDone(running.request, &http))
+        return false;
+    running.request = nullptr;
+    *result = finish(running.step, running.settings, running.discid, http);
+    return true;
+}
+
+bool CddbRunning(void)
+{
+    return running.request != nullptr;
+}
+
+void CddbCancel(void)
+{
+    HttpCancel(running.request);
+    running.request = nullptr;
+}

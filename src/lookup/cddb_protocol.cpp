@@ -1,0 +1,300 @@
+// Requests and replies of the CDDB protocol. A reply is a first line
+// "<code> <text>"; a second code digit of 1 means lines follow up to a
+// line ".". Lines end in LF or CR LF.
+#include "lookup/cddb_protocol.h"
+
+#include <cstdio>
+
+namespace
+{
+
+// The reply split into lines; false when the last one has no end.
+bool splitLines(std::string_view text, std::vector<std::string_view> *lines)
+{
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            return false;
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines->push_back(line);
+        start = end + 1;
+    }
+    return true;
+}
+
+int replyCode(std::string_view line)
+{
+    if (line.size() < 3 || (line.size() > 3 && line[3] != ' '))
+        return -1;
+    int code = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        if (line[i] < '0' || line[i] > '9')
+            return -1;
+        code = code * 10 + (line[i] - '0');
+    }
+    return code;
+}
+
+std::string_view afterCode(std::string_view line)
+{
+    return line.size() > 4 ? line.substr(4) : std::string_view();
+}
+
+// "<category> <discid> <dtitle>"; false when a part is missing.
+bool parseMatch(std::string_view line, CddbMatch *match)
+{
+    const size_t first = line.find(' ');
+    if (first == std::string_view::npos || first == 0)
+        return false;
+    const size_t second = line.find(' ', first + 1);
+    if (second == std::string_view::npos || second == first + 1)
+        return false;
+    match->category = std::string(line.substr(0, first));
+    match->discid = std::string(line.substr(first + 1, second - first - 1));
+    match->title = std::string(line.substr(second + 1));
+    return true;
+}
+
+// The lines after the first up to ".", in *body; false when "." is missing.
+bool listLines(const std::vector<std::string_view> &lines, std::vector<std::string_view> *body)
+{
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i] == ".")
+            return true;
+        body->push_back(lines[i]);
+    }
+    return false;
+}
+
+CddbReply failure(CddbReplyKind kind, std::string_view text)
+{
+    CddbReply reply;
+    reply.kind = kind;
+    reply.text = std::string(text);
+    return reply;
+}
+
+// 4xx and 5xx are the server's refusals; the text says why.
+bool isRefusal(int code)
+{
+    return code >= 400 && code <= 599;
+}
+
+void appendEscaped(std::string *out, std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (unsigned char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '.' || c == '_' || c == '~') {
+            out->push_back(static_cast<char>(c));
+        } else if (c == ' ') {
+            out->push_back('+');
+        } else {
+            out->push_back('%');
+            out->push_back(kHex[c >> 4]);
+            out->push_back(kHex[c & 15]);
+        }
+    }
+}
+
+bool validUtf8(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        size_t length = 0;
+        uint32_t value = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            value = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            value = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            value = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            value = (value << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        if ((length == 3 && value < 0x800) || (length == 4 && (value < 0x10000 || value > 0x10FFFF)) ||
+            (value >= 0xD800 && value <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string CddbQueryCommand(unsigned discid, const std::vector<unsigned> &offsets, unsigned seconds)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "%08x", discid);
+    std::string command = "cddb query ";
+    command += number;
+    command += ' ' + std::to_string(offsets.size());
+    for (unsigned offset : offsets)
+        command += ' ' + std::to_string(offset);
+    command += ' ' + std::to_string(seconds);
+    return command;
+}
+
+std::string CddbReadCommand(const CddbMatch &match)
+{
+    return "cddb read " + match.category + " " + match.discid;
+}
+
+bool CddbSplitAddress(std::string_view email, std::string *user, std::string *host)
+{
+    const size_t at = email.rfind('@');
+    if (at == std::string_view::npos || at == 0 || at + 1 >= email.size())
+        return false;
+    for (char c : email)
+        if (static_cast<unsigned char>(c) <= ' ')
+            return false;
+    *user = std::string(email.substr(0, at));
+    *host = std::string(email.substr(at + 1));
+    return true;
+}
+
+std::string CddbRequestUrl(std::string_view server, std::string_view command, std::string_view user,
+                           std::string_view host, std::string_view version)
+{
+    std::string url(server);
+    url += server.find('?') == std::string_view::npos ? "?cmd=" : "&cmd=";
+    appendEscaped(&url, command);
+    url += "&hello=";
+    appendEscaped(&url, user);
+    url += '+';
+    appendEscaped(&url, host);
+    url += "+Trackwright+";
+    appendEscaped(&url, version);
+    url += "&proto=6";
+    return url;
+}
+
+std::string CddbDecodeText(std::string_view body)
+{
+    if (validUtf8(body))
+        return std::string(body);
+    std::string text;
+    text.reserve(body.size() * 2);
+    for (unsigned char c : body) {
+        if (c < 0x80) {
+            text.push_back(static_cast<char>(c));
+        } else {
+            text.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return text;
+}
+
+CddbReply ParseCddbQueryReply(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    if (!splitLines(text, &lines))
+        return failure(CddbReplyKind::NoLineEnd, text.substr(0, text.find('\n')));
+    if (lines.empty())
+        return failure(CddbReplyKind::WrongCode, "");
+    const int code = replyCode(lines[0]);
+    CddbReply reply;
+    reply.text = std::string(lines[0]);
+    switch (code) {
+    case 200: {
+        CddbMatch match;
+        if (!parseMatch(afterCode(lines[0]), &match))
+            return failure(CddbReplyKind::WrongCode, lines[0]);
+        reply.kind = CddbReplyKind::Matches;
+        reply.exact = true;
+        reply.matches.push_back(std::move(match));
+        return reply;
+    }
+    case 210:
+    case 211: {
+        std::vector<std::string_view> body;
+        if (!listLines(lines, &body))
+            return failure(CddbReplyKind::NoLineEnd, lines[0]);
+        for (std::string_view line : body) {
+            CddbMatch match;
+            if (!parseMatch(line, &match))
+                return failure(CddbReplyKind::WrongCode, line);
+            reply.matches.push_back(std::move(match));
+        }
+        if (reply.matches.empty())
+            return failure(CddbReplyKind::NoLineEnd, lines[0]);
+        reply.kind = CddbReplyKind::Matches;
+        reply.exact = code == 210;
+        return reply;
+    }
+    case 202:
+        reply.kind = CddbReplyKind::NoMatch;
+        return reply;
+    default:
+        return failure(isRefusal(code) ? CddbReplyKind::Refused : CddbReplyKind::WrongCode, lines[0]);
+    }
+}
+
+CddbReply ParseCddbReadReply(std::string_view text, std::string_view expectedDiscid)
+{
+    std::vector<std::string_view> lines;
+    if (!splitLines(text, &lines))
+        return failure(CddbReplyKind::NoLineEnd, text.substr(0, text.find('\n')));
+    if (lines.empty())
+        return failure(CddbReplyKind::WrongCode, "");
+    const int code = replyCode(lines[0]);
+    if (code != 210)
+        return failure(isRefusal(code) ? CddbReplyKind::Refused : CddbReplyKind::WrongCode, lines[0]);
+    std::vector<std::string_view> body;
+    if (!listLines(lines, &body))
+        return failure(CddbReplyKind::NoLineEnd, lines[0]);
+
+    // DISCID may be a comma-separated list and may continue on further
+    // lines, which join with nothing between.
+    std::string ids;
+    for (std::string_view line : body)
+        if (line.starts_with("DISCID="))
+            ids += line.substr(7);
+    bool found = false;
+    size_t start = 0;
+    while (!found && start <= ids.size()) {
+        size_t end = ids.find(',', start);
+        if (end == std::string::npos)
+            end = ids.size();
+        std::string_view id = std::string_view(ids).substr(start, end - start);
+        while (!id.empty() && id.front() == ' ')
+            id.remove_prefix(1);
+        while (!id.empty() && id.back() == ' ')
+            id.remove_suffix(1);
+        found = id.size() == expectedDiscid.size();
+        for (size_t i = 0; found && i < id.size(); ++i)
+            found = (id[i] | 0x20) == expectedDiscid[i];
+        start = end + 1;
+    }
+    if (!found)
+        return failure(CddbReplyKind::DiscMismatch, ids.empty() ? "-" : ids);
+
+    CddbReply reply;
+    reply.kind = CddbReplyKind::Entry;
+    reply.text = std::string(lines[0]);
+    for (std::string_view line : body) {
+        reply.entry.append(line);
+        reply.entry.push_back('\n');
+    }
+    return reply;
+}

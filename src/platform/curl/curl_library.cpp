@@ -1,0 +1,78 @@
+// Opens libcurl with dlopen on first use and keeps it for the rest of the run.
+#include "platform/curl/curl_library.h"
+
+#include <dlfcn.h>
+
+#include "platform/test_seams.h"
+
+namespace
+{
+
+// Module state: the library once loaded, and the test seam's name.
+struct LibraryState {
+    bool loaded = false;
+    twcurl::Api api{};
+    bool seamMissing = false;
+};
+LibraryState state;
+
+// Debian's default build first, then the GnuTLS one.
+constexpr const char *kNames[] = {"libcurl.so.4", "libcurl-gnutls.so.4"};
+
+template <class F> bool resolve(void *library, const char *symbol, F *target)
+{
+    *target = reinterpret_cast<F>(dlsym(library, symbol));
+    return *target != nullptr;
+}
+
+} // namespace
+
+void SeamFailHttpLibrary(bool fail)
+{
+    state.seamMissing = fail;
+}
+
+namespace twcurl
+{
+
+const Api *LoadCurl(std::string *why)
+{
+    if (state.seamMissing) {
+        *why = "libcurl (libcurl.so.4) is not installed";
+        return nullptr;
+    }
+    if (state.loaded)
+        return &state.api;
+    void *library = nullptr;
+    for (const char *name : kNames)
+        if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr)
+            break;
+    if (library == nullptr) {
+        *why = "libcurl (libcurl.so.4) is not installed";
+        return nullptr;
+    }
+    Api api{};
+    if (!resolve(library, "curl_global_init", &api.globalInit) ||
+        !resolve(library, "curl_easy_init", &api.easyInit) ||
+        !resolve(library, "curl_easy_setopt", &api.easySetopt) ||
+        !resolve(library, "curl_easy_perform", &api.easyPerform) ||
+        !resolve(library, "curl_easy_getinfo", &api.easyGetinfo) ||
+        !resolve(library, "curl_easy_cleanup", &api.easyCleanup) ||
+        !resolve(library, "curl_easy_strerror", &api.easyStrerror)) {
+        dlclose(library);
+        *why = "the installed libcurl lacks a needed function";
+        return nullptr;
+    }
+    resolve(library, "curl_easy_option_by_name", &api.optionByName);
+    // Not thread-safe in older versions: done here, on the program's thread.
+    if (api.globalInit(kGlobalDefault) != kOk) {
+        dlclose(library);
+        *why = "libcurl could not be initialised";
+        return nullptr;
+    }
+    state.api = api;
+    state.loaded = true;
+    return &state.api;
+}
+
+} // namespace twcurl

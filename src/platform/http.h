@@ -1,0 +1,52 @@
+// HTTP GET for the online disc lookup. The client library (libcurl) is
+// loaded on the first request, never at start-up: a program that looks
+// nothing up does not pay for it. One request per call, http and https only.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+enum class HttpStatus {
+    Ok,               // an answer came; code is the HTTP status
+    Unavailable,      // the client library cannot be loaded
+    BadUrl,           // not an http:// or https:// URL, or malformed
+    Refused,          // the connection was refused
+    Unreachable,      // the host name could not be resolved, or no route
+    TimedOut,         // no complete answer within the time limit
+    TooLarge,         // the answer is longer than the limit
+    TooManyRedirects, // more redirections than the limit (a loop)
+    Cancelled,        // HttpCancel
+    Failed,           // anything else; error says what
+};
+
+struct HttpOptions {
+    int32_t timeoutMs = 10000; // the whole request, connection included
+    size_t maxBytes = 1u << 20;
+    int32_t maxRedirects = 5;
+    const char *userAgent = nullptr;
+};
+
+struct HttpResult {
+    HttpStatus status = HttpStatus::Failed;
+    long code = 0;     // HTTP status when status is Ok
+    std::string body;  // the answer's body when status is Ok
+    std::string error; // the library's own words for a failure
+};
+
+// Runs the request on the caller's thread.
+HttpResult HttpGet(const char *url, const HttpOptions &options);
+
+// Runs the request on a worker thread, so a window keeps answering. Poll with
+// HttpDone from the event loop; null when no thread could be started (the
+// reason is then in *failure).
+struct HttpRequest;
+HttpRequest *HttpStart(const char *url, const HttpOptions &options, HttpResult *failure);
+// False while the request runs. True once it has ended: the result is moved
+// into *result and the request is gone.
+bool HttpDone(HttpRequest *request, HttpResult *result);
+// Forgets the request at once (the caller never waits); its worker stops at
+// its next progress check and frees what is left.
+void HttpCancel(HttpRequest *request);
+
+// A short text for a status ("timed out", "connection refused", ...), English.
+const char *HttpStatusName(HttpStatus status);

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The online lookup on the real program, against the local test server:
+# the exact match offered after a read, loaded with Return and saved with
+# Ctrl+S and DONE!; a server that never answers, cancelled with Escape while
+# the window keeps answering; several matches offered as a list; and no
+# request at all without an address.
+. "$(dirname "$0")/e2e_lib.sh"
+e2e_setup
+[ -x "${TW_CDDB_SERVER:-}" ] || e2e_fail "TW_CDDB_SERVER does not name the test server"
+
+SERVER_PID=""
+# serve FIXTURES [MODE]: (re)starts the test server; its URL in $URL.
+serve() {
+    [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null && wait "$SERVER_PID" 2>/dev/null
+    rm -f "$E2E_TMP/port" "$E2E_TMP/requests"
+    "$TW_CDDB_SERVER" "$1" "$E2E_TMP/port" "$E2E_TMP/requests" "${2:-normal}" &
+    SERVER_PID=$!
+    E2E_STARTED_PIDS+=("$SERVER_PID")
+    for _ in $(seq 1 100); do [ -s "$E2E_TMP/port" ] && break; sleep 0.05; done
+    [ -s "$E2E_TMP/port" ] || e2e_fail "the test server did not start"
+    URL="http://127.0.0.1:$(cat "$E2E_TMP/port")/~cddb/cddb.cgi"
+}
+# run_app [EMAIL]: a fresh program with an empty database, looking up at $URL.
+run_app() {
+    [ -n "$E2E_APP_PID" ] && kill "$E2E_APP_PID" 2>/dev/null && wait "$E2E_APP_PID" 2>/dev/null
+    find "$E2E_TMP/db" -type f -delete
+    e2e_icon "DEVICENAME=$E2E_TMP/sample.toc" "UNITNUMBER=0" "DBASEPATHNAME=$E2E_TMP/db" \
+        "HELPVIEWER=true" "HELPFILE=$E2E_TMP/help.html" "CDDBSERVER=$URL" "CDDBEMAIL=${1:-}" "CDDBTIMEOUT=60"
+    e2e_start
+    win=$(e2e_window "^Trackwright")
+}
+
+e2e_note "the exact match: offered after the read, Return loads it, Ctrl+S and DONE! save it"
+serve "$TW_LOOKUP_FIXTURES/exact"
+run_app jo@example.org
+e2e_keys "$win" r
+offer=$(e2e_window "Online lookup")
+e2e_shot lookup-offer
+e2e_keys "$offer" Return
+e2e_gone "Online lookup"
+e2e_shot lookup-loaded
+e2e_keys "$win" ctrl+s
+chooser=$(e2e_window "Needs more input")
+e2e_keys "$chooser" d
+entry="$E2E_TMP/db/Rock/$TW_SAMPLE_ID"
+e2e_wait_file "$entry"
+sleep 0.3
+grep -q "^DTITLE=The Sample Players / Twelve Little Pieces" "$entry" || { cat "$entry" >&2; e2e_fail "the server's titles were not saved"; }
+grep -q "^TTITLE11=Piece 12" "$entry" || { cat "$entry" >&2; e2e_fail "the track titles were not saved"; }
+grep -q "^DYEAR=1999" "$entry" || { cat "$entry" >&2; e2e_fail "the year was not saved"; }
+grep -q "hello=jo+example.org+Trackwright+1.1&proto=6" "$E2E_TMP/requests" ||
+    { cat "$E2E_TMP/requests" >&2; e2e_fail "the hello lacks the address or proto=6"; }
+[ "$(wc -l <"$E2E_TMP/requests")" -eq 2 ] || e2e_fail "not one query and one read"
+
+e2e_note "a server that never answers: the title says so, Escape cancels, the window answers"
+serve "$TW_LOOKUP_FIXTURES/exact" silent
+run_app jo@example.org
+e2e_keys "$win" r
+e2e_window "looking the disc up at 127.0.0.1" >/dev/null
+e2e_shot lookup-running
+e2e_keys "$win" Escape
+e2e_gone "looking the disc up"
+e2e_keys "$win" ctrl+s
+req=$(e2e_window "Enter the Artists name first")
+e2e_keys "$req" Return
+e2e_gone "Enter the Artists name first"
+[ -z "$(xdotool search --onlyvisible --name 'Online lookup' 2>/dev/null)" ] || e2e_fail "the cancelled lookup still said something"
+[ "$(find "$E2E_TMP/db" -type f | wc -l)" -eq 0 ] || e2e_fail "something was saved"
+
+e2e_note "several matches: a list, the second picked, loaded and saved under its genre"
+serve "$TW_LOOKUP_FIXTURES/several"
+run_app jo@example.org
+e2e_keys "$win" r
+list=$(e2e_window "several entries")
+e2e_shot lookup-list
+e2e_keys "$list" Down Return
+e2e_gone "several entries"
+sleep 1
+e2e_keys "$win" ctrl+s
+chooser=$(e2e_window "Needs more input")
+e2e_keys "$chooser" d
+entry="$E2E_TMP/db/Jazz/$TW_SAMPLE_ID"
+e2e_wait_file "$entry"
+sleep 0.3
+grep -q "^DTITLE=The Sample Trio / Café Standards" "$entry" || { cat "$entry" >&2; e2e_fail "the picked entry was not saved"; }
+
+e2e_note "an answer that arrives while a field is typed in waits until the field is left"
+serve "$TW_LOOKUP_FIXTURES/exact" slow # answers after 3 s
+run_app jo@example.org
+e2e_keys "$win" r
+e2e_click_artist "$win"
+e2e_type "$win" "My"
+for _ in $(seq 1 100); do [ "$(wc -l <"$E2E_TMP/requests" 2>/dev/null)" = 2 ] && break; sleep 0.1; done
+[ "$(wc -l <"$E2E_TMP/requests")" -eq 2 ] || e2e_fail "the lookup did not run"
+sleep 3.5
+e2e_type "$win" " Draft"
+[ -z "$(xdotool search --onlyvisible --name 'Online lookup' 2>/dev/null)" ] || e2e_fail "the offer came while a field was typed in"
+e2e_keys "$win" Return Return
+offer=$(e2e_window "Online lookup")
+e2e_keys "$offer" Escape
+e2e_gone "Online lookup"
+e2e_keys "$win" ctrl+s
+req=$(e2e_window "Enter the Disk Title first")
+e2e_keys "$req" Return
+e2e_gone "Enter the Disk Title first"
+
+e2e_note "no address: nothing is sent"
+serve "$TW_LOOKUP_FIXTURES/exact"
+run_app ""
+e2e_keys "$win" r
+sleep 1
+[ ! -s "$E2E_TMP/requests" ] || e2e_fail "a request was sent without an address"
+[ -z "$(xdotool search --onlyvisible --name 'Online lookup' 2>/dev/null)" ] || e2e_fail "a lookup ran without an address"
+kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended"
+echo "PASS"

@@ -1,0 +1,267 @@
+// The test server's sockets: a listener on 127.0.0.1, one connection at a
+// time, answers built from fixture files or the mode's fault.
+#include "cddb_test_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+namespace testsupport
+{
+
+namespace
+{
+
+constexpr size_t kMaxRequest = 64 * 1024;
+
+bool sendAll(int fd, const std::string &data)
+{
+    size_t sent = 0;
+    while (sent < data.size()) {
+        const ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string response(int status, const std::string &reason, const std::string &body,
+                     const std::string &extraHeaders = "")
+{
+    std::ostringstream out;
+    out << "HTTP/1.0 " << status << ' ' << reason << "\r\n"
+        << "Content-Type: text/plain; charset=UTF-8\r\n"
+        << extraHeaders << "Content-Length: " << body.size() << "\r\n"
+        << "Connection: close\r\n\r\n"
+        << body;
+    return out.str();
+}
+
+bool readFile(const std::string &path, std::string *text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    *text = content.str();
+    return true;
+}
+
+std::vector<std::string> words(const std::string &text)
+{
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word)
+        result.push_back(word);
+    return result;
+}
+
+} // namespace
+
+std::string DecodeFormField(const std::string &query, const std::string &name)
+{
+    size_t start = 0;
+    while (start <= query.size()) {
+        size_t end = query.find('&', start);
+        if (end == std::string::npos)
+            end = query.size();
+        const std::string field = query.substr(start, end - start);
+        if (field.rfind(name + "=", 0) == 0) {
+            std::string value;
+            for (size_t i = name.size() + 1; i < field.size(); ++i) {
+                if (field[i] == '+') {
+                    value.push_back(' ');
+                } else if (field[i] == '%' && i + 2 < field.size()) {
+                    value.push_back(static_cast<char>(std::stoi(field.substr(i + 1, 2), nullptr, 16)));
+                    i += 2;
+                } else {
+                    value.push_back(field[i]);
+                }
+            }
+            return value;
+        }
+        start = end + 1;
+    }
+    return "";
+}
+
+CddbTestServer::CddbTestServer(std::string fixtures) : fixtures_(std::move(fixtures)) {}
+
+CddbTestServer::~CddbTestServer()
+{
+    Stop();
+}
+
+bool CddbTestServer::Start()
+{
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener_ < 0)
+        return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    if (bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        listen(listener_, 16) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length) != 0 ||
+        pipe2(wake_, O_CLOEXEC) != 0) {
+        close(listener_);
+        listener_ = -1;
+        return false;
+    }
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+    return true;
+}
+
+void CddbTestServer::Stop()
+{
+    if (!thread_.joinable())
+        return;
+    stopping_ = true;
+    const char byte = 0;
+    [[maybe_unused]] ssize_t ignored = write(wake_[1], &byte, 1);
+    thread_.join();
+    for (int fd : silent_)
+        close(fd);
+    silent_.clear();
+    close(listener_);
+    close(wake_[0]);
+    close(wake_[1]);
+    listener_ = wake_[0] = wake_[1] = -1;
+}
+
+std::string CddbTestServer::Url() const
+{
+    return "http://127.0.0.1:" + std::to_string(port_) + "/~cddb/cddb.cgi";
+}
+
+void CddbTestServer::SetMode(CddbServerMode mode, int delayMs)
+{
+    mode_ = mode;
+    delayMs_ = delayMs;
+}
+
+std::vector<std::string> CddbTestServer::Requests() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
+}
+
+void CddbTestServer::SetLogFile(std::string path)
+{
+    logFile_ = std::move(path);
+}
+
+void CddbTestServer::Serve()
+{
+    while (!stopping_) {
+        pollfd fds[2] = {{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0)
+            continue;
+        if (fds[1].revents != 0)
+            break;
+        const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client >= 0)
+            Answer(client);
+    }
+}
+
+void CddbTestServer::Answer(int client)
+{
+    // The request head, up to the blank line; a client that sends nothing
+    // for 5 s is dropped.
+    std::string head;
+    char buffer[4096];
+    while (head.find("\r\n\r\n") == std::string::npos && head.size() < kMaxRequest) {
+        pollfd fds[2] = {{client, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        if (poll(fds, 2, 5000) <= 0 || fds[1].revents != 0) {
+            close(client);
+            return;
+        }
+        const ssize_t n = recv(client, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            close(client);
+            return;
+        }
+        head.append(buffer, static_cast<size_t>(n));
+    }
+    const std::string requestLine = head.substr(0, head.find("\r\n"));
+    const std::vector<std::string> parts = words(requestLine);
+    const std::string target = parts.size() >= 2 ? parts[1] : "";
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        requests_.push_back(target);
+        if (!logFile_.empty()) {
+            std::ofstream log(logFile_, std::ios::app);
+            log << target << '\n';
+        }
+    }
+
+    const CddbServerMode mode = mode_;
+    if (mode == CddbServerMode::Silent) {
+        silent_.push_back(client);
+        return;
+    }
+    if (mode == CddbServerMode::Slow) {
+        pollfd wake = {wake_[0], POLLIN, 0};
+        poll(&wake, 1, delayMs_);
+    }
+
+    const size_t mark = target.find('?');
+    const std::string query = mark == std::string::npos ? "" : target.substr(mark + 1);
+    const std::vector<std::string> command = words(DecodeFormField(query, "cmd"));
+    const std::vector<std::string> hello = words(DecodeFormField(query, "hello"));
+    std::string body;
+    switch (mode) {
+    case CddbServerMode::WrongCode:
+        body = "666 The answer to a question nobody asked\r\n";
+        break;
+    case CddbServerMode::Oversize:
+        body = "210 Found exact matches, list follows (until terminating `.')\r\n";
+        while (body.size() <= (1u << 20) + 1024)
+            body +=
+                "rock a30c950c The Sample Players / A very long list of the same entry again and again\r\n";
+        body += ".\r\n";
+        break;
+    case CddbServerMode::NoLineEnd:
+        body = "200 rock a30c950c The Sample Players / Twelve Little Pieces";
+        break;
+    case CddbServerMode::RedirectLoop:
+        sendAll(client, response(302, "Found", "", "Location: " + target + "\r\n"));
+        close(client);
+        return;
+    default:
+        if (hello.size() != 4 || DecodeFormField(query, "proto").empty()) {
+            body = "409 No handshake\r\n";
+        } else if (command.size() >= 3 && command[0] == "cddb" && command[1] == "query") {
+            if (!readFile(fixtures_ + "/query-" + command[2], &body))
+                body = "202 No match for disc ID " + command[2] + ".\r\n";
+        } else if (command.size() == 4 && command[0] == "cddb" && command[1] == "read") {
+            if (mode == CddbServerMode::WrongDiscid)
+                body = "210 " + command[2] + " " + command[3] +
+                       " CD database entry follows (until terminating `.')\r\n"
+                       "# xmcd\r\nDISCID=0badd15c\r\nDTITLE=Someone Else / Another Disc\r\n.\r\n";
+            else if (!readFile(fixtures_ + "/read-" + command[2] + "-" + command[3], &body))
+                body = "401 " + command[2] + " " + command[3] + " No such CD entry in database.\r\n";
+        } else {
+            body = "500 Unrecognized command.\r\n";
+        }
+        break;
+    }
+    sendAll(client, response(200, "OK", body));
+    close(client);
+}
+
+} // namespace testsupport
