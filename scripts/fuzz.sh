@@ -19,5 +19,6 @@ for target in build-fuzz/*_fuzz; do
   # A READ TOC reply is at most 804 bytes; entry texts are given more room.
   max_len=804
   [ "$name" = entry_reader_fuzz ] && max_len=16384
+  [ "$name" = cddb_reply_fuzz ] && max_len=16384
   "$target" -max_total_time="$seconds" -max_len="$max_len" -close_fd_mask=2 "${corpora[@]}"
 done
