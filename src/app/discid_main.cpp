@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalog/catalog.h"
 #include "config/config.h"
@@ -30,7 +31,7 @@ constexpr int kExitUsage = 2;
 constexpr const char *kProgram = "trackwright-discid";
 
 constexpr const char *kUsage =
-    "Usage: trackwright-discid [--unit N] [--xmcd[=standard]] DEVICE\n"
+    "Usage: trackwright-discid [--unit N] [--xmcd[=standard]] DEVICE...\n"
     "       trackwright-discid --lookup --email ADDRESS [--server URL] [--xmcd=standard] DEVICE\n"
     "\n"
     "Reads the audio CD in DEVICE and prints its CD database identifier line:\n"
@@ -41,7 +42,7 @@ constexpr const char *kUsage =
     "DEVICE is a drive's device node (/dev/sr0, /dev/sg1), a disc image (a TOC\n"
     "file or a cue sheet), or a device name such as a1ide.device, which stands\n"
     "for the drive /dev/sr<N>. A name that is neither an existing file nor such\n"
-    "a device name is refused.\n"
+    "a device name is refused. Several DEVICEs give one line each, in order.\n"
     "\n"
     "  --unit N   unit number for a device name (0 to 255; default 0)\n"
     "  --xmcd     print the xmcd entry file for the disc instead, with empty\n"
@@ -58,11 +59,12 @@ constexpr const char *kUsage =
     "  --help     show this text\n"
     "\n"
     "Drive diagnostics go to standard error. Exit status: 0 on success, 1 when\n"
-    "the drive cannot be opened or holds no readable disc, 2 for bad usage.\n"
+    "a drive cannot be opened or holds no readable disc (the others are still\n"
+    "read), 2 for bad usage.\n"
     "With --lookup: 0 with matches, 1 with none or when the lookup fails.\n";
 
 struct Options {
-    const char *device = nullptr;
+    std::vector<const char *> devices;
     int32_t unit = 0;
     bool xmcd = false;
     bool standardForm = false;
@@ -159,14 +161,11 @@ bool ParseOptions(int argc, char **argv, Options *options)
         } else if (!endOfOptions && arg.size() > 1 && arg[0] == '-') {
             std::fprintf(stderr, "%s: unknown option '%s'\n", kProgram, argv[i]);
             return false;
-        } else if (options->device) {
-            std::fprintf(stderr, "%s: only one DEVICE may be given\n", kProgram);
-            return false;
         } else {
-            options->device = argv[i];
+            options->devices.push_back(argv[i]);
         }
     }
-    if (!options->help && !options->device) {
+    if (!options->help && options->devices.empty()) {
         std::fprintf(stderr, "%s: no DEVICE given\n", kProgram);
         return false;
     }
@@ -298,6 +297,53 @@ bool PrintLookup(const Options &options)
     return true;
 }
 
+// Reads one drive or disc image and prints its result; 0, or kExitFailure
+// with the reason on standard error.
+int ReadDevice(const char *device, const Options &options)
+{
+    if (!NamesImageOrDrive(device)) {
+        std::fprintf(stderr, "%s: no such disc image or drive: '%s'\n", kProgram, device);
+        return kExitFailure;
+    }
+    int32_t init;
+    {
+        DiagnosticsToStderr quiet;
+        init = initializeDevice(device, options.unit);
+        if (init == 0)
+            generateCDInformation(device, options.unit);
+    }
+    int status = 0;
+    switch (init) {
+    case 0:
+        if (discInfo.outputDiskID == 0) {
+            std::fprintf(stderr, "%s: no readable audio disc in '%s'\n", kProgram, device);
+            status = kExitFailure;
+        } else if (options.lookup) {
+            status = PrintLookup(options) ? 0 : kExitFailure;
+        } else if (options.xmcd) {
+            status = PrintEntryFile() ? 0 : kExitFailure;
+        } else {
+            PrintIdentifierLine();
+        }
+        break;
+    case kInitOpenFailed:
+        std::fprintf(stderr, "%s: cannot open '%s' (unit %d)\n", kProgram, device,
+                     static_cast<int>(options.unit));
+        status = kExitFailure;
+        break;
+    case kInitAborted:
+        std::fprintf(stderr, "%s: '%s' is not a CD-ROM drive\n", kProgram, device);
+        status = kExitFailure;
+        break;
+    default:
+        std::fprintf(stderr, "%s: not enough memory for the drive's sector buffer\n", kProgram);
+        status = kExitFailure;
+        break;
+    }
+    closeCDDevice();
+    return status;
+}
+
 int DiscidMain(int argc, char **argv)
 {
     Options options;
@@ -316,48 +362,13 @@ int DiscidMain(int argc, char **argv)
                      kProgram);
         return kExitUsage;
     }
-    if (!NamesImageOrDrive(options.device)) {
-        std::fprintf(stderr, "%s: no such disc image or drive: '%s'\n", kProgram, options.device);
-        return kExitFailure;
-    }
 
     OpenTrackwrightCatalog();
-    int32_t init;
-    {
-        DiagnosticsToStderr quiet;
-        init = initializeDevice(options.device, options.unit);
-        if (init == 0)
-            generateCDInformation(options.device, options.unit);
-    }
+    // A failed image does not stop the rest: each gets its line.
     int status = 0;
-    switch (init) {
-    case 0:
-        if (discInfo.outputDiskID == 0) {
-            std::fprintf(stderr, "%s: no readable audio disc in '%s'\n", kProgram, options.device);
+    for (const char *device : options.devices)
+        if (ReadDevice(device, options) != 0)
             status = kExitFailure;
-        } else if (options.lookup) {
-            status = PrintLookup(options) ? 0 : kExitFailure;
-        } else if (options.xmcd) {
-            status = PrintEntryFile() ? 0 : kExitFailure;
-        } else {
-            PrintIdentifierLine();
-        }
-        break;
-    case kInitOpenFailed:
-        std::fprintf(stderr, "%s: cannot open '%s' (unit %d)\n", kProgram, options.device,
-                     static_cast<int>(options.unit));
-        status = kExitFailure;
-        break;
-    case kInitAborted:
-        std::fprintf(stderr, "%s: '%s' is not a CD-ROM drive\n", kProgram, options.device);
-        status = kExitFailure;
-        break;
-    default:
-        std::fprintf(stderr, "%s: not enough memory for the drive's sector buffer\n", kProgram);
-        status = kExitFailure;
-        break;
-    }
-    closeCDDevice();
     CloseTrackwrightCatalog();
     if (std::fflush(stdout) != 0 && status == 0) {
         std::fprintf(stderr, "%s: cannot write to standard output\n", kProgram);

@@ -237,6 +237,58 @@ TEST(Discid, StandardEntryFileOfTheDisc)
     cddb_destroy(conn);
 }
 
+// Several images in one run: one line each, in the order given, whatever the
+// image before left behind (99 tracks, then one).
+TEST(Discid, BatchPrintsEachImageInOrder)
+{
+    ScratchDir dir;
+    std::string args, expected;
+    int n = 0;
+    for (const auto &[name, toc] : generatedDiscs()) {
+        args += " " + quoted(dir.write("disc" + std::to_string(n++) + ".toc", toc.text()));
+        expected += cddbLine(toc);
+    }
+    const Outcome run = discid(dir, args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err, "");
+}
+
+// A failing image in the middle gives its line on standard error and exit 1
+// at the end; the images after it are still read.
+TEST(Discid, BatchGoesOnPastAFailingImage)
+{
+    ScratchDir dir;
+    const Toc one{1, {150, 16612, 32627}, 49720};
+    const Toc two{1, {150}, 204760};
+    const std::string first = quoted(dir.write("one.toc", one.text()));
+    const std::string second = quoted(dir.write("two.toc", two.text()));
+    const std::string missing = dir.file("nowhere.toc");
+    const std::string broken = dir.write("broken.toc", "1 2 3\n");
+
+    const Outcome run =
+        discid(dir, first + " " + quoted(missing) + " " + second + " " + quoted(broken) + " " + first);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, cddbLine(one) + cddbLine(two) + cddbLine(one));
+    const size_t missingAt =
+        run.err.find("trackwright-discid: no such disc image or drive: '" + missing + "'\n");
+    const size_t brokenAt = run.err.find("trackwright-discid: cannot open '" + broken + "' (unit 0)\n");
+    EXPECT_NE(missingAt, std::string::npos) << run.err;
+    EXPECT_NE(brokenAt, std::string::npos) << run.err;
+    EXPECT_LT(missingAt, brokenAt) << run.err;
+
+    // The failing image last: still exit 1, everything before it printed.
+    const Outcome last = discid(dir, first + " " + quoted(missing));
+    EXPECT_EQ(last.status, 1);
+    EXPECT_EQ(last.out, cddbLine(one));
+    // Entry files, one after the other.
+    const Outcome entries = discid(dir, "--xmcd " + first + " " + second);
+    EXPECT_EQ(entries.status, 0) << entries.err;
+    const size_t at = entries.out.find("DISCID=");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(entries.out.find("DISCID=", at + 1), std::string::npos);
+}
+
 TEST(Discid, OptionsAndFailures)
 {
     ScratchDir dir;
@@ -258,7 +310,6 @@ TEST(Discid, OptionsAndFailures)
         {"unit joined", "--unit=255 " + good, 0, "13029403 3 150 16612 32627 662\n", ""},
         {"after --", "-- " + good, 0, "13029403 3 150 16612 32627 662\n", ""},
         {"no device", "", 2, "", "Try 'trackwright-discid --help' for more information."},
-        {"two devices", good + " " + good, 2, "", "Try 'trackwright-discid --help' for more information."},
         {"unit out of range", "--unit 256 " + good, 2, "",
          "Try 'trackwright-discid --help' for more information."},
         {"unit not a number", "--unit x1 " + good, 2, "",
@@ -288,7 +339,7 @@ TEST(Discid, OptionsAndFailures)
     }
     const Outcome help = discid(dir, "--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Usage: trackwright-discid [--unit N] [--xmcd[=standard]] DEVICE\n", 0), 0u);
+    EXPECT_EQ(help.out.rfind("Usage: trackwright-discid [--unit N] [--xmcd[=standard]] DEVICE...\n", 0), 0u);
 }
 
 } // namespace

@@ -11,8 +11,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include <libcue.h>
-
 // The leak checker is told to ignore libcue's own leaks; GCC says it runs
 // AddressSanitizer with __SANITIZE_ADDRESS__, clang through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
@@ -27,6 +25,7 @@
 #endif
 
 #include "platform/base/base_internal.h"
+#include "platform/virtual/cue_library.h"
 #include "platform/virtual/disc_image.h"
 
 namespace
@@ -228,6 +227,9 @@ bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
         *problem = "the cue sheet names more than 99 tracks";
         return false;
     }
+    const CueLibrary *cue = OpenCueLibrary(problem);
+    if (cue == nullptr)
+        return false;
 
     Cd *cd = nullptr;
     {
@@ -237,7 +239,7 @@ bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
         // small leak is the library's, not ours.
         __lsan_disable();
 #endif
-        cd = cue_parse_string(text.c_str());
+        cd = cue->cue_parse_string(text.c_str());
 #if defined(TW_LEAK_CHECKED)
         __lsan_enable();
 #endif
@@ -246,9 +248,9 @@ bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
         *problem = "is not a valid cue sheet";
         return false;
     }
-    const int ntrack = cd_get_ntrack(cd);
+    const int ntrack = cue->cd_get_ntrack(cd);
     if (ntrack < 1 || ntrack > 99) {
-        cd_delete(cd);
+        cue->cd_delete(cd);
         *problem = ntrack < 1 ? "the cue sheet names no track" : "the cue sheet names more than 99 tracks";
         return false;
     }
@@ -266,8 +268,8 @@ bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
     size_t fileIndex = 0;
     bool ok = true;
     for (int i = 1; i <= ntrack && ok; ++i) {
-        Track *track = cd_get_track(cd, i);
-        const char *name = track_get_filename(track);
+        Track *track = cue->cd_get_track(cd, i);
+        const char *name = cue->track_get_filename(track);
         if (!name || !*name) {
             *problem = "track " + std::to_string(i) + " has no data file";
             ok = false;
@@ -288,7 +290,7 @@ bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
             if (!ok)
                 break;
         }
-        long index1 = track_get_index(track, 1);
+        long index1 = cue->track_get_index(track, 1);
         if (index1 < 0) {
             *problem = "track " + std::to_string(i) + " has no INDEX 01";
             ok = false;
@@ -296,8 +298,8 @@ bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
         }
         // libcue counts an INDEX 00 stretch as the pregap too; only a pregap
         // without INDEX 00 is silence that the file does not hold.
-        long pre = track_get_zero_pre(track);
-        if (pre > 0 && track_get_index(track, 0) < 0)
+        long pre = cue->track_get_zero_pre(track);
+        if (pre > 0 && cue->track_get_index(track, 0) < 0)
             silence += static_cast<uint64_t>(pre);
         if (static_cast<uint64_t>(index1) >= currentFrames) {
             *problem = "track " + std::to_string(i) + " starts beyond the end of its data file";
@@ -307,12 +309,12 @@ bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
         uint64_t start = fileStart + static_cast<uint64_t>(index1) + silence + 150;
         result.trackStarts.push_back(
             static_cast<uint32_t>(start > kMaxDiscFrames ? kMaxDiscFrames + 1 : start));
-        result.trackControl.push_back(track_get_mode(track) == MODE_AUDIO ? 0 : 4);
-        long post = track_get_zero_post(track);
+        result.trackControl.push_back(cue->track_get_mode(track) == MODE_AUDIO ? 0 : 4);
+        long post = cue->track_get_zero_post(track);
         if (post > 0)
             silence += static_cast<uint64_t>(post);
     }
-    cd_delete(cd);
+    cue->cd_delete(cd);
     if (!ok)
         return false;
     uint64_t leadOut = fileStart + currentFrames + silence + 150;

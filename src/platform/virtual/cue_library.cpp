@@ -1,0 +1,47 @@
+#include "platform/virtual/cue_library.h"
+
+#include <dlfcn.h>
+
+namespace
+{
+
+struct CueLibraryState {
+    CueLibrary functions{};
+    bool open = false;
+};
+CueLibraryState cueLibrary;
+
+template <typename Function> bool Find(void *handle, const char *name, Function *function)
+{
+    *function = reinterpret_cast<Function>(dlsym(handle, name));
+    return *function != nullptr;
+}
+
+} // namespace
+
+const CueLibrary *OpenCueLibrary(std::string *problem)
+{
+    if (cueLibrary.open)
+        return &cueLibrary.functions;
+    // Kept open for the rest of the run, like a linked library.
+    void *handle = dlopen(TW_LIBCUE_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char *why = dlerror();
+        *problem = std::string("cannot be read without libcue: ") + (why != nullptr ? why : TW_LIBCUE_SONAME);
+        return nullptr;
+    }
+    CueLibrary &f = cueLibrary.functions;
+    if (!Find(handle, "cue_parse_string", &f.cue_parse_string) || !Find(handle, "cd_delete", &f.cd_delete) ||
+        !Find(handle, "cd_get_ntrack", &f.cd_get_ntrack) || !Find(handle, "cd_get_track", &f.cd_get_track) ||
+        !Find(handle, "track_get_filename", &f.track_get_filename) ||
+        !Find(handle, "track_get_mode", &f.track_get_mode) ||
+        !Find(handle, "track_get_index", &f.track_get_index) ||
+        !Find(handle, "track_get_zero_pre", &f.track_get_zero_pre) ||
+        !Find(handle, "track_get_zero_post", &f.track_get_zero_post)) {
+        *problem = "cannot be read: " TW_LIBCUE_SONAME " lacks a function it needs";
+        dlclose(handle);
+        return nullptr;
+    }
+    cueLibrary.open = true;
+    return &f;
+}
