@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running or testing Trackwright
-# needs, when they are missing. Usage: install-deps.sh run|test
+# needs, when they are missing. Usage: install-deps.sh run|test|bench
 set -euo pipefail
 
 run_packages=(cmake g++ ninja-build pkg-config gettext qt6-base-dev qt6-qpa-plugins libcurl4 ca-certificates
@@ -8,11 +8,14 @@ run_packages=(cmake g++ ninja-build pkg-config gettext qt6-base-dev qt6-qpa-plug
 test_packages=("${run_packages[@]}" libgtest-dev libcddb2-dev xvfb xauth xdotool
   clang clang-format libclang-rt-14-dev openbox
   qemu-system-x86 linux-image-amd64 busybox-static cpio xorriso xz-utils)
+# scripts/bench.sh: the references and the tools that measure.
+bench_packages=("${run_packages[@]}" libdiscid-dev hyperfine xvfb xauth xdotool x11-utils)
 
 case "${1:-run}" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  bench) wanted=("${bench_packages[@]}") ;;
+  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -86,6 +86,7 @@ struct WindowRecord {
     uint8_t aPen = 1;
     QPoint penPosition;
     int tickTimer = 0;
+    QPoint pointer; // where the last mouse event in the window was, window coordinates
 };
 
 WindowRecord *RecordOf(const Window *window); // null unless open

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimerEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <ctime>
@@ -52,10 +53,31 @@ IntuiMessage *post(twqt::WindowRecord *record, uint32_t idcmpClass, uint16_t cod
     return message;
 }
 
+// Events carry the pointer position of the last mouse event: asking the
+// display for it would be a round trip per event, ten a second for the ticks.
 QPoint CursorIn(const twqt::WindowRecord *record)
 {
-    return record->widget != nullptr ? record->widget->mapFromGlobal(QCursor::pos()) : QPoint();
+    return record->pointer;
 }
+
+// Sees every mouse event of a window before its widgets do (they take the
+// events themselves), and notes where the pointer was.
+class PointerWatch final : public QObject
+{
+  public:
+    PointerWatch(twqt::WindowRecord *record, QObject *parent) : QObject(parent), record_(record) {}
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->isSinglePointEvent())
+            record_->pointer = static_cast<QSinglePointEvent *>(event)->position().toPoint();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    twqt::WindowRecord *record_;
+};
 
 void UpdateTicks(twqt::WindowRecord *record);
 
@@ -298,6 +320,10 @@ Window *OpenWindowTagList(const void *, const TagItem *tags)
     else
         widget->setAttribute(Qt::WA_ShowWithoutActivating);
     widget->show();
+    // Once, at opening; mouse events keep it up to date from then on.
+    record->pointer = widget->mapFromGlobal(QCursor::pos());
+    if (QWindow *handle = widget->windowHandle())
+        handle->installEventFilter(new PointerWatch(record, widget));
     if (activate) {
         if (QGuiApplication::platformName() != QLatin1String("offscreen"))
             widget->raise();

@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# Measures what Trackwright costs against what it cannot cost less than, side
+# by side in one run: the window against a bare Qt 6 Widgets window (idle CPU
+# ticks, start-up to a mapped window, resident memory then), the companion
+# against a small C program over libdiscid (one TOC file a process, and 1000
+# TOC files in one batch), and the commands a read of a ready disc sends.
+# The two sides of each figure alternate; each ratio is printed as its
+# median, minimum and maximum over the rounds.
+#
+# A benchmark, not a test: nothing here passes or fails, and CI does not run
+# it. Usage: scripts/bench.sh [ROUNDS] (default 5; BENCH_IDLE_SECONDS=20).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+rounds=${1:-5}
+idle_seconds=${BENCH_IDLE_SECONDS:-20}
+build=${TW_BENCH_DIR:-build-bench}
+
+scripts/install-deps.sh bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTW_BUILD_TESTS=OFF -DTW_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" >/dev/null
+bin=$(cd "$build/bin" && pwd)
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/tw-bench.XXXXXX")
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+# ---- helpers -----------------------------------------------------------------
+
+# median, min and max of the numbers on standard input
+stats() { sort -g | awk '{v[NR] = $1} END {
+    if (NR == 0) { print "- - -"; exit }
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "%.3f %.3f %.3f\n", m, v[1], v[NR] }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f\n", (b > 0 ? a / b : 0) }'; }
+now_ms() { date +%s%3N; }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+
+# A private X display without a window manager and without input.
+display=
+for n in $(seq 140 199); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    display=:$n
+    break
+done
+[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+
+# Both windows run with the same environment; Trackwright with its icon
+# beside it (the sample disc in a virtual drive).
+export LANGUAGE=en LC_ALL=C HOME="$tmp" XDG_CONFIG_HOME="$tmp/.config"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+# start_mapped PROGRAM: starts it and waits until its window is mapped;
+# prints "pid milliseconds".
+start_mapped() {
+    local t0 pid
+    t0=$(now_ms)
+    "$1" >/dev/null 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    for _ in $(seq 2000); do
+        if xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; then
+            echo "$pid $(($(now_ms) - t0))"
+            return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.005
+    done
+    echo "$1 did not map a window" >&2
+    return 1
+}
+stop() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
+
+# ---- the window --------------------------------------------------------------
+
+: >"$tmp/startup" && : >"$tmp/memory" && : >"$tmp/idle"
+echo "Window: $rounds rounds, idle ${idle_seconds}s each ..." >&2
+for r in $(seq "$rounds"); do
+    for side in tw bare; do
+        program=$bin/trackwright
+        [ "$side" = bare ] && program=$bin/bench_bare_window
+        read -r pid ms < <(start_mapped "$program")
+        echo "$side $ms $(rss_kb "$pid")" >>"$tmp/startup.$r"
+        sleep 1 # let the first paint and activation settle
+        before=$(cpu_ticks "$pid")
+        sleep "$idle_seconds"
+        echo "$side $(($(cpu_ticks "$pid") - before))" >>"$tmp/idle.$r"
+        stop "$pid"
+    done
+    read -r _ tw_ms tw_kb < <(grep '^tw ' "$tmp/startup.$r")
+    read -r _ bare_ms bare_kb < <(grep '^bare ' "$tmp/startup.$r")
+    read -r _ tw_idle < <(grep '^tw ' "$tmp/idle.$r")
+    read -r _ bare_idle < <(grep '^bare ' "$tmp/idle.$r")
+    ratio "$tw_ms" "$bare_ms" >>"$tmp/startup"
+    ratio "$tw_kb" "$bare_kb" >>"$tmp/memory"
+    echo "$tw_idle $bare_idle" >>"$tmp/idle"
+    echo "$tw_ms $bare_ms $tw_kb $bare_kb" >>"$tmp/window_raw"
+done
+
+# ---- the companion -----------------------------------------------------------
+
+mkdir -p "$tmp/tocs"
+sed -n '/^[0-9]/{p;q}' data/discs/sample.toc >"$tmp/sample.toc"
+# 1000 different discs of 1 to 99 tracks, each under 80 minutes
+awk 'BEGIN { srand(15); for (d = 0; d < 1000; ++d) {
+    n = 1 + int(rand() * 99); at = 150; line = ""
+    for (t = 0; t < n; ++t) { line = line " " at; at += 300 + int(rand() * (340000 / n - 300)) }
+    printf "1 %d %d%s\n", n, at, line > sprintf("'"$tmp"'/tocs/%04d.toc", d) } }'
+tocs=("$tmp"/tocs/*.toc)
+
+# the two must agree before their times mean anything
+cmp <("$bin/trackwright-discid" "$tmp/sample.toc") <("$bin/bench_libdiscid" "$tmp/sample.toc") >/dev/null ||
+    { echo "trackwright-discid and the libdiscid program disagree" >&2; exit 1; }
+cmp <("$bin/trackwright-discid" "${tocs[@]}") <("$bin/bench_libdiscid" "${tocs[@]}") >/dev/null ||
+    { echo "batch mode and the libdiscid program disagree" >&2; exit 1; }
+
+# hyperfine_csv OUT RUNS COMMAND...: mean wall and user+system seconds of each command
+hyperfine_csv() {
+    local out=$1 runs=$2
+    shift 2
+    hyperfine -N --style none --warmup 5 --runs "$runs" --export-csv "$out" "$@" >/dev/null 2>&1
+}
+field() { awk -F, -v row="$2" -v col="$3" 'NR == row + 1 {print $col}' "$1"; } # 2 mean, 5 user, 6 system
+
+: >"$tmp/single_wall" && : >"$tmp/single_cpu" && : >"$tmp/batch_wall" && : >"$tmp/batch_cpu"
+echo "Companion: $rounds rounds of 200 processes, and 1000 TOC files ..." >&2
+for r in $(seq "$rounds"); do
+    # alternate which side goes first
+    if ((r % 2)); then
+        hyperfine_csv "$tmp/h.csv" 200 "$bin/trackwright-discid $tmp/sample.toc" "$bin/bench_libdiscid $tmp/sample.toc"
+        tw=2 ref=3
+    else
+        hyperfine_csv "$tmp/h.csv" 200 "$bin/bench_libdiscid $tmp/sample.toc" "$bin/trackwright-discid $tmp/sample.toc"
+        tw=3 ref=2
+    fi
+    tw_wall=$(field "$tmp/h.csv" $((tw - 1)) 2)
+    ref_wall=$(field "$tmp/h.csv" $((ref - 1)) 2)
+    tw_cpu=$(awk -v u="$(field "$tmp/h.csv" $((tw - 1)) 5)" -v s="$(field "$tmp/h.csv" $((tw - 1)) 6)" 'BEGIN {print u + s}')
+    ref_cpu=$(awk -v u="$(field "$tmp/h.csv" $((ref - 1)) 5)" -v s="$(field "$tmp/h.csv" $((ref - 1)) 6)" 'BEGIN {print u + s}')
+    ratio "$tw_wall" "$ref_wall" >>"$tmp/single_wall"
+    ratio "$tw_cpu" "$ref_cpu" >>"$tmp/single_cpu"
+
+    # 1000 TOC files in one run against the libdiscid program run 1000 times
+    hyperfine_csv "$tmp/b.csv" 5 "$bin/trackwright-discid ${tocs[*]}"
+    batch_wall=$(field "$tmp/b.csv" 1 2)
+    batch_cpu=$(awk -v u="$(field "$tmp/b.csv" 1 5)" -v s="$(field "$tmp/b.csv" 1 6)" 'BEGIN {print u + s}')
+    ratio "$batch_wall" "$(awk -v t="$ref_wall" 'BEGIN {print 1000 * t}')" >>"$tmp/batch_wall"
+    ratio "$batch_cpu" "$(awk -v t="$ref_cpu" 'BEGIN {print 1000 * t}')" >>"$tmp/batch_cpu"
+    echo "$tw_wall $ref_wall $tw_cpu $ref_cpu $batch_wall $batch_cpu" >>"$tmp/companion_raw"
+done
+
+# ---- the read ------------------------------------------------------------------
+
+read -r tur toc cdtext other < <("$bin/bench_read_commands" data/discs/sample.toc)
+
+# ---- the table -------------------------------------------------------------------
+
+row() { printf '%-44s %-24s %-8s %s\n' "$@"; }
+echo
+row "figure" "ratio: median (min-max)" "goal" "raw medians (Trackwright / reference)"
+show() { # NAME FILE GOAL RAW
+    read -r m lo hi < <(stats <"$2")
+    row "$1" "$m ($lo-$hi)" "$3" "$4"
+}
+median_col() { awk -v c="$2" '{print $c}' "$1" | stats | awk '{print $1}'; }
+read -r idle_tw _ < <(awk '{print $1}' "$tmp/idle" | stats)
+read -r idle_bare _ < <(awk '{print $2}' "$tmp/idle" | stats)
+read -r idle_tw_lo idle_tw_hi < <(awk '{print $1}' "$tmp/idle" | stats | awk '{print $2, $3}')
+read -r idle_bare_lo idle_bare_hi < <(awk '{print $2}' "$tmp/idle" | stats | awk '{print $2, $3}')
+row "idle window, ${idle_seconds} s (CPU ticks)" "$idle_tw ($idle_tw_lo-$idle_tw_hi) vs $idle_bare ($idle_bare_lo-$idle_bare_hi)" \
+    "<= 1.1x+1" "ticks of 1/$(getconf CLK_TCK) s"
+show "start-up to a mapped window" "$tmp/startup" "<= 1.2" \
+    "$(median_col "$tmp/window_raw" 1) ms / $(median_col "$tmp/window_raw" 2) ms"
+show "resident memory then" "$tmp/memory" "<= 1.2" \
+    "$(median_col "$tmp/window_raw" 3) kB / $(median_col "$tmp/window_raw" 4) kB"
+show "trackwright-discid, a TOC file, wall" "$tmp/single_wall" "<= 1.05" \
+    "$(median_col "$tmp/companion_raw" 1) s / $(median_col "$tmp/companion_raw" 2) s"
+show "trackwright-discid, a TOC file, CPU" "$tmp/single_cpu" "<= 1.05" \
+    "$(median_col "$tmp/companion_raw" 3) s / $(median_col "$tmp/companion_raw" 4) s"
+show "batch of 1000 TOC files vs 1000 runs, wall" "$tmp/batch_wall" "<= 0.05" \
+    "$(median_col "$tmp/companion_raw" 5) s / 1000 runs"
+show "batch of 1000 TOC files vs 1000 runs, CPU" "$tmp/batch_cpu" "<= 0.05" \
+    "$(median_col "$tmp/companion_raw" 6) s / 1000 runs"
+row "commands a read of a ready disc sends" "$((tur + toc + cdtext + other))" "2" \
+    "TEST UNIT READY $tur, READ TOC $toc, CD-TEXT READ TOC $cdtext, other $other"
