@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QThreadPool>
 
 #include <dlfcn.h>
 #include <sys/socket.h>
@@ -176,10 +177,17 @@ bool QtConnect()
     if (!DisplayReachable())
         return false;
     std::snprintf(state.argv0, sizeof state.argv0, "%s", program_invocation_short_name);
+    // A window's menu bar is drawn in the strip above its gadgets, never
+    // handed to a desktop's global menu (asking for one costs a session-bus
+    // connection at start-up).
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     state.argc = 1;
     state.app = new QApplication(state.argc, state.argv);
     // The program ends when its own loop says so, never because a window closed.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's raster painting spreads a tall gradient (a list's scroll bar) over
+    // pooled threads; one is enough for fills this small.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     return true;
 }
 
