@@ -116,6 +116,31 @@ TEST_F(WindowEvents, TicksNeverPileUp)
     EXPECT_TRUE(drain(w).empty());
 }
 
+// A tick carries where the pointer was at the last mouse event in the
+// window, without asking the display each time.
+TEST_F(WindowEvents, TicksCarryThePointerOfTheLastMouseEvent)
+{
+    Window *w = openPlain(IDCMP_INTUITICKS | IDCMP_MOUSEBUTTONS);
+    ASSERT_NE(w, nullptr);
+    if (!widgetOf(w)->isActiveWindow())
+        GTEST_SKIP() << "the platform did not activate the window";
+    QTest::mouseClick(widgetOf(w)->windowHandle(), Qt::LeftButton, {}, QPoint(30, 40));
+    drain(w);
+    QTest::qWait(250);
+    IntuiMessage *tick = nullptr;
+    while (IntuiMessage *m = GT_GetIMsg(w->UserPort)) {
+        if (m->Class == IDCMP_INTUITICKS && tick == nullptr) {
+            tick = m;
+            continue;
+        }
+        GT_ReplyIMsg(m);
+    }
+    ASSERT_NE(tick, nullptr);
+    EXPECT_EQ(tick->MouseX, 30);
+    EXPECT_EQ(tick->MouseY, 40);
+    GT_ReplyIMsg(tick);
+}
+
 double cpuSeconds()
 {
     rusage usage{};
