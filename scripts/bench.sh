@@ -173,7 +173,8 @@ show() { # NAME FILE GOAL RAW
     read -r m lo hi < <(stats <"$2")
     row "$1" "$m ($lo-$hi)" "$3" "$4"
 }
-median_col() { awk -v c="$2" '{print $c}' "$1" | stats | awk '{print $1}'; }
+# median_col FILE COLUMN [SCALE]: the median of a column of raw figures, times SCALE
+median_col() { awk -v c="$2" -v s="${3:-1}" '{print $c * s}' "$1" | stats | awk '{print $1 + 0}'; }
 read -r idle_tw _ < <(awk '{print $1}' "$tmp/idle" | stats)
 read -r idle_bare _ < <(awk '{print $2}' "$tmp/idle" | stats)
 read -r idle_tw_lo idle_tw_hi < <(awk '{print $1}' "$tmp/idle" | stats | awk '{print $2, $3}')
@@ -185,12 +186,12 @@ show "start-up to a mapped window" "$tmp/startup" "<= 1.2" \
 show "resident memory then" "$tmp/memory" "<= 1.2" \
     "$(median_col "$tmp/window_raw" 3) kB / $(median_col "$tmp/window_raw" 4) kB"
 show "trackwright-discid, a TOC file, wall" "$tmp/single_wall" "<= 1.05" \
-    "$(median_col "$tmp/companion_raw" 1) s / $(median_col "$tmp/companion_raw" 2) s"
+    "$(median_col "$tmp/companion_raw" 1 1000) ms / $(median_col "$tmp/companion_raw" 2 1000) ms a process"
 show "trackwright-discid, a TOC file, CPU" "$tmp/single_cpu" "<= 1.05" \
-    "$(median_col "$tmp/companion_raw" 3) s / $(median_col "$tmp/companion_raw" 4) s"
+    "$(median_col "$tmp/companion_raw" 3 1000) ms / $(median_col "$tmp/companion_raw" 4 1000) ms a process"
 show "batch of 1000 TOC files vs 1000 runs, wall" "$tmp/batch_wall" "<= 0.05" \
-    "$(median_col "$tmp/companion_raw" 5) s / 1000 runs"
+    "$(median_col "$tmp/companion_raw" 5 1000) ms for the batch"
 show "batch of 1000 TOC files vs 1000 runs, CPU" "$tmp/batch_cpu" "<= 0.05" \
-    "$(median_col "$tmp/companion_raw" 6) s / 1000 runs"
+    "$(median_col "$tmp/companion_raw" 6 1000) ms for the batch"
 row "commands a read of a ready disc sends" "$((tur + toc + cdtext + other))" "2" \
     "TEST UNIT READY $tur, READ TOC $toc, CD-TEXT READ TOC $cdtext, other $other"

@@ -86,7 +86,8 @@ struct WindowRecord {
     uint8_t aPen = 1;
     QPoint penPosition;
     int tickTimer = 0;
-    QPoint pointer; // where the last mouse event in the window was, window coordinates
+    QPointer<QObject> ticks; // runs the tick timer; a child of the widget
+    QPoint pointer;          // where the last mouse event in the window was, window coordinates
 };
 
 WindowRecord *RecordOf(const Window *window); // null unless open

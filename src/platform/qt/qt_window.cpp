@@ -79,6 +79,24 @@ class PointerWatch final : public QObject
     twqt::WindowRecord *record_;
 };
 
+// The ticks' timer runs on a plain object: on the window it would pass each
+// tick through the window's event handling and its menu bar's event filter.
+class TickSource final : public QObject
+{
+  public:
+    TickSource(twqt::WindowRecord *record, QObject *parent) : QObject(parent), record_(record) {}
+
+  protected:
+    void timerEvent(QTimerEvent *event) override
+    {
+        if (event->timerId() == record_->tickTimer && record_->pendingTick == nullptr)
+            record_->pendingTick = post(record_, IDCMP_INTUITICKS, 0, 0, nullptr, CursorIn(record_));
+    }
+
+  private:
+    twqt::WindowRecord *record_;
+};
+
 void UpdateTicks(twqt::WindowRecord *record);
 
 class WindowWidget final : public QWidget
@@ -147,12 +165,6 @@ class WindowWidget final : public QWidget
         QWidget::changeEvent(event);
     }
 
-    void timerEvent(QTimerEvent *event) override
-    {
-        if (event->timerId() == record_->tickTimer && record_->pendingTick == nullptr)
-            record_->pendingTick = post(record_, IDCMP_INTUITICKS, 0, 0, nullptr, CursorIn(record_));
-    }
-
     void resizeEvent(QResizeEvent *) override
     {
         if (record_->menuBar != nullptr)
@@ -197,10 +209,12 @@ void UpdateTicks(twqt::WindowRecord *record)
     if (widget == nullptr)
         return;
     const bool wanted = widget->isActiveWindow() && (record->window.IDCMPFlags & IDCMP_INTUITICKS) != 0;
+    if (wanted && record->ticks == nullptr)
+        record->ticks = new TickSource(record, widget);
     if (wanted && record->tickTimer == 0)
-        record->tickTimer = widget->startTimer(kTickMilliseconds);
+        record->tickTimer = record->ticks->startTimer(kTickMilliseconds);
     else if (!wanted && record->tickTimer != 0) {
-        widget->killTimer(record->tickTimer);
+        record->ticks->killTimer(record->tickTimer);
         record->tickTimer = 0;
     }
 }
