@@ -21,6 +21,7 @@
 #include "drive/scsi_transport.h"
 #include "lookup/cddb_lookup.h"
 #include "platform/dos.h"
+#include "platform/exec.h"
 #include "platform/startup.h"
 
 namespace
@@ -45,8 +46,8 @@ constexpr const char *kUsage =
     "a device name is refused. Several DEVICEs give one line each, in order.\n"
     "\n"
     "  --unit N   unit number for a device name (0 to 255; default 0)\n"
-    "  --xmcd     print the xmcd entry file for the disc instead, with empty\n"
-    "             artist, title and track titles\n"
+    "  --xmcd     print the xmcd entry file for the disc instead, with an empty\n"
+    "             artist and title and every track titled \"Title Not Supplied!\"\n"
     "  --xmcd=standard\n"
     "             the same in the standard form that CD database readers\n"
     "             read (as ENTRYFORMAT=STANDARD writes it)\n"
@@ -57,6 +58,7 @@ constexpr const char *kUsage =
     "  --server URL     the server's cgi address (default: gnudb's)\n"
     "  --timeout N      seconds to wait for each answer (1 to 300; default 10)\n"
     "  --help     show this text\n"
+    "  --version  show the version\n"
     "\n"
     "Drive diagnostics go to standard error. Exit status: 0 on success, 1 when\n"
     "a drive cannot be opened or holds no readable disc (the others are still\n"
@@ -73,6 +75,7 @@ struct Options {
     const char *email = nullptr;
     const char *server = nullptr;
     int32_t timeout = 10;
+    bool version = false;
 };
 
 // "--name VALUE" or "--name=VALUE": true when arg is the option, with its
@@ -117,6 +120,8 @@ bool ParseOptions(int argc, char **argv, Options *options)
             endOfOptions = true;
         } else if (!endOfOptions && (arg == "--help" || arg == "-h")) {
             options->help = true;
+        } else if (!endOfOptions && arg == "--version") {
+            options->version = true;
         } else if (!endOfOptions && arg == "--xmcd") {
             options->xmcd = true;
         } else if (!endOfOptions && arg == "--xmcd=standard") {
@@ -165,7 +170,7 @@ bool ParseOptions(int argc, char **argv, Options *options)
             options->devices.push_back(argv[i]);
         }
     }
-    if (!options->help && options->devices.empty()) {
+    if (!options->help && !options->version && options->devices.empty()) {
         std::fprintf(stderr, "%s: no DEVICE given\n", kProgram);
         return false;
     }
@@ -327,8 +332,13 @@ int ReadDevice(const char *device, const Options &options)
         }
         break;
     case kInitOpenFailed:
-        std::fprintf(stderr, "%s: cannot open '%s' (unit %d)\n", kProgram, device,
-                     static_cast<int>(options.unit));
+        // One line, with the reason the platform found.
+        if (DeviceOpenProblem()[0] != '\0')
+            std::fprintf(stderr, "%s: cannot open '%s' (unit %d): %s\n", kProgram, device,
+                         static_cast<int>(options.unit), DeviceOpenProblem());
+        else
+            std::fprintf(stderr, "%s: cannot open '%s' (unit %d)\n", kProgram, device,
+                         static_cast<int>(options.unit));
         status = kExitFailure;
         break;
     case kInitAborted:
@@ -355,6 +365,10 @@ int DiscidMain(int argc, char **argv)
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("%s %s\n", kProgram, kVersionText);
+        return 0;
+    }
     // One line, no usage hint: the address is the one thing missing.
     if (options.lookup && (options.email == nullptr || *options.email == '\0')) {
         std::fprintf(stderr,
@@ -364,6 +378,7 @@ int DiscidMain(int argc, char **argv)
     }
 
     OpenTrackwrightCatalog();
+    SetDeviceOpenProblemPrinted(false); // the reason goes into this program's own line
     // A failed image does not stop the rest: each gets its line.
     int status = 0;
     for (const char *device : options.devices)

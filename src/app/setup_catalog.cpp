@@ -84,7 +84,8 @@ void SetupCatalog(void)
     SetTagItem(FileTags, ASLFR_PositiveText, TagText(CMsg(MSG_FILEREQ_OKAY)));
     SetTagItem(FileTags, ASLFR_NegativeText, TagText(CMsg(MSG_FILEREQ_CANCEL)));
 
-    // Copied, not pointed at: a translated key longer than 31 characters is cut.
+    // Keys of a settings file are identifiers: an icon works under every
+    // language, so the built-in names are used and never a catalog's.
     for (const ToolKey &key : kToolKeys)
-        StringNCopy(key.buffer, CMsg(key.message), static_cast<int32_t>(kToolKeySize));
+        StringNCopy(key.buffer, key.message.text, static_cast<int32_t>(kToolKeySize));
 }

@@ -1,6 +1,7 @@
 // Start-up and shutdown: the order in which Trackwright's state is built and
 // taken down, and the exit codes of a failed start.
 #include <cstdio>
+#include <cstring>
 
 #include "app/startup.h"
 #include "catalog/catalog.h"
@@ -15,6 +16,7 @@
 #include "drive/scsi_transport.h"
 #include "platform/asl.h"
 #include "platform/dos.h"
+#include "platform/exec.h"
 #include "platform/libraries.h"
 #include "platform/startup.h"
 #include "ui/main_window.h"
@@ -138,6 +140,11 @@ int main(int count, char **vector)
 
     if (initializeDevice(TTDeviceName, TTUnit) != 0) {
         snprintf(ErrMsg, sizeof ErrMsg, CMsg(MSG_DEVICE_OPEN_FAILED), TTDeviceName, static_cast<int>(TTUnit));
+        // The platform printed the reason on standard error; the requester shows it too.
+        if (const char *problem = DeviceOpenProblem(); problem != nullptr && problem[0] != '\0') {
+            const size_t length = strlen(ErrMsg);
+            snprintf(ErrMsg + length, sizeof ErrMsg - length, CMsg(MSG_REASON), problem);
+        }
         UserInfo(ErrMsg, CMsg(MSG_INVALID_TOOLTYPE));
     } else {
         SetNotifyWindow(DDBWnd);

@@ -154,6 +154,21 @@ struct CatalogMessage {
     X(MSG_STATUS_COMMAND_TERMINATED, 143, "Command Terminated!\n") \
     X(MSG_STATUS_TASK_SET_FULL, 144, "Task Set Full!\n") \
     X(MSG_STATUS_ACA_ACTIVE, 145, "ACA Active!\n") \
+    X(MSG_AUTHOR_NAME, 146, "the Trackwright developers") \
+    X(MSG_REPLACE_QUESTION, 147, "An entry for this disc already exists:\n\n   %s\n\nReplace it with the one on screen? The older entry is then lost.") \
+    X(MSG_REPLACE_TITLE, 148, "The Entry Exists Already:") \
+    X(MSG_BUTTONS_KEEP_REPLACE, 149, "KEEP THE OLDER ENTRY!|REPLACE IT!") \
+    X(MSG_REASON, 150, "\nReason: %s") \
+    X(MSG_REASON_NOT_FOUND, 151, "the command '%s' was not found") \
+    X(MSG_REASON_NOT_RUNNABLE, 152, "the command '%s' may not be run (no permission)") \
+    X(MSG_REASON_NOT_STARTED, 153, "the command could not be started") \
+    X(MSG_REASON_VIEWER_FAILED, 154, "'%s' ended with status %d without showing the help document (for xdg-open: 2 the file is missing, 3 no program to show it is set up)") \
+    X(MSG_REASON_NO_HELP_FILE, 155, "the help document '%s' does not exist") \
+    X(MSG_REASON_NO_GENRE_DIRECTORY, 156, "the directory '%s' does not exist: make the genre directories under the database root") \
+    X(MSG_SAVED_TITLE, 157, "Trackwright - entry written to %s") \
+    X(MSG_USAGE, 158, "Usage: %s [--help]\n\nStarts the window for typing a CD database entry of the disc in the drive.\nThe settings are read from the icon %s.info beside the program\n(DEVICENAME, UNITNUMBER, DBASEPATHNAME, HELPVIEWER, HELPFILE).\nSee trackwright(1).\n") \
+    X(MSG_NO_DISC_READ, 159, "No disc could be read: is there an audio CD in the drive, with the tray closed?") \
+    X(MSG_NO_DISC_TITLE, 160, "Nothing Read In:") \
     X(MSG_FILEREQ_OPEN_TITLE, 190, "Choose an entry file to load...") \
     X(MSG_ENTRY_EXISTS_QUESTION, 191, "The database already holds an entry for this disc:\n%s\n\nLoad it into the window?") \
     X(MSG_ENTRY_EXISTS_TITLE, 192, "Entry found:") \

@@ -57,6 +57,7 @@ void SetNotifyWindow(Window *window)
 void SetReqButtons(const char *buttons)
 {
     userinfo.easy.es_GadgetFormat = buttons != nullptr ? buttons : kFallbackButtons;
+    userinfo.easy.es_Flags = 0; // new labels: Escape answers the rightmost again
 }
 
 int32_t NotifyUser(const char *text, const char *title, Window *window, int32_t code)
@@ -65,10 +66,8 @@ int32_t NotifyUser(const char *text, const char *title, Window *window, int32_t 
     WindowingLibraryGuard guard;
     if (!guard.ok())
         return 122;
-    if (window == nullptr) {
-        std::fputs("NotifyUser() Calling GetActiveWindow()...\n", stderr);
+    if (window == nullptr)
         window = GetActiveWindow();
-    }
     if (window == nullptr) {
         std::fputs("GetActiveWindow() FAILED in NotifyUser()!\n", stderr);
         return -1;
@@ -83,6 +82,11 @@ int32_t Handle_Problem(const char *text, const char *title, int32_t *code)
     if (NotifyUser(text, title, userinfo.notifyWindow, problem) == -1)
         return -1;
     return problem;
+}
+
+void SetReqSafeEscape(void)
+{
+    userinfo.easy.es_Flags |= EASYF_SAFE_ESCAPE;
 }
 
 void UserInfo(const char *text, const char *title)

@@ -374,7 +374,7 @@ int32_t writeDataBaseFile(char *path)
     const char *trimmed = TrimmedOpenName(path);
     const int32_t code = trimmed == nullptr ? FailureCode() : WriteEntryFile(trimmed, path);
     if (code != 0) {
-        std::fprintf(stderr, "File I/O ERROR #%d!\n", static_cast<int>(code));
+        std::fprintf(stderr, "File I/O ERROR #%d! (%s)\n", static_cast<int>(code), std::strerror(code));
         SetIoErr(code);
     }
     return code;
@@ -385,7 +385,7 @@ int32_t checkEntryTarget(char *path)
     const char *trimmed = TrimmedOpenName(path);
     const int32_t code = trimmed == nullptr ? FailureCode() : FileReplacementProblem(trimmed);
     if (code != 0) {
-        std::fprintf(stderr, "File I/O ERROR #%d!\n", static_cast<int>(code));
+        std::fprintf(stderr, "File I/O ERROR #%d! (%s)\n", static_cast<int>(code), std::strerror(code));
         SetIoErr(code);
     }
     return code;

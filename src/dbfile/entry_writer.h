@@ -11,7 +11,7 @@
 // are skipped for the file name, "~/" is taken from the home directory. The entry goes to a temporary file
 // beside the target, which replaces the target only once it is complete, so
 // a failure leaves an older entry as it was. 0 on success; otherwise the
-// error code (also IoErr()) after "File I/O ERROR #<code>!" on standard
+// error code (also IoErr()) after "File I/O ERROR #<code>! (<reason>)" on standard
 // error. Directories are not created.
 int32_t writeDataBaseFile(char *path);
 

@@ -39,6 +39,7 @@ int32_t initializeDevice(const char *name, int32_t unit)
 
     if (IsSCSI_OurDeviceType(kCDROMDeviceType) != 1) {
         SetReqButtons(CMsg(MSG_BUTTONS_CONTINUE_ABORT));
+        SetReqSafeEscape(); // Escape must not end the program
         FormatNotCDROMQuestion(name, unit);
         if (Handle_Problem(ErrMsg, CMsg(MSG_INVALID_TOOLTYPE), nullptr) != 0)
             return kInitAborted;

@@ -20,6 +20,13 @@ void Delay(uint32_t ticks);
 // non-zero when a signal ended it, -1 when it could not be started.
 int32_t SystemTagList(const char *command, const TagItem *tags);
 
+// Starts the line with /bin/sh -c without waiting for it: a handle for
+// CommandFinished, or -1 when it could not be started (errno says why).
+int32_t StartCommand(const char *command);
+// True once the command of the handle has ended, with its result (as
+// SystemTagList's) in *result; each ended command is reported once.
+bool CommandFinished(int32_t handle, int32_t *result);
+
 // The error code of the last failed call (errno of a failed open).
 int32_t IoErr(void);
 int32_t SetIoErr(int32_t code);

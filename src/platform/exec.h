@@ -114,6 +114,11 @@ void DeleteIORequest(IOStdReq *request);                      // null is allowed
 // backends added with AddDeviceBackend first (newest first), then the virtual
 // drive for a regular file, then SG_IO for everything else.
 int8_t OpenDevice(const char *name, uint32_t unit, IOStdReq *request, uint32_t flags);
+// Why the last OpenDevice failed, in words (the line also printed on standard
+// error); empty when it succeeded.
+const char *DeviceOpenProblem(void);
+// A caller that shows DeviceOpenProblem itself stops the line on standard error.
+void SetDeviceOpenProblemPrinted(bool printed);
 void CloseDevice(IOStdReq *request);
 // Sends the request and waits until it has completed; returns io_Error.
 int8_t DoIO(IOStdReq *request);

@@ -50,6 +50,8 @@ inline constexpr uint16_t GFLG_DISABLED = 0x0100;
 
 // Makes a string or integer field active for typing.
 bool ActivateGadget(Gadget *gadget, Window *window, Requester *requester);
+// True while one of the window's string or integer fields is active for typing.
+bool FieldIsActive(Window *window);
 
 // ---- Menus -----------------------------------------------------------------
 
@@ -237,8 +239,13 @@ struct EasyStruct {
     TagItem *es_TagList;
 };
 
+// es_Flags: the rightmost button is destructive (quits, replaces, discards),
+// so Escape and the close button answer the leftmost instead.
+inline constexpr uint32_t EASYF_SAFE_ESCAPE = 1u << 0;
+
 // A modal message box on the window. Return picks the leftmost button,
-// Escape the rightmost. Result: 1, 2, ... for the leftmost and middle
+// Escape and the close button the rightmost (the leftmost with
+// EASYF_SAFE_ESCAPE). Result: 1, 2, ... for the leftmost and middle
 // buttons, 0 for the rightmost.
 int32_t EasyRequest(Window *window, const EasyStruct *easy, uint32_t *idcmpPtr);
 

@@ -14,6 +14,7 @@
 #include "dbfile/disc_entry.h"
 #include "ui/gadget_layout.h"
 #include "ui/genre_chooser.h"
+#include "ui/key_labels.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
 
@@ -310,4 +311,13 @@ uint16_t DBCCloseWindow(void)
 {
     CloseDBCWindow();
     return 0;
+}
+
+std::vector<KeyLabel> GenreChooserKeyLabels(void)
+{
+    std::vector<KeyLabel> labels;
+    for (const GenreEntry &genre : kGenres)
+        labels.push_back(KeyLabel{.text = genre.label, .key = genre.key, .shortcut = false});
+    labels.push_back(KeyLabel{.text = MSG_LABEL_DONE, .key = kDoneKey, .shortcut = false});
+    return labels;
 }

@@ -2,6 +2,8 @@
 // the tray, confirming the three entry fields and typing the track titles.
 #include <cstdio>
 
+#include "catalog/catalog.h"
+#include "common/requesters.h"
 #include "common/string_functions.h"
 #include "config/config.h"
 #include "dbfile/disc_entry.h"
@@ -94,6 +96,10 @@ uint16_t ReadInBtClicked(uint16_t)
                       static_cast<int>(total.frames));
     }
     GT_SetGadgetAttrs(DDBGadgets[GAD_TOTALS], DDBWnd, nullptr, GTTX_Text, totalsText, TAG_DONE);
+
+    // An empty drive or an unreadable disc would otherwise show nothing at all.
+    if (id == 0)
+        UserInfo(CMsg(MSG_NO_DISC_READ), CMsg(MSG_NO_DISC_TITLE));
 
     if (id != 0) {
         if (lastReadDiskID != 0 && id != lastReadDiskID)

@@ -18,7 +18,10 @@ uint16_t trackTimesLVClicked(uint16_t row);
 
 uint16_t OpenMI(void);
 uint16_t AboutMI(void);
-uint16_t HelpMI(void);
+uint16_t HelpMI(void); // starts the viewer and returns at once
+// Reports each help viewer that has ended since with a failure; true when one ended.
+bool ReportEndedHelpViewers(void);
+bool HelpViewerRunning(void);
 uint16_t QuitMI(void);
 
 // Identifier of the last disc read in with a non-zero identifier (0: none yet).

@@ -1,7 +1,9 @@
 // The main window's event loop and its two key tables.
 #include <array>
 
+#include "catalog/catalog.h"
 #include "common/event_loop.h"
+#include "ui/key_labels.h"
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
@@ -17,21 +19,42 @@ struct VanillaKeyEntry {
     int gadget; // field to activate, or -1
     GadgetAction gadgetAction;
     MenuAction menuAction;
+    CatalogMessage label; // the label that marks the key, or the menu shortcut
 };
 
 constexpr std::array<VanillaKeyEntry, 12> kVanillaKeys = {{
-    {.key = 'A', .gadget = GAD_ARTIST, .gadgetAction = nullptr, .menuAction = nullptr},
-    {.key = 'D', .gadget = GAD_DISK_TITLE, .gadgetAction = nullptr, .menuAction = nullptr},
-    {.key = 'Y', .gadget = GAD_YEAR, .gadgetAction = nullptr, .menuAction = nullptr},
-    {.key = 'E', .gadget = -1, .gadgetAction = EjectBtClicked, .menuAction = nullptr},
-    {.key = 'R', .gadget = -1, .gadgetAction = ReadInBtClicked, .menuAction = nullptr},
-    {.key = 'L', .gadget = -1, .gadgetAction = LoadCDBtClicked, .menuAction = nullptr},
-    {.key = 'O', .gadget = -1, .gadgetAction = nullptr, .menuAction = OpenMI},
-    {.key = 'S', .gadget = -1, .gadgetAction = nullptr, .menuAction = SaveMI},
-    {.key = 'T', .gadget = -1, .gadgetAction = nullptr, .menuAction = SaveToMI},
-    {.key = 'I', .gadget = -1, .gadgetAction = nullptr, .menuAction = AboutMI},
-    {.key = 'H', .gadget = -1, .gadgetAction = nullptr, .menuAction = HelpMI},
-    {.key = 'Q', .gadget = -1, .gadgetAction = nullptr, .menuAction = QuitMI},
+    {.key = 'A',
+     .gadget = GAD_ARTIST,
+     .gadgetAction = nullptr,
+     .menuAction = nullptr,
+     .label = MSG_LABEL_ARTIST},
+    {.key = 'D',
+     .gadget = GAD_DISK_TITLE,
+     .gadgetAction = nullptr,
+     .menuAction = nullptr,
+     .label = MSG_LABEL_DISK_TITLE},
+    {.key = 'Y', .gadget = GAD_YEAR, .gadgetAction = nullptr, .menuAction = nullptr, .label = MSG_LABEL_YEAR},
+    {.key = 'E',
+     .gadget = -1,
+     .gadgetAction = EjectBtClicked,
+     .menuAction = nullptr,
+     .label = MSG_LABEL_EJECT},
+    {.key = 'R',
+     .gadget = -1,
+     .gadgetAction = ReadInBtClicked,
+     .menuAction = nullptr,
+     .label = MSG_LABEL_READ_IN},
+    {.key = 'L',
+     .gadget = -1,
+     .gadgetAction = LoadCDBtClicked,
+     .menuAction = nullptr,
+     .label = MSG_LABEL_LOAD},
+    {.key = 'O', .gadget = -1, .gadgetAction = nullptr, .menuAction = OpenMI, .label = MSG_MENU_OPEN_KEY},
+    {.key = 'S', .gadget = -1, .gadgetAction = nullptr, .menuAction = SaveMI, .label = MSG_MENU_SAVE_KEY},
+    {.key = 'T', .gadget = -1, .gadgetAction = nullptr, .menuAction = SaveToMI, .label = MSG_MENU_SAVETO_KEY},
+    {.key = 'I', .gadget = -1, .gadgetAction = nullptr, .menuAction = AboutMI, .label = MSG_MENU_ABOUT_KEY},
+    {.key = 'H', .gadget = -1, .gadgetAction = nullptr, .menuAction = HelpMI, .label = MSG_MENU_HELP_KEY},
+    {.key = 'Q', .gadget = -1, .gadgetAction = nullptr, .menuAction = QuitMI, .label = MSG_MENU_QUIT_KEY},
 }};
 
 // The click action keeps the row within 1..99 and makes it the current one.
@@ -118,6 +141,11 @@ uint16_t HandleDDBIDCMP(void)
         case IDCMP_RAWKEY:
             running = DDBRawKey(&DDBMsg);
             break;
+        case IDCMP_INTUITICKS:
+            // A help viewer's late report never takes the keyboard from a field being typed in.
+            if (HelpViewerRunning() && !FieldIsActive(DDBWnd))
+                ReportEndedHelpViewers();
+            break;
         case IDCMP_REFRESHWINDOW:
             GT_BeginRefresh(DDBWnd);
             GT_EndRefresh(DDBWnd, true);
@@ -130,4 +158,14 @@ uint16_t HandleDDBIDCMP(void)
             OnlineLookupTick();
     }
     return running;
+}
+
+std::vector<KeyLabel> MainWindowKeyLabels(void)
+{
+    std::vector<KeyLabel> labels;
+    for (const VanillaKeyEntry &entry : kVanillaKeys)
+        labels.push_back(KeyLabel{.text = entry.label,
+                                  .key = entry.key,
+                                  .shortcut = entry.gadget < 0 && entry.menuAction != nullptr});
+    return labels;
 }

@@ -6,6 +6,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "catalog/catalog.h"
 #include "catalog/err_msg.h"
@@ -19,6 +20,7 @@
 #include "disc/disc_info.h"
 #include "platform/asl.h"
 #include "platform/dos.h"
+#include "ui/entry_overwrite.h"
 #include "ui/genre_chooser.h"
 #include "ui/main_window.h"
 
@@ -49,23 +51,51 @@ bool InputIsComplete(void)
     return false;
 }
 
+// The design's text, then the reason in words: a missing directory is named
+// (the genre directories are the user's to make), anything else is the
+// system's own text for the error.
 void ReportOpenFailure(const char *path, int32_t code)
 {
-    snprintf(ErrMsg, sizeof ErrMsg, CMsg(MSG_FILE_OPEN_FAILED), path, static_cast<int>(code));
+    int length = snprintf(ErrMsg, sizeof ErrMsg, CMsg(MSG_FILE_OPEN_FAILED), path, static_cast<int>(code));
+    char reason[kTempFilePathSize + 128];
+    const char *slash = path != nullptr ? strrchr(path, '/') : nullptr;
+    if (code == ENOENT && slash != nullptr && slash != path) {
+        const std::string directory(path, static_cast<size_t>(slash - path));
+        snprintf(reason, sizeof reason, CMsg(MSG_REASON_NO_GENRE_DIRECTORY), directory.c_str());
+    } else {
+        snprintf(reason, sizeof reason, "%s", strerror(code));
+    }
+    if (length >= 0 && static_cast<size_t>(length) < sizeof ErrMsg)
+        snprintf(ErrMsg + length, sizeof ErrMsg - static_cast<size_t>(length), CMsg(MSG_REASON), reason);
     UserInfo(ErrMsg, CMsg(MSG_INVALID_TOOLTYPE));
 }
 
-// A written entry needs fresh confirmations; a failed one keeps them for a retry.
+// Where the entry went, in the title bar: the save gives no other sign.
+char savedTitle[kTempFilePathSize + 64];
+void ShowWhereWritten(const char *path)
+{
+    if (DDBWnd == nullptr)
+        return;
+    snprintf(savedTitle, sizeof savedTitle, CMsg(MSG_SAVED_TITLE), path);
+    SetWindowTitles(DDBWnd, savedTitle, reinterpret_cast<const char *>(-1));
+}
+
+// A written entry needs fresh confirmations; a failed one keeps them for a
+// retry; an existing entry is replaced only when the user says so.
 void SaveEntryFile(char *path)
 {
     // What may not be replaced is refused before anything is asked or written.
     int32_t code = checkEntryTarget(path);
+    if (code == 0 && !MayWriteEntry(path))
+        return;
     if (code == 0)
         code = writeDataBaseFile(path);
-    if (code == 0)
+    if (code == 0) {
         resetForNextCD();
-    else
+        ShowWhereWritten(path);
+    } else {
         ReportOpenFailure(path, code);
+    }
 }
 // Every missing directory of path, from the top down: 0, or the error code
 // of the one that could not be made.

@@ -272,7 +272,9 @@ TEST(Discid, BatchGoesOnPastAFailingImage)
     EXPECT_EQ(run.out, cddbLine(one) + cddbLine(two) + cddbLine(one));
     const size_t missingAt =
         run.err.find("trackwright-discid: no such disc image or drive: '" + missing + "'\n");
-    const size_t brokenAt = run.err.find("trackwright-discid: cannot open '" + broken + "' (unit 0)\n");
+    // With the reason on the same line.
+    const size_t brokenAt =
+        run.err.find("trackwright-discid: cannot open '" + broken + "' (unit 0): Disc image '" + broken);
     EXPECT_NE(missingAt, std::string::npos) << run.err;
     EXPECT_NE(brokenAt, std::string::npos) << run.err;
     EXPECT_LT(missingAt, brokenAt) << run.err;
@@ -324,7 +326,8 @@ TEST(Discid, OptionsAndFailures)
         {"fifo data file", "--unit 0 " + quoted(fifoCue), 1, "",
          "trackwright-discid: cannot open '" + fifoCue + "' (unit 0)"},
         {"broken image", broken, 1, "",
-         "trackwright-discid: cannot open '" + dir.file("broken.toc") + "' (unit 0)"},
+         "trackwright-discid: cannot open '" + dir.file("broken.toc") + "' (unit 0): Disc image '" +
+             dir.file("broken.toc") + "' "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -335,11 +338,20 @@ TEST(Discid, OptionsAndFailures)
         if (!last.empty() && last.back() == '\n')
             last.pop_back();
         last = last.substr(last.rfind('\n') == std::string::npos ? 0 : last.rfind('\n') + 1);
-        EXPECT_EQ(last, c.errLastLine) << run.err;
+        // A failed open is one line that ends with its reason.
+        if (c.status == 1) {
+            EXPECT_EQ(last.rfind(c.errLastLine, 0), 0u) << run.err;
+            EXPECT_EQ(run.err, last + "\n") << "more than one line";
+        } else {
+            EXPECT_EQ(last, c.errLastLine) << run.err;
+        }
     }
     const Outcome help = discid(dir, "--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: trackwright-discid [--unit N] [--xmcd[=standard]] DEVICE...\n", 0), 0u);
+    const Outcome version = discid(dir, "--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "trackwright-discid 1.1\n");
 }
 
 } // namespace

@@ -166,6 +166,35 @@ TEST_F(Startup, ADesktopStartWithADocumentReadsTheDocumentsIcon)
     EXPECT_EQ(easy.back().body, "Could NOT open '/from/document/icon' device, unit = 3!");
 }
 
+TEST_F(Startup, AFailedDeviceOpenShowsItsReason)
+{
+    struct Case {
+        const char *name;
+        std::string device, reason;
+    };
+    const Case cases[] = {
+        {"a drive node that is not there", "/nonexistent/sr9",
+         "/nonexistent/sr9: cannot open the drive: No such file or directory"},
+        {"a disc image that cannot be read", (dir / "broken.toc").string(), "Disc image '"},
+    };
+    std::ofstream(dir / "broken.toc") << "not a table of contents\n";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SeamResetWindowing();
+        SeamSetResponderStrict(true);
+        writeIcon(dir / "program" / "trackwright.info", {"DEVICENAME=" + c.device, "UNITNUMBER=0"});
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(runFromShell("trackwright"), 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::vector<SeamRequest> easy = easyRequests();
+        ASSERT_FALSE(easy.empty());
+        const std::string head = "Could NOT open '" + c.device + "' device, unit = 0!\nReason: ";
+        EXPECT_EQ(easy.back().body.rfind(head + c.reason, 0), 0u) << easy.back().body;
+        // The same reason is the line on the terminal.
+        EXPECT_NE(err.find(easy.back().body.substr(head.size()) + "\n"), std::string::npos) << err;
+    }
+}
+
 TEST_F(Startup, WithoutTheGadgetLibraryTheExitCodeIs122AndNothingIsShown)
 {
     SeamFailLibrary("gadtools.library", true);
@@ -191,7 +220,7 @@ TEST_F(Startup, AbortInTheNotACdRomRequesterEndsAfterTheDeviceRequester)
     EXPECT_EQ(easy[1].body, "Could NOT open '" + image.string() + "' device, unit = 0!");
 }
 
-TEST_F(Startup, ATranslatedCatalogRenamesTheToolTypeKeys)
+TEST_F(Startup, ToolTypeKeysStayTheBuiltInNamesUnderATranslatedCatalog)
 {
     fs::create_directories(dir / "program/catalogs/de");
     fs::copy_file(TW_GERMAN_CATALOG, dir / "program/catalogs/de/Tonearm.catalog");
@@ -204,11 +233,13 @@ TEST_F(Startup, ATranslatedCatalogRenamesTheToolTypeKeys)
     setenv("LANGUAGE", "en", 1);
 
     EXPECT_EQ(code, 0);
-    EXPECT_STREQ(DeviceName, "GERAETENAME");
+    EXPECT_STREQ(DeviceName, "DEVICENAME");
     const std::vector<SeamRequest> easy = easyRequests();
     ASSERT_FALSE(easy.empty());
-    // Unit 0: the German catalog names the unit key differently too.
-    EXPECT_EQ(easy.back().body, "Konnte Gerät '/under/the/german/key' NICHT öffnen, Einheit = 0!");
+    // The English icon is read under German: its device and unit are used, in a German text.
+    EXPECT_EQ(easy.back().body.rfind("Konnte Gerät '/under/the/english/key' NICHT öffnen, Einheit = 7!", 0),
+              0u)
+        << easy.back().body;
 }
 
 TEST_F(Startup, EveryFailedReservationEndsWithItsExitCode)

@@ -63,28 +63,19 @@ TEST_F(CatalogTest, LanguageChoosesTheCatalog)
     }
 }
 
-TEST_F(CatalogTest, GermanRenamesKeysAndGenres)
+TEST_F(CatalogTest, GermanTranslatesTextsButKeepsKeysAndGenres)
 {
     useLanguage("de");
     OpenTrackwrightCatalog();
     ASSERT_NE(catalog, nullptr);
-    EXPECT_STREQ(CMsg(MSG_KEY_DBASEPATHNAME), "DATENBANKPFAD");
-    const CatalogMessage genres[] = {MSG_GENRE_BLUES, MSG_GENRE_CLASSICAL, MSG_GENRE_COUNTRY,
-                                     MSG_GENRE_DATA,  MSG_GENRE_FOLK,      MSG_GENRE_JAZZ,
-                                     MSG_GENRE_MISC,  MSG_GENRE_NEWAGE,    MSG_GENRE_REGGAE,
-                                     MSG_GENRE_ROCK,  MSG_GENRE_SOUNDTRACK};
-    const char *german[] = {"Bluesmusik", "Klassik", "Western",     "Daten",     "Volksmusik", "Jazzmusik",
-                            "Diverses",   "New Age", "Reggaemusik", "Rockmusik", "Filmmusik"};
-    for (size_t i = 0; i < std::size(genres); ++i) {
-        SCOPED_TRACE(genres[i].number);
-        EXPECT_STREQ(CMsg(genres[i]), german[i]);
-        // The genre names directories: they must fit DiskCategory's 12 bytes.
-        EXPECT_LE(std::strlen(CMsg(genres[i])), 11u);
-    }
+    EXPECT_STREQ(CMsg(MSG_MENU_QUIT), "Beenden");
+    // Settings keys and genre (directory) names are the built-in ones in every catalog.
+    EXPECT_STREQ(CMsg(MSG_KEY_DBASEPATHNAME), "DBASEPATHNAME");
+    EXPECT_STREQ(CMsg(MSG_GENRE_CLASSICAL), "Classical");
     // Unused numbers still give their default.
     const char *d = "unused";
     EXPECT_EQ(CMsg(63, d), d);
-    EXPECT_EQ(CMsg(146, d), d);
+    EXPECT_EQ(CMsg(999, d), d);
 }
 
 TEST_F(CatalogTest, ClosingReturnsToTheDefaults)

@@ -137,7 +137,7 @@ TEST_F(Requesters, WithoutAWindowTheActiveOneIsUsed)
     testing::internal::CaptureStderr();
     SeamAnswerEasy(1);
     EXPECT_EQ(NotifyUser("text", "title", nullptr, 0), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "NotifyUser() Calling GetActiveWindow()...\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a normal run prints no trace";
     EXPECT_EQ(lastRequest().window, parent);
 }
 
@@ -149,8 +149,7 @@ TEST_F(Requesters, WithoutAnyWindowNothingIsShown)
     testing::internal::CaptureStderr();
     SeamAnswerEasy(1);
     EXPECT_EQ(Handle_Problem("text", "title", nullptr), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "NotifyUser() Calling GetActiveWindow()...\nGetActiveWindow() FAILED in NotifyUser()!\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "GetActiveWindow() FAILED in NotifyUser()!\n");
     EXPECT_EQ(SanityCheck("sure?"), 0) << "no window counts as NO";
     EXPECT_EQ(GetUserResponse("text", "title", nullptr), -1);
     EXPECT_TRUE(SeamRequests().empty());

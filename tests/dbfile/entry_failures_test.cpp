@@ -100,7 +100,7 @@ TEST_P(StreamFailureTest, OlderEntrySurvivesAndTheCodeIsReported)
     const std::string err = ::testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(result, row.code);
-    EXPECT_EQ(err, "File I/O ERROR #" + std::to_string(row.code) + "!\n");
+    EXPECT_EQ(err, "File I/O ERROR #" + std::to_string(row.code) + "! (" + std::strerror(row.code) + ")\n");
     EXPECT_EQ(ReadFile(kEntryPath), kOlderEntry);
     EXPECT_EQ(Names("FreeDB:Discs/Rock"), std::set<std::string>{"13029403"})
         << "the temporary file is removed";
@@ -166,7 +166,7 @@ TEST_P(PathFailureTest, NothingIsCreated)
         EXPECT_EQ(result, row.code);
     }
     EXPECT_NE(result, 0);
-    EXPECT_EQ(err, "File I/O ERROR #" + std::to_string(result) + "!\n");
+    EXPECT_EQ(err, "File I/O ERROR #" + std::to_string(result) + "! (" + std::strerror(result) + ")\n");
     EXPECT_EQ(Names("."), before);
     EXPECT_TRUE(Names("locked").empty());
     EXPECT_TRUE(Names("a-directory").empty());
@@ -190,7 +190,8 @@ TEST_F(WriterTest, NullPathIsRefused)
 {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(writeDataBaseFile(nullptr), EINVAL);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "File I/O ERROR #" + std::to_string(EINVAL) + "!\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "File I/O ERROR #" + std::to_string(EINVAL) + "! (" + std::strerror(EINVAL) + ")\n");
     EXPECT_TRUE(Names(".").empty());
 }
 

@@ -81,9 +81,9 @@ TEST_P(NodeTarget, IsRefusedAsAnOpenFailureAndLeftAsItWas)
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(checkEntryTarget(path), EINVAL);
     EXPECT_EQ(writeDataBaseFile(path), EINVAL) << "the writer refuses it too";
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "File I/O ERROR #" + std::to_string(EINVAL) +
-                                                            "!\nFile I/O ERROR #" + std::to_string(EINVAL) +
-                                                            "!\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "File I/O ERROR #" + std::to_string(EINVAL) + "! (" + std::strerror(EINVAL) +
+                  ")\nFile I/O ERROR #" + std::to_string(EINVAL) + "! (" + std::strerror(EINVAL) + ")\n");
     struct stat st {
     };
     ASSERT_EQ(lstat("node", &st), 0);

@@ -1,6 +1,7 @@
 #include "support/main_window_run.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/startup.h"
 #include "config/config.h"
@@ -129,6 +130,16 @@ std::string ShownRow(Gadget *listView, int row)
     if (row < 0 || static_cast<size_t>(row) >= state.rows.size())
         return "<no row " + std::to_string(row) + ">";
     return state.rows[static_cast<size_t>(row)];
+}
+
+void FinishHelpViewers(void)
+{
+    for (int i = 0; i < 1000 && HelpViewerRunning(); ++i) {
+        ReportEndedHelpViewers();
+        if (HelpViewerRunning())
+            usleep(10000);
+    }
+    EXPECT_FALSE(HelpViewerRunning());
 }
 
 } // namespace uitest

@@ -32,6 +32,8 @@ void WithMainWindow(const std::string &discImage, const std::function<void()> &b
 
 // Requesters recorded since the last reset, easy ones only.
 std::vector<SeamRequest> EasyRequests(void);
+// Waits (bounded) until every help viewer started has ended and been reported.
+void FinishHelpViewers(void);
 
 // Ticks that Delay was asked for since WithMainWindow started.
 const std::vector<uint32_t> &DelayedTicks(void);

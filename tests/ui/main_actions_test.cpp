@@ -2,6 +2,9 @@
 // the title rows, Help and Quit.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -25,6 +28,7 @@ namespace
 {
 
 using uitest::EasyRequests;
+using uitest::FinishHelpViewers;
 using uitest::ShownRow;
 using uitest::WithMainWindow;
 
@@ -108,6 +112,25 @@ TEST(ReadIn, AFailedReadShowsNoDiscAtAll)
             ASSERT_EQ(ShownRow(DDBGadgets[GAD_TRACK_TIMES], row), "") << "row " << row;
         // Nothing was read in, so the titles still belong to the last disc.
         EXPECT_EQ(TitleRow(1), "1: Opening");
+        // And the user is told so.
+        const auto requests = EasyRequests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].title, "Nothing Read In:");
+    });
+}
+
+TEST(ReadIn, AnEmptyDriveShowsNoDiscAndSaysSo)
+{
+    WithMainWindow(ThreeTracks(), [] {
+        ReadInBtClicked(0);
+        VirtualDriveSetTray(VirtualTray::ClosedEmpty);
+        ReadInBtClicked(0);
+        EXPECT_EQ(SeamGadget(DDBGadgets[GAD_ID]).text, "00000000");
+        EXPECT_EQ(ShownRow(DDBGadgets[GAD_TRACK_TIMES], 0), "");
+        const auto requests = EasyRequests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].body,
+                  "No disc could be read: is there an audio CD in the drive, with the tray closed?");
     });
 }
 
@@ -355,26 +378,45 @@ std::string Formatted74(const std::string &line, int code)
     return text;
 }
 
-TEST(HelpAction, ReportsACommandThatFailsOrCannotRun)
+TEST(HelpAction, ReportsACommandThatFailsOrCannotRunWithItsReason)
 {
+    const testsupport::ScratchDir scratch("tw-ui-help-reason");
+    const std::string document = scratch.file("guide.html");
+    std::FILE *made = std::fopen(document.c_str(), "w");
+    ASSERT_NE(made, nullptr);
+    std::fclose(made);
+    const std::string notRunnable = scratch.file("viewer");
+    made = std::fopen(notRunnable.c_str(), "w");
+    ASSERT_NE(made, nullptr);
+    std::fclose(made); // there, but without permission to run
+    const std::string quotedDocument = "'" + document + "'";
+
     struct Case {
-        const char *name;
-        const char *viewer;
-        const char *file;
-        const char *line; // what ran
-        int code;         // 0: no requester
+        std::string name, viewer, file, line; // line: what ran
+        int code;                             // 0: no requester
+        std::string reason;
     };
     const Case cases[] = {
-        {"viewer_succeeds", "true", "guide.html", "true 'guide.html'", 0},
-        {"viewer_fails", "false", "guide.html", "false 'guide.html'", 1},
-        {"viewer_missing", "/nonexistent/viewer", "guide.html", "/nonexistent/viewer 'guide.html'", 127},
+        {"viewer_succeeds", "true", document, "true " + quotedDocument, 0, ""},
+        {"viewer_missing", "/nonexistent/viewer", document, "/nonexistent/viewer " + quotedDocument, 127,
+         "the command '/nonexistent/viewer' was not found"},
+        {"viewer_not_runnable", notRunnable, document, notRunnable + " " + quotedDocument, 126,
+         "the command '" + notRunnable + "' may not be run (no permission)"},
+        {"document_missing", "false", "missing.html", "false 'missing.html'", 1,
+         "the help document 'missing.html' does not exist"},
+        {"viewer_fails", "sh -c 'exit 3'", document, "sh -c 'exit 3' " + quotedDocument, 3,
+         "'sh' ended with status 3 without showing the help document (for xdg-open: 2 the file is missing, 3 "
+         "no program to show it is set up)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         WithMainWindow(ThreeTracks(), [&] {
-            TTHelpViewer = const_cast<char *>(c.viewer);
-            TTHelpFile = const_cast<char *>(c.file);
+            TTHelpViewer = const_cast<char *>(c.viewer.c_str());
+            TTHelpFile = const_cast<char *>(c.file.c_str());
+            testing::internal::CaptureStderr();
             EXPECT_EQ(HelpMI(), 1);
+            FinishHelpViewers();
+            const std::string err = testing::internal::GetCapturedStderr();
             const auto requests = EasyRequests();
             if (c.code == 0) {
                 EXPECT_TRUE(requests.empty());
@@ -382,9 +424,41 @@ TEST(HelpAction, ReportsACommandThatFailsOrCannotRun)
             }
             ASSERT_EQ(requests.size(), 1u);
             EXPECT_EQ(requests[0].title, CMsg(MSG_INVALID_TOOLTYPE));
-            EXPECT_EQ(requests[0].body, Formatted74(c.line, c.code));
+            EXPECT_EQ(requests[0].body, Formatted74(c.line.c_str(), c.code) + "\nReason: " + c.reason);
+            EXPECT_NE(err.find("Help: " + c.reason + "\n"), std::string::npos) << err;
         });
     }
+}
+
+// The window goes on while the viewer runs; how it ended is told afterwards.
+TEST(HelpAction, TheViewerRunsBesideTheWindowAndItsEndIsReportedLater)
+{
+    const testsupport::ScratchDir scratch("tw-ui-help-async");
+    const std::string marker = scratch.file("go");
+    const std::string viewer = "sh -c 'while [ ! -e " + marker + " ]; do sleep 0.02; done; exit 3'";
+    const std::string document = scratch.file("guide.html");
+    std::FILE *made = std::fopen(document.c_str(), "w");
+    ASSERT_NE(made, nullptr);
+    std::fclose(made);
+    WithMainWindow(ThreeTracks(), [&] {
+        TTHelpViewer = const_cast<char *>(viewer.c_str());
+        TTHelpFile = const_cast<char *>(document.c_str());
+        EXPECT_EQ(HelpMI(), 1);
+        EXPECT_TRUE(HelpViewerRunning()) << "HelpMI waited for the viewer";
+        EXPECT_FALSE(ReportEndedHelpViewers());
+        EXPECT_TRUE(EasyRequests().empty());
+        std::FILE *go = std::fopen(marker.c_str(), "w");
+        ASSERT_NE(go, nullptr);
+        std::fclose(go);
+        testing::internal::CaptureStderr();
+        FinishHelpViewers();
+        testing::internal::GetCapturedStderr();
+        const auto requests = EasyRequests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_NE(requests[0].body.find("ended with status 3 without showing the help document"),
+                  std::string::npos)
+            << requests[0].body;
+    });
 }
 
 TEST(HelpAction, ACommandLineTooLongIsRefusedNotCut)

@@ -18,6 +18,7 @@ namespace
 {
 
 using uitest::EasyRequests;
+using uitest::FinishHelpViewers;
 using uitest::WithMainWindow;
 
 std::string ThreeTracks()
@@ -115,6 +116,7 @@ TEST_P(MainWindowVanillaKeys, RunTheirEntryInEitherCase)
     WithMainWindow(ThreeTracks(), [&] {
         TTHelpViewer = const_cast<char *>("false");
         EXPECT_EQ(DDBVanillaKey(c.key), 1);
+        FinishHelpViewers();
         for (int i = 0; i < DDB_CNT; ++i)
             EXPECT_EQ(SeamGadget(DDBGadgets[i]).focused, i == c.focusedGadget) << "gadget " << i;
         const auto requests = EasyRequests();
@@ -190,6 +192,7 @@ TEST_P(MainWindowRawKeys, MoveTheCurrentRowWithinOneAndNinetyNine)
         event.Class = IDCMP_RAWKEY;
         event.Code = c.code;
         EXPECT_EQ(DDBRawKey(&event), 1);
+        FinishHelpViewers();
         EXPECT_EQ(currentItem, c.expectedItem);
         const SeamGadgetState titles = SeamGadget(DDBGadgets[GAD_TRACK_TITLES]);
         EXPECT_EQ(titles.selected, c.movesSelection ? c.expectedItem : selectedBefore);
@@ -217,6 +220,7 @@ TEST(MainWindowRawKeys, HelpKeyRunsHelp)
         event.Class = IDCMP_RAWKEY;
         event.Code = RAWKEY_HELP;
         EXPECT_EQ(DDBRawKey(&event), 1);
+        FinishHelpViewers();
         const auto requests = EasyRequests();
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].title, CMsg(MSG_INVALID_TOOLTYPE));

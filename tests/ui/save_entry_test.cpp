@@ -244,6 +244,9 @@ TEST_F(Save, FilesTheEntryUnderTheChosenGenreAndClearsTheFlags)
     ResetConfiguration();
 
     EXPECT_STREQ(TempFilePath, "FreeDB:Discs/Blues/13029403");
+    // The title bar says where the entry went.
+    ASSERT_NE(DDBWnd, nullptr);
+    EXPECT_STREQ(DDBWnd->Title, "Trackwright - entry written to FreeDB:Discs/Blues/13029403");
     EXPECT_STREQ(DiskCategory, "Blues");
     EXPECT_EQ(filesUnder(dir / "FreeDB:Discs"), std::vector<std::string>{"Blues/13029403"});
     const std::string entry = readFile(dir / "FreeDB:Discs/Blues/13029403");
@@ -303,7 +306,9 @@ TEST_F(Save, AMissingGenreDirectoryIsReportedAndTheFlagsStay)
 
     const std::vector<SeamRequest> easy = requestsOf(SeamRequestKind::Easy);
     ASSERT_EQ(easy.size(), 1u);
-    EXPECT_EQ(easy[0].body, "Could NOT open db/Misc/13029403 file!\n\nSystem returned Error #2!");
+    EXPECT_EQ(easy[0].body,
+              "Could NOT open db/Misc/13029403 file!\n\nSystem returned Error #2!\nReason: the directory "
+              "'db/Misc' does not exist: make the genre directories under the database root");
     EXPECT_EQ(easy[0].title, "Invalid ToolType??");
     EXPECT_TRUE(flagsSet());
     EXPECT_TRUE(filesUnder(dir / "db").empty());
@@ -342,7 +347,9 @@ TEST_F(Save, LowerCaseFoldersAreMadeWithTheRoot)
     ResetConfiguration();
     const std::vector<SeamRequest> easy = requestsOf(SeamRequestKind::Easy);
     ASSERT_EQ(easy.size(), 1u);
-    EXPECT_EQ(easy[0].body, "Could NOT open blocked/rock/13029403 file!\n\nSystem returned Error #20!");
+    EXPECT_EQ(
+        easy[0].body,
+        "Could NOT open blocked/rock/13029403 file!\n\nSystem returned Error #20!\nReason: Not a directory");
     EXPECT_TRUE(flagsSet());
 }
 
@@ -404,8 +411,10 @@ TEST_F(Save, SaveToADirectoryThatIsMissingIsReported)
 
     const std::vector<SeamRequest> easy = requestsOf(SeamRequestKind::Easy);
     ASSERT_EQ(easy.size(), 1u);
-    EXPECT_EQ(easy[0].body,
-              "Could NOT open " + (dir / "missing/entry").string() + " file!\n\nSystem returned Error #2!");
+    EXPECT_EQ(easy[0].body, "Could NOT open " + (dir / "missing/entry").string() +
+                                " file!\n\nSystem returned Error #2!\nReason: the directory '" +
+                                (dir / "missing").string() +
+                                "' does not exist: make the genre directories under the database root");
     EXPECT_TRUE(flagsSet());
 }
 
@@ -421,10 +430,66 @@ TEST_F(Save, SaveToAFifoIsRefusedAsAFailedOpenAndLeavesIt)
     const std::vector<SeamRequest> easy = requestsOf(SeamRequestKind::Easy);
     ASSERT_EQ(easy.size(), 1u);
     EXPECT_EQ(easy[0].body, "Could NOT open " + (dir / "pipe").string() +
-                                " file!\n\nSystem returned Error #" + std::to_string(EINVAL) + "!");
+                                " file!\n\nSystem returned Error #" + std::to_string(EINVAL) +
+                                "!\nReason: " + std::strerror(EINVAL));
     EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1) << "nothing else was written";
     EXPECT_TRUE(flagsSet());
+}
+
+// An entry already there is replaced only when the user says so; the
+// default (Return, Escape, the close button) keeps it. Save and Save To alike.
+TEST_F(Save, AnExistingEntryIsReplacedOnlyAfterAsking)
+{
+    struct Case {
+        const char *name;
+        bool saveTo;
+        int32_t answer; // raw button: 1 keeps, 0 replaces
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"save_keeps", false, 1, false},
+        {"save_replaces", false, 0, true},
+        {"save_to_keeps", true, 1, false},
+        {"save_to_replaces", true, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SeamResetWindowing();
+        SeamSetResponderStrict(true);
+        confirmAll();
+        makeGenres(dir / "db");
+        TTDBasePathName = const_cast<char *>("db");
+        const fs::path target = c.saveTo ? dir / "chosen" : dir / "db/Rock/13029403";
+        {
+            std::FILE *old = std::fopen(target.c_str(), "w");
+            ASSERT_NE(old, nullptr);
+            std::fputs("the older entry\n", old);
+            std::fclose(old);
+        }
+        SeamAnswerEasy(c.answer);
+        if (c.saveTo) {
+            SeamAnswerFile(true, dir.c_str(), "chosen");
+            SaveToMI();
+        } else {
+            answerChooser("rd");
+            SaveMI();
+        }
+        ResetConfiguration();
+
+        const std::vector<SeamRequest> easy = requestsOf(SeamRequestKind::Easy);
+        ASSERT_EQ(easy.size(), 1u);
+        EXPECT_EQ(easy[0].title, "The Entry Exists Already:");
+        EXPECT_NE(easy[0].body.find(c.saveTo ? (dir / "chosen").string() : "db/Rock/13029403"),
+                  std::string::npos)
+            << easy[0].body;
+        EXPECT_EQ(easy[0].buttons, "KEEP THE OLDER ENTRY!|REPLACE IT!");
+        EXPECT_TRUE(easy[0].safeEscape);
+        const std::string now = readFile(target);
+        EXPECT_EQ(now == "the older entry\n", !c.replaced) << now;
+        EXPECT_EQ(flagsSet(), !c.replaced) << "a kept entry keeps the confirmations for another try";
+        fs::remove(target);
+    }
 }
 
 int runTests(int, char **)

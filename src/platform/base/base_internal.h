@@ -8,6 +8,10 @@
 namespace twbase
 {
 
+// A device open failed: prints the reason as one line on standard error and
+// keeps it for DeviceOpenProblem.
+void NoteDeviceOpenProblem(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
 // Test seams, as set through test_seams.h.
 bool LibraryOpenFails(const char *name);
 bool AllocationFails(void); // counts one allocation that is about to succeed

@@ -63,3 +63,36 @@ int32_t SystemTagList(const char *command, const TagItem * /*tags*/)
         twbase::SleepMilliseconds(twbase::kPumpIntervalMs);
     }
 }
+int32_t StartCommand(const char *command)
+{
+    if (!command) {
+        errno = EINVAL;
+        return -1;
+    }
+    std::fflush(nullptr);
+    char shell[] = "/bin/sh";
+    char dashC[] = "-c";
+    char *argv[] = {shell, dashC, const_cast<char *>(command), nullptr};
+    pid_t child = -1;
+    const int error = posix_spawn(&child, "/bin/sh", nullptr, nullptr, argv, environ);
+    if (error != 0) {
+        errno = error;
+        return -1;
+    }
+    return static_cast<int32_t>(child);
+}
+
+bool CommandFinished(int32_t handle, int32_t *result)
+{
+    if (handle <= 0)
+        return false;
+    int status = 0;
+    pid_t done;
+    while ((done = waitpid(static_cast<pid_t>(handle), &status, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    if (done == 0)
+        return false;
+    if (result != nullptr)
+        *result = done == handle ? StatusResult(status) : -1;
+    return true;
+}

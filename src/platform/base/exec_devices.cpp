@@ -2,6 +2,7 @@
 // backend that takes it: those added by AddDeviceBackend (newest first),
 // then the virtual drive for a regular file, then SG_IO for every other name.
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <new>
 #include <vector>
@@ -18,6 +19,10 @@ struct Device {
 
 namespace
 {
+
+// The reason of the last failed open; single task.
+char openProblem[1024];
+bool printOpenProblem = true;
 
 std::vector<const DeviceBackend *> &addedBackends()
 {
@@ -57,15 +62,41 @@ void DeleteIORequest(IOStdReq *request)
     delete request;
 }
 
+namespace twbase
+{
+
+void NoteDeviceOpenProblem(const char *format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(openProblem, sizeof openProblem, format, arguments);
+    va_end(arguments);
+    if (printOpenProblem)
+        std::fprintf(stderr, "%s\n", openProblem);
+}
+
+} // namespace twbase
+
+const char *DeviceOpenProblem(void)
+{
+    return openProblem;
+}
+
+void SetDeviceOpenProblemPrinted(bool printed)
+{
+    printOpenProblem = printed;
+}
+
 int8_t OpenDevice(const char *name, uint32_t unit, IOStdReq *request, uint32_t /*flags*/)
 {
     if (!request)
         return IOERR_OPENFAIL;
     request->io_Device = nullptr;
     request->io_Unit = nullptr;
+    openProblem[0] = '\0';
     request->io_Error = IOERR_OPENFAIL;
     if (!name || !*name) {
-        std::fprintf(stderr, "Cannot open a device without a name\n");
+        twbase::NoteDeviceOpenProblem("Cannot open a device without a name");
         return IOERR_OPENFAIL;
     }
     if (twbase::DeviceOpenFails())
@@ -73,17 +104,17 @@ int8_t OpenDevice(const char *name, uint32_t unit, IOStdReq *request, uint32_t /
 
     char path[4096];
     if (!ExpandHomePath(name, path, sizeof path)) {
-        std::fprintf(stderr, "Cannot open device \"%s\": the name is too long\n", name);
+        twbase::NoteDeviceOpenProblem("Cannot open device \"%s\": the name is too long", name);
         return IOERR_OPENFAIL;
     }
     const DeviceBackend *backend = ChooseBackend(path);
     if (!backend || !backend->open || !backend->beginIO) {
-        std::fprintf(stderr, "Cannot open device \"%s\": no device backend serves it\n", name);
+        twbase::NoteDeviceOpenProblem("Cannot open device \"%s\": no device backend serves it", name);
         return IOERR_OPENFAIL;
     }
     auto *device = new (std::nothrow) Device{backend};
     if (!device) {
-        std::fprintf(stderr, "Cannot open device \"%s\": out of memory\n", name);
+        twbase::NoteDeviceOpenProblem("Cannot open device \"%s\": out of memory", name);
         return IOERR_OPENFAIL;
     }
     const int8_t error = backend->open(path, unit, request);

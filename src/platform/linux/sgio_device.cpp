@@ -68,12 +68,13 @@ std::string AccessHint(const char *node)
 {
     struct stat st {
     };
+    const std::string need = std::string(": you need read and write access to ") + node;
     if (stat(node, &st) != 0 || st.st_gid == 0)
-        return {};
+        return need;
     const group *owner = getgrgid(st.st_gid);
     if (owner == nullptr || owner->gr_name == nullptr)
-        return {};
-    return std::string(" (members of the group \"") + owner->gr_name + "\" may use it)";
+        return need;
+    return std::string(" (members of the group \"") + owner->gr_name + "\" may use it)" + need;
 }
 
 // ---- Command tables -------------------------------------------------------------
@@ -182,20 +183,21 @@ int8_t SgioOpen(const char *deviceName, uint32_t unit, IOStdReq *request)
         fd = sgioOpen(node, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        std::fprintf(stderr, "%s: cannot open the drive: %s%s\n", node, std::strerror(err),
-                     err == EACCES ? AccessHint(node).c_str() : "");
+        twbase::NoteDeviceOpenProblem("%s: cannot open the drive: %s%s", node, std::strerror(err),
+                                      err == EACCES || err == EPERM ? AccessHint(node).c_str() : "");
         return IOERR_OPENFAIL;
     }
 
     int version = 0;
     if (sgioIoctl(fd, SG_GET_VERSION_NUM, &version) != 0) {
         const int err = errno;
-        std::fprintf(stderr, "%s: not a drive that answers SG_IO: %s\n", node, std::strerror(err));
+        twbase::NoteDeviceOpenProblem("%s: not a drive that answers SG_IO: %s", node, std::strerror(err));
         ::close(fd);
         return IOERR_OPENFAIL;
     }
     if (version < kOldestSgVersion) {
-        std::fprintf(stderr, "%s: SCSI generic driver version %d is too old for SG_IO\n", node, version);
+        twbase::NoteDeviceOpenProblem("%s: SCSI generic driver version %d is too old for SG_IO", node,
+                                      version);
         ::close(fd);
         return IOERR_OPENFAIL;
     }

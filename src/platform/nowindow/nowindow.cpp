@@ -45,6 +45,10 @@ bool ActivateGadget(Gadget *, Window *, Requester *)
 {
     return false;
 }
+bool FieldIsActive(Window *)
+{
+    return false;
+}
 MenuItem *ItemAddress(const Menu *, uint16_t)
 {
     return nullptr;

@@ -245,7 +245,24 @@ bool ActivateGadget(Gadget *gadget, Window *, Requester *)
     if (r == nullptr || !IsField(r->kind) || r->widget == nullptr)
         return false;
     r->widget->setFocus(Qt::OtherFocusReason);
-    if (auto *edit = qobject_cast<QLineEdit *>(r->widget.data()))
-        edit->end(false); // typing goes on after what the field holds
+    if (auto *edit = qobject_cast<QLineEdit *>(r->widget.data())) {
+        // A number shown is replaced by what is typed; text is typed on after.
+        if (r->kind == INTEGER_KIND)
+            edit->selectAll();
+        else
+            edit->end(false);
+    }
+    // What was typed while the program moved here belongs to this field.
+    if (r->window != nullptr && r->window->holding)
+        twqt::ReleaseHeldKeys(r->window);
     return true;
+}
+
+bool FieldIsActive(Window *window)
+{
+    twqt::WindowRecord *record = twqt::RecordOf(window);
+    if (record == nullptr || record->widget == nullptr)
+        return false;
+    QWidget *focus = record->widget->focusWidget();
+    return focus != nullptr && focus != record->widget && qobject_cast<QLineEdit *>(focus) != nullptr;
 }

@@ -3,12 +3,14 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QKeyEvent>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,14 @@ struct WindowRecord {
     int tickTimer = 0;
     QPointer<QObject> ticks; // runs the tick timer; a child of the widget
     QPoint pointer;          // where the last mouse event in the window was, window coordinates
+    // Type-ahead: while the program has not yet handled the last key or field
+    // end it was sent (it may be about to activate a field), further keys wait
+    // here in order; they go to the field it activates, or to the window once
+    // it asks for its next message.
+    std::vector<std::unique_ptr<QKeyEvent>> heldKeys;
+    IntuiMessage *awaited = nullptr; // the key or gadget-up message being handled
+    bool awaitedTaken = false;       // the program took it: its next GT_GetIMsg means done
+    bool holding = false;
 };
 
 WindowRecord *RecordOf(const Window *window); // null unless open
@@ -96,7 +106,13 @@ const std::vector<WindowRecord *> &OpenWindows();
 // window's current set; false when it was filtered out.
 bool PostEvent(WindowRecord *record, uint32_t idcmpClass, uint16_t code, uint16_t qualifier, void *iaddress);
 void FieldEnded(WindowRecord *record, Gadget *gadget, uint16_t code); // Return/Enter/Tab in a field
-void CloseAllWindows();                                               // on disconnect
+// A key for the window (not in a field): held while the program is busy with
+// the last one, else sent on as a plain or raw key event.
+void WindowKey(WindowRecord *record, const QKeyEvent *event);
+// Hands the held keys on, in order: to the field that has the focus, else to
+// the window; stops when one of them makes the program busy again.
+void ReleaseHeldKeys(WindowRecord *record);
+void CloseAllWindows(); // on disconnect
 
 // ---- Gadgets (qt_gadgets.cpp) --------------------------------------------------
 

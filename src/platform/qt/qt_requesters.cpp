@@ -50,7 +50,8 @@ QString FittedBody(const QString &body, const QFontMetrics &metrics, int width)
     return lines.join(QLatin1Char('\n'));
 }
 
-int32_t ShowEasy(Window *window, const QString &title, const QString &body, const QStringList &labels)
+int32_t ShowEasy(Window *window, const QString &title, const QString &body, const QStringList &labels,
+                 bool safeEscape)
 {
     const twqt::WindowRecord *record = twqt::RecordOf(window);
     QDialog dialog(record != nullptr ? record->widget.data() : nullptr);
@@ -69,6 +70,7 @@ int32_t ShowEasy(Window *window, const QString &title, const QString &body, cons
     auto *row = new QHBoxLayout;
     column->addLayout(row);
     const int count = static_cast<int>(labels.size());
+    bool picked = false; // a button, not Escape or the close button, ended the box
     if (count == 1)
         row->addStretch(); // a single button sits in the middle
     for (int i = 0; i < count; ++i) {
@@ -79,7 +81,10 @@ int32_t ShowEasy(Window *window, const QString &title, const QString &body, cons
         button->setAutoDefault(false);
         button->setDefault(i == 0); // Return picks the leftmost
         const int32_t number = ButtonNumber(i, count);
-        QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, number] { dialog.done(number); });
+        QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &picked, number] {
+            picked = true;
+            dialog.done(number);
+        });
         row->addWidget(button);
     }
     if (count == 1)
@@ -91,8 +96,12 @@ int32_t ShowEasy(Window *window, const QString &title, const QString &body, cons
     const int titleRoom = std::min(titleMetrics.horizontalAdvance(title) + kTitleDecorationRoom, textRoom);
     column->setSizeConstraint(QLayout::SetFixedSize);
     text->setMinimumWidth(titleRoom);
-    // Escape and the window's close button reject: the rightmost, 0.
-    return dialog.exec();
+    // Escape and the window's close button reject: the rightmost, 0, unless
+    // that one is destructive; then they keep things as they are.
+    const int result = dialog.exec();
+    if (result == QDialog::Rejected && safeEscape && count > 1 && !picked)
+        return 1;
+    return result;
 }
 
 } // namespace
@@ -108,6 +117,7 @@ int32_t EasyRequest(Window *window, const EasyStruct *easy, uint32_t *)
     request.title = easy->es_Title != nullptr ? easy->es_Title : "";
     request.body = easy->es_TextFormat != nullptr ? easy->es_TextFormat : "";
     request.buttons = buttons;
+    request.safeEscape = (easy->es_Flags & EASYF_SAFE_ESCAPE) != 0;
     twqt::RecordRequest(request);
     int32_t answer = 0;
     if (twqt::TakeEasyAnswer(&answer))
@@ -116,5 +126,5 @@ int32_t EasyRequest(Window *window, const EasyStruct *easy, uint32_t *)
         return 0;
     QStringList labels = twqt::FromText(buttons).split(QLatin1Char('|'));
     return ShowEasy(window, twqt::FromText(request.title.c_str()), twqt::FromText(request.body.c_str()),
-                    labels);
+                    labels, (easy->es_Flags & EASYF_SAFE_ESCAPE) != 0);
 }

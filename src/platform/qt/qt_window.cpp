@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -99,6 +100,33 @@ class TickSource final : public QObject
 
 void UpdateTicks(twqt::WindowRecord *record);
 
+void AwaitHandling(twqt::WindowRecord *record, IntuiMessage *message)
+{
+    record->holding = true;
+    record->awaited = message;
+    record->awaitedTaken = false;
+}
+
+// The program asks for its next message on the port: a key or field end it
+// took before is handled by now, so the keys typed after it may go on.
+void NoteNextRequest(MsgPort *port)
+{
+    for (twqt::WindowRecord *record : windows.open) {
+        if (record->window.UserPort != port)
+            continue;
+        if (record->holding && record->awaitedTaken)
+            twqt::ReleaseHeldKeys(record);
+        return;
+    }
+}
+
+void NoteTaken(MsgPort *port, const IntuiMessage *message)
+{
+    for (twqt::WindowRecord *record : windows.open)
+        if (record->window.UserPort == port && record->awaited == message && message != nullptr)
+            record->awaitedTaken = true;
+}
+
 class WindowWidget final : public QWidget
 {
   public:
@@ -112,30 +140,8 @@ class WindowWidget final : public QWidget
     }
 
     // Keys arrive here only while no field is active: fields keep their own.
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        const uint16_t qualifier = twqt::QualifierFor(event->modifiers(), event->isAutoRepeat());
-        const QString text = event->text();
-        // Printable characters come as plain keys when the window asks for
-        // those, as raw keys otherwise.
-        if (text.size() == 1 && text[0].isPrint() && (event->modifiers() & Qt::ControlModifier) == 0 &&
-            (record_->window.IDCMPFlags & IDCMP_VANILLAKEY) != 0) {
-            post(record_, IDCMP_VANILLAKEY, text[0].unicode(), qualifier, nullptr, CursorIn(record_));
-            return;
-        }
-        uint16_t raw = 0;
-        if (twqt::RawKeyFor(event->key(), &raw))
-            post(record_, IDCMP_RAWKEY, raw, qualifier, nullptr, CursorIn(record_));
-    }
-
-    void keyReleaseEvent(QKeyEvent *event) override
-    {
-        uint16_t raw = 0;
-        if (event->isAutoRepeat() || !twqt::RawKeyFor(event->key(), &raw))
-            return; // a held key repeats its press, it is released once
-        post(record_, IDCMP_RAWKEY, raw | IECODE_UP_PREFIX, twqt::QualifierFor(event->modifiers(), false),
-             nullptr, CursorIn(record_));
-    }
+    void keyPressEvent(QKeyEvent *event) override { twqt::WindowKey(record_, event); }
+    void keyReleaseEvent(QKeyEvent *event) override { twqt::WindowKey(record_, event); }
 
     void mousePressEvent(QMouseEvent *event) override { mouse(event, 0); }
     void mouseReleaseEvent(QMouseEvent *event) override { mouse(event, IECODE_UP_PREFIX); }
@@ -259,9 +265,58 @@ bool PostEvent(WindowRecord *record, uint32_t idcmpClass, uint16_t code, uint16_
 
 void FieldEnded(WindowRecord *record, Gadget *gadget, uint16_t code)
 {
-    PostEvent(record, IDCMP_GADGETUP, code, 0, gadget);
+    IntuiMessage *message = post(record, IDCMP_GADGETUP, code, 0, gadget, CursorIn(record));
     if (record->widget != nullptr)
         record->widget->setFocus(Qt::OtherFocusReason);
+    // The program may move on to another field: what is typed meanwhile waits for it.
+    if (message != nullptr)
+        AwaitHandling(record, message);
+}
+
+void WindowKey(WindowRecord *record, const QKeyEvent *event)
+{
+    if (record->holding) {
+        record->heldKeys.emplace_back(event->clone());
+        return;
+    }
+    IntuiMessage *message = nullptr;
+    if (event->type() == QEvent::KeyPress) {
+        const uint16_t qualifier = QualifierFor(event->modifiers(), event->isAutoRepeat());
+        const QString text = event->text();
+        uint16_t raw = 0;
+        // Printable characters come as plain keys when the window asks for
+        // those, as raw keys otherwise.
+        if (text.size() == 1 && text[0].isPrint() && (event->modifiers() & Qt::ControlModifier) == 0 &&
+            (record->window.IDCMPFlags & IDCMP_VANILLAKEY) != 0)
+            message = post(record, IDCMP_VANILLAKEY, text[0].unicode(), qualifier, nullptr, CursorIn(record));
+        else if (RawKeyFor(event->key(), &raw))
+            message = post(record, IDCMP_RAWKEY, raw, qualifier, nullptr, CursorIn(record));
+    } else {
+        uint16_t raw = 0;
+        if (event->isAutoRepeat() || !RawKeyFor(event->key(), &raw))
+            return; // a held key repeats its press, it is released once
+        post(record, IDCMP_RAWKEY, raw | IECODE_UP_PREFIX, QualifierFor(event->modifiers(), false), nullptr,
+             CursorIn(record));
+    }
+    // A key press may activate a field: the keys after it wait until the program has handled it.
+    if (message != nullptr)
+        AwaitHandling(record, message);
+}
+
+void ReleaseHeldKeys(WindowRecord *record)
+{
+    record->holding = false;
+    record->awaited = nullptr;
+    record->awaitedTaken = false;
+    while (!record->heldKeys.empty() && !record->holding && record->widget != nullptr) {
+        const std::unique_ptr<QKeyEvent> event = std::move(record->heldKeys.front());
+        record->heldKeys.erase(record->heldKeys.begin());
+        QWidget *focus = record->widget->focusWidget();
+        if (focus != nullptr && focus != record->widget && qobject_cast<QLineEdit *>(focus) != nullptr)
+            QCoreApplication::sendEvent(focus, event.get());
+        else
+            WindowKey(record, event.get());
+    }
 }
 
 void CloseAllWindows()
@@ -392,7 +447,12 @@ Window *IntuitionActiveWindow(void)
 
 IntuiMessage *GT_GetIMsg(MsgPort *port)
 {
-    return port != nullptr ? reinterpret_cast<IntuiMessage *>(GetMsg(port)) : nullptr;
+    if (port == nullptr)
+        return nullptr;
+    NoteNextRequest(port);
+    auto *message = reinterpret_cast<IntuiMessage *>(GetMsg(port));
+    NoteTaken(port, message);
+    return message;
 }
 
 void GT_ReplyIMsg(IntuiMessage *message)

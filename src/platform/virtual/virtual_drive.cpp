@@ -22,7 +22,7 @@ int8_t OpenImage(const char *deviceName, uint32_t, IOStdReq *request)
     auto *unit = new VirtualUnit;
     std::string problem;
     if (!LoadDiscImage(deviceName, &unit->disc, &problem)) {
-        std::fprintf(stderr, "Disc image '%s' %s\n", deviceName, problem.c_str());
+        twbase::NoteDeviceOpenProblem("Disc image '%s' %s", deviceName, problem.c_str());
         delete unit;
         return IOERR_OPENFAIL;
     }

@@ -454,6 +454,10 @@ TEST_F(SgioFakeKernelTest, PermissionDeniedNamesTheGroupThatMayUseTheNode)
     EXPECT_NE(err.find("Permission denied (members of the group \"" + groupName + "\" may use it)"),
               std::string::npos)
         << err;
+    // The same reason, with what the user needs, is kept for the requester.
+    const std::string kept = DeviceOpenProblem();
+    EXPECT_NE(err.find(kept), std::string::npos) << kept;
+    EXPECT_NE(kept.find(": you need read and write access to " + scratch.file()), std::string::npos) << kept;
 }
 
 TEST_F(SgioFakeKernelTest, EmptyDriveIsBadStatusWithAutosense)
