@@ -2,7 +2,9 @@
 #include "disc/read_disc.h"
 
 #include <cstdio>
+#include <vector>
 
+#include "disc/cd_text.h"
 #include "disc/disc_id.h"
 #include "disc/disc_info.h"
 #include "disc/toc_table.h"
@@ -46,6 +48,16 @@ int32_t read_TOC(void)
     return read_TOC_table(discInfo.TOCBuf, discInfo);
 }
 
+void ReadDiscText(int32_t tracks)
+{
+    discText = DiscText{};
+    if (tracks <= 0)
+        return;
+    std::vector<uint8_t> reply(kCdTextReplyMax);
+    const uint32_t received = ReadCDText(reply.data(), kCdTextReplyMax);
+    discText = DecodeCdText(reply.data(), received);
+}
+
 int32_t generateCDInformation(const char * /*deviceName*/, int32_t /*unit*/)
 {
     if (testUnitReady() != 0) {
@@ -54,6 +66,7 @@ int32_t generateCDInformation(const char * /*deviceName*/, int32_t /*unit*/)
     }
     const int32_t n = read_TOC();
     discInfo.outputDiskID = ComputeDiskID(discInfo.TOCBuf, static_cast<uint32_t>(n));
+    ReadDiscText(n);
     ReleaseSectorBuffer();
     return 0;
 }

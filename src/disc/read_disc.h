@@ -9,6 +9,9 @@ inline constexpr uint32_t kLoadWaitTicks = 300;
 // The number of tracks, or 0 when READ TOC failed or its reply was rejected
 // (the disc tables are then those of the previous disc).
 int32_t read_TOC(void);
+// After a read of tracks tracks (0: a failed read), the disc's CD-TEXT into
+// discText; empty when the read failed or the drive gave no text.
+void ReadDiscText(int32_t tracks);
 // Reads the disc in the drive opened at start-up; name and unit play no
 // part. Always 0; discInfo.outputDiskID is 0 when nothing could be read.
 int32_t generateCDInformation(const char *deviceName, int32_t unit);

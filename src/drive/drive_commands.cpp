@@ -1,5 +1,5 @@
 // Drive commands: INQUIRY, START STOP UNIT, TEST UNIT READY, READ CAPACITY
-// and READ TOC. Each has one fixed block; the bytes marked "set before
+// and READ TOC (the table of contents and CD-TEXT). Each has one fixed block; the bytes marked "set before
 // sending" are written just before every send.
 #include "drive/drive_commands.h"
 
@@ -78,6 +78,19 @@ constexpr std::array<uint8_t, 10> kReadTocBlock = {
     0x00,             // 9: control
 };
 constexpr uint8_t kTocMsfBit = 0x02;
+
+// READ TOC/PMA/ATIP format 5, the CD-TEXT packs of the lead-in (same table).
+constexpr std::array<uint8_t, 10> kReadCdTextBlock = {
+    0x43,             // 0: operation code
+    0x00,             // 1: MSF 0: format 5 carries no addresses
+    0x05,             // 2: format 5, CD-TEXT
+    0x00, 0x00, 0x00, // 3-5: reserved
+    0x00,             // 6: track/session number: not used by format 5
+    0x00,             // 7: allocation length (MSB); set before sending
+    0x00,             // 8: allocation length (LSB); set before sending
+    0x00,             // 9: control
+};
+constexpr uint32_t kCdTextHeaderSize = 4;
 
 // The block of the command being sent (single task: one at a time).
 std::array<uint8_t, 16> commandBlock;
@@ -189,4 +202,32 @@ void ReleaseSectorBuffer(void)
         FreeVec(CDSectorBuffer);
         CDSectorBuffer = nullptr;
     }
+}
+
+uint32_t ReadCDText(uint8_t *reply, uint32_t size)
+{
+    // Many drives refuse format 5 (ILLEGAL REQUEST), and discs without CD-TEXT
+    // give an error or an empty reply: the disc simply has no text, so
+    // nothing is printed.
+    if (reply == nullptr || size < kCdTextHeaderSize)
+        return 0;
+    uint8_t *block = LoadBlock(kReadCdTextBlock);
+    block[7] = 0;
+    block[8] = kCdTextHeaderSize;
+    if (SendSCSICommandQuietly(block, LengthOf(kReadCdTextBlock), reply, kCdTextHeaderSize) != 0 ||
+        scsiCmd.scsi_Actual < kCdTextHeaderSize)
+        return 0;
+    // The data length counts the bytes after itself; only whole packs count.
+    const uint32_t announced = (static_cast<uint32_t>(reply[0]) << 8 | reply[1]) + 2;
+    uint32_t wanted = std::min<uint32_t>({announced, size, kCdTextReplyMax});
+    wanted -= (wanted - kCdTextHeaderSize) % kCdTextPackSize;
+    if (wanted <= kCdTextHeaderSize)
+        return 0;
+    block = LoadBlock(kReadCdTextBlock);
+    block[7] = static_cast<uint8_t>(wanted >> 8);
+    block[8] = static_cast<uint8_t>(wanted & 0xFF);
+    if (SendSCSICommandQuietly(block, LengthOf(kReadCdTextBlock), reply, wanted) != 0)
+        return 0;
+    const uint32_t got = std::min(scsiCmd.scsi_Actual, wanted);
+    return got < kCdTextHeaderSize ? 0 : got;
 }

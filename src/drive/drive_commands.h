@@ -23,5 +23,13 @@ inline constexpr int32_t kTOCBufSize = 804;
 // READ TOC (MSF addresses) into reply, which holds size bytes; received, when
 // not null, gets the number of bytes the drive delivered.
 int32_t scsiRead_TOC(uint8_t *reply, uint32_t size, uint32_t *received);
+// The largest CD-TEXT reply: 8 blocks of 256 packs of 18 bytes and the header.
+inline constexpr uint32_t kCdTextPackSize = 18;
+inline constexpr uint32_t kCdTextReplyMax = 4 + 8 * 256 * kCdTextPackSize;
+// READ TOC format 5 into reply (size bytes): first 4 bytes to learn the
+// length, then the whole reply. The number of bytes received (header and
+// whole packs), or 0 when the drive refused or the disc has no CD-TEXT.
+// Prints nothing either way.
+uint32_t ReadCDText(uint8_t *reply, uint32_t size);
 // Releases the sector buffer initializeDevice reserved; safe when there is none.
 void ReleaseSectorBuffer(void);

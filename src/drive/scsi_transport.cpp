@@ -55,7 +55,9 @@ void closeCDDevice(void)
     }
 }
 
-int32_t issueCommand(SCSICmd *command)
+namespace
+{
+int32_t Issue(SCSICmd *command, bool reportFailure)
 {
     // A command without an open drive would reach no device at all.
     if (openedCDDevice != 1 || !cdIOR)
@@ -66,9 +68,15 @@ int32_t issueCommand(SCSICmd *command)
     cdIOR->io_Length = sizeof(SCSICmd);
     cdIOR->io_Data = command;
     DoIO(cdIOR);
-    if (cdIOR->io_Error != 0)
+    if (cdIOR->io_Error != 0 && reportFailure)
         printSenseData();
     return cdIOR->io_Error;
+}
+} // namespace
+
+int32_t issueCommand(SCSICmd *command)
+{
+    return Issue(command, true);
 }
 
 void printSenseData(void)
@@ -86,7 +94,9 @@ void printSenseData(void)
     std::fputs(CMsg(MSG_SENSE_DATA_END), out);
 }
 
-int32_t SendSCSICommand(uint8_t *block, uint16_t blockLength, uint8_t *data, uint32_t dataLength)
+namespace
+{
+void FillCommand(uint8_t *block, uint16_t blockLength, uint8_t *data, uint32_t dataLength)
 {
     scsiCmd.scsi_Data = data;
     scsiCmd.scsi_Length = data ? dataLength : 0;
@@ -96,5 +106,17 @@ int32_t SendSCSICommand(uint8_t *block, uint16_t blockLength, uint8_t *data, uin
     scsiCmd.scsi_SenseData = SenseData;
     scsiCmd.scsi_SenseLength = kSenseDataSize;
     scsiCmd.scsi_SenseActual = 0;
+}
+} // namespace
+
+int32_t SendSCSICommand(uint8_t *block, uint16_t blockLength, uint8_t *data, uint32_t dataLength)
+{
+    FillCommand(block, blockLength, data, dataLength);
     return issueCommand(&scsiCmd);
+}
+
+int32_t SendSCSICommandQuietly(uint8_t *block, uint16_t blockLength, uint8_t *data, uint32_t dataLength)
+{
+    FillCommand(block, blockLength, data, dataLength);
+    return Issue(&scsiCmd, false);
 }

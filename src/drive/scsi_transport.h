@@ -26,3 +26,6 @@ void printSenseData(void);
 // Fills every field a command sets (read direction with autosense, the
 // 20-byte sense area) and sends it through issueCommand.
 int32_t SendSCSICommand(uint8_t *block, uint16_t blockLength, uint8_t *data, uint32_t dataLength);
+// The same, printing nothing when it fails: for optional commands that many
+// drives refuse as a matter of course.
+int32_t SendSCSICommandQuietly(uint8_t *block, uint16_t blockLength, uint8_t *data, uint32_t dataLength);

@@ -25,6 +25,7 @@
 #endif
 
 #include "platform/base/base_internal.h"
+#include "platform/virtual/cd_text_packs.h"
 #include "platform/virtual/cue_library.h"
 #include "platform/virtual/disc_image.h"
 
@@ -208,6 +209,26 @@ std::string unquote(std::string name)
     return name;
 }
 
+std::string textOf(const CueLibrary *cue, Cdtext *cdtext, Pti kind)
+{
+    const char *text = cdtext != nullptr ? cue->cdtext_get(kind, cdtext) : nullptr;
+    return text != nullptr ? std::string(text) : std::string();
+}
+
+// The PERFORMER and TITLE lines of the disc and of each track.
+CueTexts cueTexts(const CueLibrary *cue, Cd *cd, int ntrack)
+{
+    CueTexts texts;
+    texts.performer = textOf(cue, cue->cd_get_cdtext(cd), PTI_PERFORMER);
+    texts.title = textOf(cue, cue->cd_get_cdtext(cd), PTI_TITLE);
+    for (int i = 1; i <= ntrack; ++i) {
+        Cdtext *cdtext = cue->track_get_cdtext(cue->cd_get_track(cd, i));
+        texts.trackPerformers.push_back(textOf(cue, cdtext, PTI_PERFORMER));
+        texts.trackTitles.push_back(textOf(cue, cdtext, PTI_TITLE));
+    }
+    return texts;
+}
+
 } // namespace
 
 bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
@@ -266,6 +287,7 @@ bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
     uint32_t currentFrames = 0;
     const char *currentName = nullptr;
     size_t fileIndex = 0;
+    CueTexts texts = cueTexts(cue, cd, ntrack);
     bool ok = true;
     for (int i = 1; i <= ntrack && ok; ++i) {
         Track *track = cue->cd_get_track(cd, i);
@@ -314,6 +336,7 @@ bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
         if (post > 0)
             silence += static_cast<uint64_t>(post);
     }
+    result.cdText = EncodeCdTextReply(texts, result.firstTrack);
     cue->cd_delete(cd);
     if (!ok)
         return false;

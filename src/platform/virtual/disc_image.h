@@ -14,6 +14,7 @@ struct VirtualDisc {
     std::vector<uint32_t> trackStarts; // one per track, in disc order
     std::vector<uint8_t> trackControl; // Q sub-channel control nibble (4 = data track)
     uint32_t leadOut = 0;
+    std::vector<uint8_t> cdText; // the READ TOC format 5 reply; empty: the disc has no CD-TEXT
 };
 
 // The highest address an MSF byte triple can carry (255:59:74).
@@ -23,7 +24,8 @@ inline constexpr uint32_t kMaxDiscFrames = (255u * 60u + 59u) * 75u + 74u;
 bool ParseTocText(std::string_view text, VirtualDisc *disc, std::string *problem);
 bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem);
 // Picks the reader by the name: ".cue" (any case) is a cue sheet, anything
-// else a TOC file.
+// else a TOC file. A raw CD-TEXT file beside it (see CdTextFileFor) is served
+// as the disc's CD-TEXT, in place of what a cue sheet says.
 bool LoadDiscImage(const char *path, VirtualDisc *disc, std::string *problem);
 // Checks what both readers produce: track count and numbers, rising starts,
 // lead-out after the last start, every address representable.

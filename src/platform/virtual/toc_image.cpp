@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/base_internal.h"
+#include "platform/virtual/cd_text_packs.h"
 #include "platform/virtual/disc_image.h"
 
 namespace
@@ -138,7 +139,9 @@ bool CheckDisc(const VirtualDisc &disc, std::string *problem)
     return true;
 }
 
-bool LoadDiscImage(const char *path, VirtualDisc *disc, std::string *problem)
+namespace
+{
+bool loadImage(const char *path, VirtualDisc *disc, std::string *problem)
 {
     std::string_view name(path);
     if (name.size() >= 4) {
@@ -160,4 +163,26 @@ bool LoadDiscImage(const char *path, VirtualDisc *disc, std::string *problem)
         return false;
     }
     return ParseTocText(std::string_view(text.data(), text.size()), disc, problem);
+}
+} // namespace
+
+bool LoadDiscImage(const char *path, VirtualDisc *disc, std::string *problem)
+{
+    if (!loadImage(path, disc, problem))
+        return false;
+    // A raw CD-TEXT file goes to the drive's reply untouched, so that tests
+    // can give it what real discs carry: damaged packs, several blocks,
+    // other character codes. Anything a reply's 16-bit length cannot carry
+    // is no such file.
+    const std::string cdt = CdTextFileFor(path);
+    if (!twbase::IsRegularFile(cdt.c_str()))
+        return true;
+    std::vector<char> bytes;
+    if (!twbase::ReadSmallFile(cdt.c_str(), 0xFFFF + 2, bytes)) {
+        *problem = "has a CD-TEXT file '" + cdt + "' that " +
+                   (errno == EFBIG ? std::string("is too large") : std::string("cannot be read: ") + std::strerror(errno));
+        return false;
+    }
+    disc->cdText.assign(bytes.begin(), bytes.end());
+    return true;
 }

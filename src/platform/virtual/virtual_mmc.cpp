@@ -22,6 +22,7 @@ constexpr uint8_t kInquiry = 0x12;
 constexpr uint8_t kStartStopUnit = 0x1B;
 constexpr uint8_t kReadCapacity = 0x25;
 constexpr uint8_t kReadToc = 0x43;
+constexpr uint8_t kTocFormatCdText = 5;
 
 // Sense keys and additional sense codes (SPC, "Sense key descriptions" and
 // "ASC and ASCQ assignments").
@@ -236,6 +237,14 @@ Outcome respond(VirtualUnit &unit, const uint8_t *cdb, uint16_t length)
         uint8_t format = cdb[2] & 0x0F;
         if (format == 0)
             format = cdb[9] >> 6; // the older place of the format field
+        if (format == kTocFormatCdText) {
+            // A disc without CD-TEXT: what most drives answer.
+            if (unit.disc.cdText.empty())
+                return fail(kInvalidFieldInCdb);
+            o.data = unit.disc.cdText;
+            o.allocation = static_cast<uint32_t>(cdb[7] << 8 | cdb[8]);
+            return o;
+        }
         if (format != 0)
             return fail(kInvalidFieldInCdb);
         if (!virtualDrive.tocReply.empty())

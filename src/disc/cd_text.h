@@ -1,0 +1,31 @@
+// The disc's own text (CD-TEXT): the performer and titles the label wrote
+// into the lead-in, decoded from a READ TOC format 5 reply.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "disc/disc_info.h"
+
+struct DiscText {
+    bool present = false;  // the disc had a usable block of text
+    std::string performer; // the disc's, UTF-8; empty when absent
+    std::string title;
+    std::array<std::string, kTrackTableSize> trackTitles; // by track number, UTF-8
+};
+
+// The text of the last disc read in; empty (present = false) when the disc
+// had none, the drive could not read it, or the read failed.
+extern DiscText discText;
+
+// CRC-16 (polynomial 1021h, initial value 0) of the first 16 bytes of a
+// pack, inverted, as it is stored big-endian in the pack's bytes 16-17.
+uint16_t CdTextPackCrc(const uint8_t *pack);
+
+// Decodes a reply: the 4-byte header (its data length bounds the packs),
+// then 18-byte packs. Packs whose CRC fails are dropped (an all-zero CRC
+// field counts as unchecked); of the blocks, the first in English is taken,
+// else the first. Texts come out as UTF-8 without control characters.
+// Reads nothing outside reply[0 .. size).
+DiscText DecodeCdText(const uint8_t *reply, size_t size);
