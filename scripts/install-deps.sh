@@ -4,8 +4,8 @@
 set -euo pipefail
 
 run_packages=(cmake g++ ninja-build pkg-config gettext qt6-base-dev qt6-qpa-plugins libcurl4 ca-certificates
-  libcue-dev fonts-dejavu-core fontconfig xdg-utils)
-test_packages=("${run_packages[@]}" libgtest-dev libcddb2-dev xvfb xauth xdotool
+  libcue-dev nettle-dev fonts-dejavu-core fontconfig xdg-utils)
+test_packages=("${run_packages[@]}" libgtest-dev libcddb2-dev libdiscid-dev xvfb xauth xdotool
   clang clang-format libclang-rt-14-dev openbox
   qemu-system-x86 linux-image-amd64 busybox-static cpio xorriso xz-utils)
 # scripts/bench.sh: the references and the tools that measure.

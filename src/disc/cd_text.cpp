@@ -37,6 +37,7 @@ struct RawText {
     std::string bytes;
     bool damaged = false;
     bool seen = false;
+    bool complete = false; // its terminating NUL arrived
 };
 
 struct Block {
@@ -45,6 +46,9 @@ struct Block {
     uint8_t info[36] = {};
     // [0] titles, [1] performers; index = track number (0 = the disc).
     std::array<std::array<RawText, kTrackTableSize>, 2> texts{};
+    // The sequence number of the last pack of each kind taken, -1 for none:
+    // a continued string whose pack before is missing has lost a piece.
+    std::array<int, 2> lastSequence{-1, -1};
 };
 
 bool crcAccepts(const uint8_t *pack)
@@ -78,12 +82,16 @@ void addText(Block &block, int kind, const Pack &pack)
         const size_t position = first ? pack.position : 0;
         if (position == 0) {
             text = RawText{};
-        } else if (!text.seen || (position < kPositionUnknown && text.bytes.size() / unit != position)) {
+        } else if (!text.seen ||
+                   block.lastSequence[static_cast<size_t>(kind)] != (pack.sequence + 255) % 256 ||
+                   (position < kPositionUnknown ? text.bytes.size() / unit != position
+                                                : text.bytes.size() / unit < position)) {
             // The start of this string was in a pack that was dropped.
             text.damaged = true;
         }
         text.seen = true;
         text.bytes.append(reinterpret_cast<const char *>(pack.payload + at), end - at);
+        text.complete = terminated;
         if (!terminated)
             return;
         at = end + unit;
@@ -117,7 +125,7 @@ std::string finalText(const Block &block, int kind, size_t track, CdTextCharset 
     size_t t = track;
     for (;;) {
         const RawText &text = texts[t];
-        if (!text.seen || text.damaged)
+        if (!text.seen || text.damaged || !text.complete)
             return {};
         const bool tab = charset == CdTextCharset::ShiftJis ? text.bytes == "\t\t" : text.bytes == "\t";
         if (!tab)
@@ -172,7 +180,9 @@ DiscText DecodeCdText(const uint8_t *reply, size_t size)
             continue; // extension packs carry no text of these kinds
         if (pack.type == kTypeTitle || pack.type == kTypePerformer) {
             block.seen = true;
-            addText(block, pack.type == kTypeTitle ? 0 : 1, pack);
+            const int kind = pack.type == kTypeTitle ? 0 : 1;
+            addText(block, kind, pack);
+            block.lastSequence[static_cast<size_t>(kind)] = pack.sequence;
         }
     }
     const int chosen = chooseBlock(blocks);

@@ -49,10 +49,12 @@ std::string MusicBrainzDiscId(const MusicBrainzToc &toc)
     // 2 + 2 + 100 x 8 hexadecimal digits.
     char text[2 + 2 + kTrackTableSize * 8 + 1];
     size_t at = 0;
-    at += static_cast<size_t>(std::snprintf(text + at, sizeof text - at, "%02X%02X",
-                                            static_cast<unsigned>(toc.first), static_cast<unsigned>(toc.last)));
+    at +=
+        static_cast<size_t>(std::snprintf(text + at, sizeof text - at, "%02X%02X",
+                                          static_cast<unsigned>(toc.first), static_cast<unsigned>(toc.last)));
     for (uint32_t offset : toc.offsets)
-        at += static_cast<size_t>(std::snprintf(text + at, sizeof text - at, "%08X", static_cast<unsigned>(offset)));
+        at += static_cast<size_t>(
+            std::snprintf(text + at, sizeof text - at, "%08X", static_cast<unsigned>(offset)));
     Sha1Digest digest{};
     std::string id;
     if (!DigestSha1(text, at, &digest) || !DigestBase64(digest.data(), digest.size(), &id))
@@ -65,8 +67,9 @@ std::string MusicBrainzDiscId(const MusicBrainzToc &toc)
 std::string MusicBrainzSubmissionUrl(const MusicBrainzToc &toc, const std::string &id)
 {
     std::string url = "https://musicbrainz.org/cdtoc/attach?id=" + id +
-                      "&tracks=" + std::to_string(toc.last - toc.first + 1) + "&toc=" + std::to_string(toc.first) +
-                      "+" + std::to_string(toc.last) + "+" + std::to_string(toc.offsets[0]);
+                      "&tracks=" + std::to_string(toc.last - toc.first + 1) +
+                      "&toc=" + std::to_string(toc.first) + "+" + std::to_string(toc.last) + "+" +
+                      std::to_string(toc.offsets[0]);
     for (int32_t k = toc.first; k <= toc.last; ++k)
         url += "+" + std::to_string(toc.offsets[static_cast<size_t>(k)]);
     return url;

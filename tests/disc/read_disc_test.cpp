@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "disc/cd_text.h"
 #include "disc/disc_info.h"
 #include "disc/read_disc.h"
 #include "drive/drive_state.h"
@@ -75,10 +76,12 @@ TEST_F(ReadDisc, ReadyDriveNeitherLoadsNorWaits)
     expectThreeTracks();
     EXPECT_TRUE(delays.empty());
     const auto sent = blocks();
-    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_EQ(sent.size(), 3u) << "TEST UNIT READY, READ TOC, the CD-TEXT length the drive refuses";
     EXPECT_EQ(sent[0], (Bytes{0x00, 0, 0, 0, 0, 0}));
     EXPECT_EQ(sent[1][0], 0x43);
-    EXPECT_EQ(out.take(), "");
+    EXPECT_EQ(sent[2], (Bytes{0x43, 0, 5, 0, 0, 0, 0, 0, 4, 0}));
+    EXPECT_FALSE(discText.present);
+    EXPECT_EQ(out.take(), "") << "a disc without CD-TEXT is no error";
 }
 
 TEST_F(ReadDisc, NoDiscLoadsAndWaitsSixSeconds)
@@ -90,7 +93,7 @@ TEST_F(ReadDisc, NoDiscLoadsAndWaitsSixSeconds)
     EXPECT_EQ(discInfo.outputDiskID, 0x13029403u);
     expectThreeTracks();
     const auto sent = blocks();
-    ASSERT_EQ(sent.size(), 4u) << "TEST UNIT READY, its REQUEST SENSE, the load, READ TOC";
+    ASSERT_EQ(sent.size(), 5u) << "TEST UNIT READY, its REQUEST SENSE, the load, READ TOC, CD-TEXT";
     EXPECT_EQ(sent[0][0], 0x00);
     EXPECT_EQ(sent[1][0], 0x03);
     EXPECT_EQ(sent[2], (Bytes{0x1B, 0, 0, 0, 0x03, 0}));
@@ -206,6 +209,66 @@ TEST_F(ReadDisc, FirstTrackNotOneAndALongDisc)
     EXPECT_EQ(discInfo.totalDiskLength, 420000u / 75);
     // Digit sums 2 + 5 + (4000: 4) = 11; 5600 - 2 = 5598 s = 15DEh.
     EXPECT_EQ(discInfo.outputDiskID, 0x0B15DE03u);
+}
+
+} // namespace
+
+namespace
+{
+
+// The three-track disc as a cue sheet with the given lines after FILE.
+std::string cueWithText(const drivetest::ScratchDir &dir, const std::string &discLines)
+{
+    dir.sparse("three.bin", 49570);
+    return dir.write("three.cue", discLines + "FILE \"three.bin\" BINARY\n"
+                                              "  TRACK 01 AUDIO\n"
+                                              "    TITLE \"Opening\"\n"
+                                              "    INDEX 01 00:00:00\n"
+                                              "  TRACK 02 AUDIO\n"
+                                              "    TITLE \"Caf\xC3\xA9 Song\"\n"
+                                              "    INDEX 01 03:39:37\n"
+                                              "  TRACK 03 AUDIO\n"
+                                              "    INDEX 01 07:13:02\n");
+}
+
+TEST_F(ReadDisc, CdTextIsReadWithTwoMoreCommandsAndNoOutput)
+{
+    closeCDDevice();
+    drivetest::ScratchDir dir;
+    const std::string cue = cueWithText(dir, "PERFORMER \"The Band\"\nTITLE \"First Album\"\n");
+    ASSERT_EQ(openCDDevice(cue.c_str(), 0), 0);
+    EXPECT_EQ(generateCDInformation("ignored", 0), 0);
+    EXPECT_EQ(discInfo.outputDiskID, 0x13029403u);
+    const auto sent = blocks();
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[2], (Bytes{0x43, 0, 5, 0, 0, 0, 0, 0, 4, 0}));
+    ASSERT_EQ(sent[3].size(), 10u);
+    EXPECT_EQ(sent[3][2], 5);
+    const uint32_t asked = static_cast<uint32_t>(sent[3][7] << 8 | sent[3][8]);
+    EXPECT_EQ((asked - 4) % 18, 0u) << "whole packs";
+    EXPECT_TRUE(discText.present);
+    EXPECT_EQ(discText.performer, "The Band");
+    EXPECT_EQ(discText.title, "First Album");
+    EXPECT_EQ(discText.trackTitles[1], "Opening");
+    EXPECT_EQ(discText.trackTitles[2], "Caf\xC3\xA9 Song");
+    EXPECT_EQ(discText.trackTitles[3], "");
+    EXPECT_EQ(out.take(), "");
+}
+
+TEST_F(ReadDisc, AFailedReadLeavesNoTextOfThePreviousDisc)
+{
+    closeCDDevice();
+    drivetest::ScratchDir dir;
+    const std::string cue = cueWithText(dir, "TITLE \"First Album\"\n");
+    ASSERT_EQ(openCDDevice(cue.c_str(), 0), 0);
+    ASSERT_EQ(generateCDInformation("ignored", 0), 0);
+    ASSERT_TRUE(discText.present);
+    blocks();
+    VirtualDriveFailCommand(0x43, 0x02, drivetest::fixedSense(0x5, 0x24, 0x00));
+    EXPECT_EQ(generateCDInformation("ignored", 0), 0);
+    EXPECT_EQ(discInfo.outputDiskID, 0u) << "the table of contents failed too";
+    EXPECT_FALSE(discText.present) << "a failed read leaves no text of the previous disc";
+    out.take();
 }
 
 } // namespace

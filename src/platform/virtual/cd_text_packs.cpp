@@ -55,8 +55,8 @@ std::string toLatin1(const std::string &text)
 
 // The packs of one type: the strings of tracks 0 (the disc) to last, each
 // NUL-terminated, cut into twelve-byte pieces.
-void addType(std::vector<Pack> &packs, uint8_t type, const std::vector<std::string> &strings, uint8_t firstTrack,
-             std::array<uint8_t, 16> &counts)
+void addType(std::vector<Pack> &packs, uint8_t type, const std::vector<std::string> &strings,
+             uint8_t firstTrack, std::array<uint8_t, 16> &counts)
 {
     if (std::all_of(strings.begin(), strings.end(), [](const std::string &s) { return s.empty(); }))
         return;

@@ -7,7 +7,7 @@
 #include <vector>
 
 struct CueTexts {
-    std::string performer, title; // the disc's
+    std::string performer, title;                          // the disc's
     std::vector<std::string> trackPerformers, trackTitles; // one per track, in disc order
 };
 

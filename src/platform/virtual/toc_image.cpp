@@ -180,7 +180,8 @@ bool LoadDiscImage(const char *path, VirtualDisc *disc, std::string *problem)
     std::vector<char> bytes;
     if (!twbase::ReadSmallFile(cdt.c_str(), 0xFFFF + 2, bytes)) {
         *problem = "has a CD-TEXT file '" + cdt + "' that " +
-                   (errno == EFBIG ? std::string("is too large") : std::string("cannot be read: ") + std::strerror(errno));
+                   (errno == EFBIG ? std::string("is too large")
+                                   : std::string("cannot be read: ") + std::strerror(errno));
         return false;
     }
     disc->cdText.assign(bytes.begin(), bytes.end());
