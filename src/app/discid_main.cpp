@@ -14,6 +14,7 @@
 #include "dbfile/entry_reader.h"
 #include "dbfile/entry_writer.h"
 #include "disc/disc_info.h"
+#include "disc/musicbrainz_id.h"
 #include "disc/read_disc.h"
 #include "disc/toc_table.h"
 #include "drive/drive_init.h"
@@ -32,7 +33,7 @@ constexpr int kExitUsage = 2;
 constexpr const char *kProgram = "trackwright-discid";
 
 constexpr const char *kUsage =
-    "Usage: trackwright-discid [--unit N] [--xmcd[=standard]] DEVICE...\n"
+    "Usage: trackwright-discid [--unit N] [--xmcd[=standard] | --musicbrainz] DEVICE...\n"
     "       trackwright-discid --lookup --email ADDRESS [--server URL] [--xmcd=standard] DEVICE\n"
     "\n"
     "Reads the audio CD in DEVICE and prints its CD database identifier line:\n"
@@ -53,6 +54,9 @@ constexpr const char *kUsage =
     "             read (as ENTRYFORMAT=STANDARD writes it)\n"
     "  --lookup   ask a CDDB server about the disc and print its matches, one\n"
     "             \"<category> <discid> <title>\" a line; with --xmcd=standard,\n"
+    "  --musicbrainz\n"
+    "             print the MusicBrainz disc identifier and, on a second line,\n"
+    "             the link that submits the disc to MusicBrainz\n"
     "             the first match's entry as the server sent it\n"
     "  --email ADDRESS  your own e-mail address, sent with every request (needed)\n"
     "  --server URL     the server's cgi address (default: gnudb's)\n"
@@ -72,6 +76,7 @@ struct Options {
     bool standardForm = false;
     bool help = false;
     bool lookup = false;
+    bool musicbrainz = false;
     const char *email = nullptr;
     const char *server = nullptr;
     int32_t timeout = 10;
@@ -130,6 +135,8 @@ bool ParseOptions(int argc, char **argv, Options *options)
             options->standardForm = true;
         } else if (!endOfOptions && arg == "--lookup") {
             options->lookup = true;
+        } else if (!endOfOptions && arg == "--musicbrainz") {
+            options->musicbrainz = true;
         } else if (const char *value = nullptr;
                    !endOfOptions && (ValueOption(arg, "--email", argc, argv, &i, &value) ||
                                      ValueOption(arg, "--server", argc, argv, &i, &value) ||
@@ -169,6 +176,10 @@ bool ParseOptions(int argc, char **argv, Options *options)
         } else {
             options->devices.push_back(argv[i]);
         }
+    }
+    if (options->musicbrainz && (options->xmcd || options->lookup)) {
+        std::fprintf(stderr, "%s: --musicbrainz goes with neither --xmcd nor --lookup\n", kProgram);
+        return false;
     }
     if (!options->help && !options->version && options->devices.empty()) {
         std::fprintf(stderr, "%s: no DEVICE given\n", kProgram);
@@ -302,6 +313,23 @@ bool PrintLookup(const Options &options)
     return true;
 }
 
+// The identifier, then the submission link. nettle is loaded here only.
+bool PrintMusicBrainz(void)
+{
+    MusicBrainzToc toc;
+    if (!MusicBrainzTocOf(discInfo.TOCBuf, discInfo.numberOfTracks, &toc)) {
+        std::fprintf(stderr, "%s: the disc has no audio track for a MusicBrainz identifier\n", kProgram);
+        return false;
+    }
+    const std::string id = MusicBrainzDiscId(toc);
+    if (id.empty()) {
+        std::fprintf(stderr, "%s: cannot load libnettle.so.8 for the MusicBrainz identifier\n", kProgram);
+        return false;
+    }
+    std::printf("%s\n%s\n", id.c_str(), MusicBrainzSubmissionUrl(toc, id).c_str());
+    return true;
+}
+
 // Reads one drive or disc image and prints its result; 0, or kExitFailure
 // with the reason on standard error.
 int ReadDevice(const char *device, const Options &options)
@@ -325,6 +353,8 @@ int ReadDevice(const char *device, const Options &options)
             status = kExitFailure;
         } else if (options.lookup) {
             status = PrintLookup(options) ? 0 : kExitFailure;
+        } else if (options.musicbrainz) {
+            status = PrintMusicBrainz() ? 0 : kExitFailure;
         } else if (options.xmcd) {
             status = PrintEntryFile() ? 0 : kExitFailure;
         } else {

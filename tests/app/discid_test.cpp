@@ -348,10 +348,74 @@ TEST(Discid, OptionsAndFailures)
     }
     const Outcome help = discid(dir, "--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Usage: trackwright-discid [--unit N] [--xmcd[=standard]] DEVICE...\n", 0), 0u);
+    EXPECT_EQ(help.out.rfind(
+                  "Usage: trackwright-discid [--unit N] [--xmcd[=standard] | --musicbrainz] DEVICE...\n", 0),
+              0u);
     const Outcome version = discid(dir, "--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "trackwright-discid 1.1\n");
+}
+
+} // namespace
+
+namespace
+{
+
+std::string msf(uint32_t frames)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u", frames / 4500, frames / 75 % 60, frames % 75);
+    return text;
+}
+
+// The Enhanced CD of the published example: ten audio tracks, then a MODE1
+// data track, in one file.
+std::string enhancedCue(const ScratchDir &dir)
+{
+    const uint32_t starts[] = {150,    12767,  40487,  63225,  93410, 118115,
+                               151865, 184340, 215260, 247455, 281735};
+    dir.sparse("enhanced.bin", 333801 - 150);
+    std::string sheet = "FILE \"enhanced.bin\" BINARY\n";
+    for (int k = 0; k < 11; ++k) {
+        char track[64];
+        std::snprintf(track, sizeof track, "  TRACK %02d %s\n    INDEX 01 ", k + 1,
+                      k < 10 ? "AUDIO" : "MODE1/2352");
+        sheet += track + msf(starts[k] - 150) + "\n";
+    }
+    return dir.write("enhanced.cue", sheet);
+}
+
+TEST(Discid, MusicBrainzIdentifierAndLinkOfAnEnhancedCd)
+{
+    ScratchDir dir;
+    const std::string cue = quoted(enhancedCue(dir));
+    const Outcome plain = discid(dir, cue);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.out.substr(0, 11), "9e11600b 11") << "every track counts for the freedb identifier";
+    const Outcome run = discid(dir, "--musicbrainz " + cue);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "9AQWqQ0eCCwktwPPrIUIYkUw2Uo-\n"
+              "https://musicbrainz.org/cdtoc/attach?id=9AQWqQ0eCCwktwPPrIUIYkUw2Uo-&tracks=10&toc=1+10+"
+              "270335+150+12767+40487+63225+93410+118115+151865+184340+215260+247455\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(discid(dir, "--musicbrainz --xmcd " + cue).status, 2);
+}
+
+// The dynamic loader names every library it maps when LD_DEBUG=libs is set.
+TEST(Discid, OnlyTheMusicBrainzRunLoadsTheDigestLibrary)
+{
+    ScratchDir dir;
+    const std::string toc = quoted(drivetest::discsDir() + "/three-tracks.toc");
+    const Outcome plain =
+        discid(dir, "--xmcd " + toc + " >/dev/null; LD_DEBUG=libs " + quoted(TW_DISCID_EXE) + " " + toc);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_NE(plain.err.find("libc.so"), std::string::npos) << "the loader reports its work";
+    EXPECT_EQ(plain.err.find("libnettle"), std::string::npos);
+    const Outcome mb = discid(dir, "--xmcd " + toc + " >/dev/null; LD_DEBUG=libs " + quoted(TW_DISCID_EXE) +
+                                       " --musicbrainz " + toc);
+    ASSERT_EQ(mb.status, 0) << mb.err;
+    EXPECT_NE(mb.err.find("libnettle.so.8"), std::string::npos);
 }
 
 } // namespace
