@@ -45,6 +45,8 @@ constexpr std::array kMenuLabels = {
     MenuLabel{.entry = 5, .label = MSG_MENU_ABOUT, .shortcut = MSG_MENU_ABOUT_KEY},
     MenuLabel{.entry = 6, .label = MSG_MENU_HELP, .shortcut = MSG_MENU_HELP_KEY},
     MenuLabel{.entry = 8, .label = MSG_MENU_QUIT, .shortcut = MSG_MENU_QUIT_KEY},
+    // After Quit, so that the items before keep their numbers.
+    MenuLabel{.entry = 9, .label = MSG_MENU_DISC_IDS, .shortcut = kNoShortcut},
 };
 
 struct ToolKey {

@@ -183,6 +183,13 @@ struct CatalogMessage {
     X(MSG_ENTRY_NO_DISCID, 201, "%s has no DISCID line:\nnot a CD database entry.") \
     X(MSG_ENTRY_TRACK_PAST_DISC, 202, "%s, line %d, names track %d,\nbut the disc has %d tracks.") \
     X(MSG_ENTRY_BAD_LINE, 203, "%s, line %d, is neither a comment\nnor a KEY=value line.") \
+    X(MSG_WINDOW_TITLE_FROM_DISC, 210, "Trackwright - artist and titles from the disc's CD-TEXT: check them, confirm with Return") \
+    X(MSG_MENU_DISC_IDS, 211, "Disc IDs..") \
+    X(MSG_DISC_IDS_TITLE, 212, "The disc's identifiers") \
+    X(MSG_DISC_IDS_TEXT, 213, "freedb: %08lx\nMusicBrainz: %s\n\nSubmit the disc to MusicBrainz:\n%s") \
+    X(MSG_DISC_IDS_NO_DISC, 214, "No disc has been read in yet: press 'Read in CD!' first.") \
+    X(MSG_DISC_IDS_NO_DIGEST, 215, "(cannot be computed: libnettle.so.8 is missing)") \
+    X(MSG_DISC_IDS_NO_AUDIO, 216, "(none: the disc has no audio track)") \
     X(MSG_LOOKUP_RUNNING, 220, "Trackwright - looking the disc up at %s ... (Escape cancels)") \
     X(MSG_LOOKUP_TITLE, 221, "Online lookup:") \
     X(MSG_LOOKUP_ONE_MATCH, 222, "The server knows this disc:\n\n   %s\n   (%s)\n\nLoad it into the window?") \

@@ -102,7 +102,8 @@ uint16_t ReadInBtClicked(uint16_t)
         UserInfo(CMsg(MSG_NO_DISC_READ), CMsg(MSG_NO_DISC_TITLE));
 
     if (id != 0) {
-        if (lastReadDiskID != 0 && id != lastReadDiskID)
+        const bool newDisc = id != lastReadDiskID;
+        if (lastReadDiskID != 0 && newDisc)
             ForgetTitles();
         lastReadDiskID = id;
         // What was loaded for another disc must not go into this one's entry.
@@ -110,6 +111,10 @@ uint16_t ReadInBtClicked(uint16_t)
             ForgetLoadedEntry();
         if (!loadedEntry.present)
             OfferExistingEntry(TTDBasePathName, id);
+        // Reading the same disc again keeps what the user has typed since; an
+        // entry of the database, when one was loaded, wins over the disc's text.
+        if (newDisc)
+            ApplyDiscTextDraft(n, discInfo.TOCBuf[2]);
         // Online only when nothing local was loaded; it runs in the background.
         StartOnlineLookup();
     }

@@ -23,6 +23,12 @@ uint16_t HelpMI(void); // starts the viewer and returns at once
 bool ReportEndedHelpViewers(void);
 bool HelpViewerRunning(void);
 uint16_t QuitMI(void);
+uint16_t DiscIdsMI(void);
+
+// After a read of a new disc of tracks tracks from firstTrack on: its CD-TEXT
+// as the first draft (artist, disc title, title rows; none confirmed) and
+// the window title saying so; without CD-TEXT, the usual title again.
+void ApplyDiscTextDraft(int32_t tracks, int32_t firstTrack);
 
 // Identifier of the last disc read in with a non-zero identifier (0: none yet).
 extern uint32_t lastReadDiskID;

@@ -1,0 +1,56 @@
+// The first draft of an entry from the disc's own text: what the label
+// wrote into the lead-in, put where the user would type it.
+#include <cstdio>
+
+#include "catalog/catalog.h"
+#include "dbfile/disc_entry.h"
+#include "dbfile/loaded_entry.h"
+#include "disc/cd_text.h"
+#include "disc/disc_info.h"
+#include "ui/main_actions.h"
+#include "ui/main_window.h"
+
+namespace
+{
+bool draftShown = false;
+} // namespace
+
+void ApplyDiscTextDraft(int32_t tracks, int32_t firstTrack)
+{
+    // An entry loaded from the database wins over the disc's own text.
+    if (!discText.present || loadedEntry.present) {
+        if (draftShown && DDBWnd != nullptr)
+            SetWindowTitles(DDBWnd, DDBWdt, reinterpret_cast<const char *>(-1));
+        draftShown = false;
+        return;
+    }
+    // Typed, not confirmed: the user checks each field and confirms it with
+    // Return, as for text of their own.
+    if (!discText.performer.empty()) {
+        GT_SetGadgetAttrs(DDBGadgets[GAD_ARTIST], DDBWnd, nullptr, GTST_String, discText.performer.c_str(),
+                          TAG_DONE);
+        gotArtistString = 0;
+    }
+    if (!discText.title.empty()) {
+        GT_SetGadgetAttrs(DDBGadgets[GAD_DISK_TITLE], DDBWnd, nullptr, GTST_String, discText.title.c_str(),
+                          TAG_DONE);
+        gotDiskTitleString = 0;
+    }
+    if (TrackTitlesLVM != nullptr) {
+        HideListFromView(DDBGadgets[GAD_TRACK_TITLES], DDBWnd);
+        // Title row r names the disc's r-th track, whatever its number.
+        for (int32_t r = 1; r <= tracks && r < TrackTitlesLVM->rowCount; ++r) {
+            const int32_t track = firstTrack + r - 1;
+            if (track < 1 || track >= kTrackTableSize)
+                continue;
+            const std::string &title = discText.trackTitles[static_cast<size_t>(track)];
+            if (!title.empty())
+                std::snprintf(ListViewRow(TrackTitlesLVM, r), static_cast<size_t>(TrackTitlesLVM->rowWidth),
+                              "%d: %s", static_cast<int>(r), title.c_str());
+        }
+        ModifyListView(DDBGadgets[GAD_TRACK_TITLES], DDBWnd, &TrackTitlesLVList, DDBGadgets[GAD_TITLE_ENTRY]);
+    }
+    if (DDBWnd != nullptr)
+        SetWindowTitles(DDBWnd, CMsg(MSG_WINDOW_TITLE_FROM_DISC), reinterpret_cast<const char *>(-1));
+    draftShown = true;
+}
