@@ -34,6 +34,11 @@ constexpr std::array kSteps{
          .block = {0x43, 0x02, 0, 0, 0, 0, 0, 0x03, 0x24, 0},
          .blockLength = 10,
          .toTocBuf = true},
+    // CD-TEXT length only, as a disc read asks first.
+    Step{.name = "cdtext",
+         .block = {0x43, 0, 0x05, 0, 0, 0, 0, 0, 0x04, 0},
+         .blockLength = 10,
+         .toTocBuf = true},
     Step{.name = "sense", .block = {0x03, 0, 0, 0, 0xFF, 0}, .blockLength = 6, .toTocBuf = false},
 };
 

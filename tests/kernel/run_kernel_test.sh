@@ -113,7 +113,7 @@ say "disc: $sectors sectors, lead-out $leadout frames ($leadout_msf), identifier
 # ---- What the guest runs ----------------------------------------------------------------
 
 cat >"$work/cases.sh" <<EOF
-run disc-probe /bin/kernel_drive_probe /dev/sr0 inquiry tur capacity toc
+run disc-probe /bin/kernel_drive_probe /dev/sr0 inquiry tur capacity toc cdtext
 run disc-discid /bin/trackwright-discid /dev/sr0
 run generic-node /bin/kernel_drive_probe /dev/sg0 inquiry toc
 run device-name /bin/kernel_drive_probe a1ide.device inquiry
@@ -224,6 +224,14 @@ expect_line "disc: READ CAPACITY gives last block and 2048" "$(probe disc-probe 
 expect_line "disc: READ TOC is one data track at 00:02:00 and the lead-out" "$(probe disc-probe toc)" \
   "err=0 status=00 sense=0 data=20:00 12 01 01 00 14 01 00 00 00 02 00 00 1[46] AA 00 00 $leadout_msf\$"
 [ "$(rc disc-probe)" = 0 ] || fail "disc: probe exit status $(rc disc-probe)"
+# The drive's answer to READ TOC format 5 (a data disc without CD-TEXT):
+# whatever it is, a disc read must stay quiet about it (checked below).
+cdtext_answer=$(probe disc-probe cdtext)
+if [ -n "$cdtext_answer" ]; then
+  pass "disc: READ TOC format 5 answered: $cdtext_answer"
+else
+  fail "disc: no answer to READ TOC format 5"
+fi
 
 # The same drive through its SCSI generic node, and by a device name.
 expect_line "sg node: INQUIRY" "$(probe generic-node inquiry)" 'err=0 status=00 sense=0 data=[0-9]+:05 '
@@ -281,6 +289,12 @@ for case in disc-discid after-eject-discid; do
     section $case
   fi
 done
+disc_err=$(section disc-discid | grep '^E: ')
+if [ -z "$disc_err" ]; then
+  pass "disc-discid: no diagnostics, the CD-TEXT request included"
+else
+  fail "disc-discid: diagnostics on standard error: $disc_err"
+fi
 empty_rc=$(rc empty-discid)
 empty_last=$(section empty-discid | grep '^E: ' | tail -n 1)
 if [ -n "$empty_rc" ] && [ "$empty_rc" != 0 ] && grep -q '/dev/sr1' <<<"$empty_last" &&

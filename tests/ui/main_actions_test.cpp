@@ -17,6 +17,7 @@
 #include "drive/scsi_transport.h"
 #include "platform/gadtools.h"
 #include "platform/test_seams.h"
+#include "platform/virtual/cd_text_packs.h"
 #include "platform/virtual/virtual_drive_faults.h"
 #include "support/main_window_run.h"
 #include "support/scratch_dir.h"
@@ -479,6 +480,80 @@ TEST(HelpAction, ACommandLineTooLongIsRefusedNotCut)
         EXPECT_TRUE(body.ends_with("gg...\nSystem returned error #-1!")) << body;
     });
     EXPECT_FALSE(std::filesystem::exists(marker)) << "a refused command must not run";
+}
+
+} // namespace
+
+namespace
+{
+
+// The three-track disc with a raw CD-TEXT file beside its TOC file.
+std::string ThreeTracksWithText(const std::string &name)
+{
+    CueTexts texts;
+    texts.performer = "The Band";
+    texts.title = "First Album";
+    texts.trackTitles = {"Opening", "", "Third"};
+    const std::vector<uint8_t> reply = EncodeCdTextReply(texts, 1);
+    uitest::WriteToc(name + ".cdt", std::string(reply.begin(), reply.end()));
+    return uitest::WriteToc(name + ".toc", uitest::kThreeTrackToc);
+}
+
+TEST(DiscText, ANewDiscWithTextGivesTheFirstDraftUnconfirmed)
+{
+    WithMainWindow(ThreeTracksWithText("draft"), [] {
+        gotArtistString = gotDiskTitleString = 1;
+        EXPECT_EQ(ReadInBtClicked(0), 1);
+        EXPECT_EQ(SeamGadget(DDBGadgets[GAD_ARTIST]).text, "The Band");
+        EXPECT_EQ(SeamGadget(DDBGadgets[GAD_DISK_TITLE]).text, "First Album");
+        EXPECT_EQ(gotArtistString + gotDiskTitleString + gotDiskYear, 0) << "typed, not confirmed";
+        EXPECT_EQ(TitleRow(1), "1: Opening");
+        EXPECT_EQ(TitleRow(2), "");
+        EXPECT_EQ(TitleRow(3), "3: Third");
+        EXPECT_EQ(ShownRow(DDBGadgets[GAD_TRACK_TITLES], 3), "3: Third");
+        // Return confirms the draft as it confirms typed text.
+        EXPECT_EQ(ArtistStrClicked(0), 1);
+        EXPECT_EQ(gotArtistString, 1);
+
+        // Reading the same disc again keeps what the user changed since.
+        GT_SetGadgetAttrs(DDBGadgets[GAD_ARTIST], DDBWnd, nullptr, GTST_String, "Corrected", TAG_DONE);
+        TrackTitlesLVClicked(1);
+        TypeTitle("Mine");
+        ReadInBtClicked(0);
+        EXPECT_EQ(SeamGadget(DDBGadgets[GAD_ARTIST]).text, "Corrected");
+        EXPECT_EQ(gotArtistString, 1);
+        EXPECT_EQ(TitleRow(1), "1: Mine");
+    });
+}
+
+TEST(DiscText, ADiscWithoutTextChangesNoField)
+{
+    WithMainWindow(ThreeTracks(), [] {
+        GT_SetGadgetAttrs(DDBGadgets[GAD_ARTIST], DDBWnd, nullptr, GTST_String, "Typed", TAG_DONE);
+        ArtistStrClicked(0);
+        ReadInBtClicked(0);
+        EXPECT_EQ(SeamGadget(DDBGadgets[GAD_ARTIST]).text, "Typed");
+        EXPECT_EQ(gotArtistString, 1);
+        EXPECT_EQ(TitleRow(1), "");
+    });
+}
+
+TEST(DiscIdsAction, ShowsBothIdentifiersAndTheLinkOrAsksForADisc)
+{
+    WithMainWindow(ThreeTracks(), [] {
+        EXPECT_EQ(DiscIdsMI(), 1);
+        ReadInBtClicked(0);
+        EXPECT_EQ(DiscIdsMI(), 1);
+        const auto requests = EasyRequests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[0].title, CMsg(MSG_DISC_IDS_TITLE));
+        EXPECT_EQ(requests[0].body, CMsg(MSG_DISC_IDS_NO_DISC));
+        const std::string &body = requests[1].body;
+        EXPECT_NE(body.find("freedb: 13029403\n"), std::string::npos) << body;
+        EXPECT_NE(body.find("MusicBrainz: "), std::string::npos) << body;
+        EXPECT_NE(body.find("https://musicbrainz.org/cdtoc/attach?id="), std::string::npos) << body;
+        EXPECT_NE(body.find("&tracks=3&toc=1+3+49720+150+16612+32627"), std::string::npos) << body;
+    });
 }
 
 } // namespace
