@@ -217,8 +217,12 @@ uint32_t ReadCDText(uint8_t *reply, uint32_t size)
     if (SendSCSICommandQuietly(block, LengthOf(kReadCdTextBlock), reply, kCdTextHeaderSize) != 0 ||
         scsiCmd.scsi_Actual < kCdTextHeaderSize)
         return 0;
-    // The data length counts the bytes after itself; only whole packs count.
+    // The data length counts the bytes after itself. Some drives ignore the
+    // format and answer with the table of contents: a length that is not
+    // whole packs is no CD-TEXT.
     const uint32_t announced = (static_cast<uint32_t>(reply[0]) << 8 | reply[1]) + 2;
+    if (announced <= kCdTextHeaderSize || (announced - kCdTextHeaderSize) % kCdTextPackSize != 0)
+        return 0;
     uint32_t wanted = std::min<uint32_t>({announced, size, kCdTextReplyMax});
     wanted -= (wanted - kCdTextHeaderSize) % kCdTextPackSize;
     if (wanted <= kCdTextHeaderSize)

@@ -11,6 +11,8 @@
 #include "drive/drive_state.h"
 #include "support/drive_fixture.h"
 
+#include "disc/cd_text_builder.h"
+
 namespace
 {
 
@@ -269,6 +271,53 @@ TEST_F(ReadDisc, AFailedReadLeavesNoTextOfThePreviousDisc)
     EXPECT_EQ(discInfo.outputDiskID, 0u) << "the table of contents failed too";
     EXPECT_FALSE(discText.present) << "a failed read leaves no text of the previous disc";
     out.take();
+}
+
+// A raw CD-TEXT file beside the image, as disc tools write them: a Japanese
+// block in Shift_JIS, then an English one in ISO-8859-1 with a TAB, one pack
+// whose CRC fails and the three size-information packs each.
+TEST_F(ReadDisc, RawCdTextFileWithTwoBlocksShiftJisTabAndABadPack)
+{
+    using namespace cdtexttest;
+    BlockSpec japanese;
+    japanese.block = 0;
+    japanese.charset = 0x80;
+    japanese.language = 0x69;
+    japanese.titles = {"\x93\xFA\x96\x7B", "\x89\xB9\x8A\x79", "\t\t", "x"};
+    BlockSpec english;
+    english.block = 1;
+    english.titles = {"Caf\xE9 Album", "Opening Number", "\t", "Last Track Of All"};
+    english.performers = {"The Band"};
+    std::vector<Pack> packs = cdtexttest::blocks({japanese, english});
+    // Block 1's third title pack carries the end of "Last Track Of All".
+    const size_t firstEnglish = static_cast<size_t>(
+        std::find_if(packs.begin(), packs.end(), [](const Pack &p) { return (p[3] >> 4 & 7) == 1; }) -
+        packs.begin());
+    packs[firstEnglish + 3][16] ^= 0x5A;
+    const Bytes reply = replyOf(packs);
+
+    closeCDDevice();
+    drivetest::ScratchDir dir;
+    const std::string toc = dir.write("disc.toc", "1 3 49720 150 16612 32627\n");
+    dir.write("disc.cdt", std::string(reply.begin(), reply.end()));
+    ASSERT_EQ(openCDDevice(toc.c_str(), 0), 0);
+    EXPECT_EQ(generateCDInformation("ignored", 0), 0);
+    ASSERT_TRUE(discText.present);
+    EXPECT_EQ(discText.title, "Caf\xC3\xA9 Album");
+    EXPECT_EQ(discText.performer, "The Band");
+    EXPECT_EQ(discText.trackTitles[1], "Opening Number");
+    EXPECT_EQ(discText.trackTitles[2], "Opening Number");
+    EXPECT_EQ(discText.trackTitles[3], "") << "its last piece was in the damaged pack";
+    EXPECT_EQ(out.take(), "");
+
+    // Without the English block, the first one, in Shift_JIS.
+    const Bytes japaneseOnly = replyOf(cdtexttest::blocks({japanese}));
+    closeCDDevice();
+    dir.write("disc.cdt", std::string(japaneseOnly.begin(), japaneseOnly.end()));
+    ASSERT_EQ(openCDDevice(toc.c_str(), 0), 0);
+    EXPECT_EQ(generateCDInformation("ignored", 0), 0);
+    EXPECT_EQ(discText.title, "\xE6\x97\xA5\xE6\x9C\xAC");
+    EXPECT_EQ(discText.trackTitles[2], "\xE9\x9F\xB3\xE6\xA5\xBD");
 }
 
 } // namespace

@@ -194,4 +194,44 @@ TEST_F(DriveTest, ReadTocFillsTheReplyBuffer)
     EXPECT_EQ(tocReply[36], 0xEE) << "nothing beyond the reply";
 }
 
+TEST_F(DriveTest, CdTextAsksForTheLengthThenForWholePacks)
+{
+    struct Case {
+        const char *name;
+        Bytes cdt; // the raw CD-TEXT file beside the image; empty: none
+        size_t commands;
+        uint32_t received;
+    };
+    Bytes twoPacks{0x00, 2 + 36, 0, 0};
+    twoPacks.resize(4 + 36, 0x8F);
+    Bytes extraByte = twoPacks;
+    extraByte.push_back(0); // as some tools end their files
+    // A drive that ignores the format answers with its table of contents.
+    const Bytes tableOfContents{0x00, 0x12, 0x01, 0x01, 0,    0x14, 1, 0, 0,    0,
+                                0,    0,    0,    0x14, 0xAA, 0,    0, 0, 0x9B, 0};
+    const Case cases[] = {
+        {"no CD-TEXT: the drive refuses", {}, 1, 0},   {"two packs", twoPacks, 2, 40},
+        {"a byte beyond the packs", extraByte, 2, 40}, {"a table of contents instead", tableOfContents, 1, 0},
+        {"an empty reply", {0x00, 0x02, 0, 0}, 1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        closeCDDevice();
+        drivetest::ScratchDir dir;
+        const std::string toc = dir.write("disc.toc", "1 3 49720 150 16612 32627\n");
+        if (!c.cdt.empty())
+            dir.write("disc.cdt", std::string(c.cdt.begin(), c.cdt.end()));
+        ASSERT_EQ(openCDDevice(toc.c_str(), 0), 0);
+        std::vector<uint8_t> reply(kCdTextReplyMax);
+        EXPECT_EQ(scsiRead_CDText(reply.data(), static_cast<uint32_t>(reply.size())), c.received);
+        const auto sent = blocks();
+        ASSERT_EQ(sent.size(), c.commands);
+        EXPECT_EQ(sent[0], (Bytes{0x43, 0, 5, 0, 0, 0, 0, 0, 4, 0}));
+        if (c.commands == 2) {
+            EXPECT_EQ(sent[1], (Bytes{0x43, 0, 5, 0, 0, 0, 0, 0, 40, 0}));
+        }
+        EXPECT_EQ(out.take(), "") << "never a diagnostic";
+    }
+}
+
 } // namespace
