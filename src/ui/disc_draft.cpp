@@ -15,7 +15,7 @@ namespace
 bool draftShown = false;
 } // namespace
 
-void ApplyDiscTextDraft(int32_t tracks, int32_t firstTrack)
+void ApplyDiscTextDraft(int32_t tracks, int32_t firstTrack, bool keepTyped)
 {
     // An entry loaded from the database wins over the disc's own text.
     if (!discText.present || loadedEntry.present) {
@@ -26,12 +26,16 @@ void ApplyDiscTextDraft(int32_t tracks, int32_t firstTrack)
     }
     // Typed, not confirmed: the user checks each field and confirms it with
     // Return, as for text of their own.
-    if (!discText.performer.empty()) {
+    const auto mayFill = [keepTyped](Gadget *field) {
+        const char *text = GT_GetString(field);
+        return !keepTyped || text == nullptr || text[0] == '\0';
+    };
+    if (!discText.performer.empty() && mayFill(DDBGadgets[GAD_ARTIST])) {
         GT_SetGadgetAttrs(DDBGadgets[GAD_ARTIST], DDBWnd, nullptr, GTST_String, discText.performer.c_str(),
                           TAG_DONE);
         gotArtistString = 0;
     }
-    if (!discText.title.empty()) {
+    if (!discText.title.empty() && mayFill(DDBGadgets[GAD_DISK_TITLE])) {
         GT_SetGadgetAttrs(DDBGadgets[GAD_DISK_TITLE], DDBWnd, nullptr, GTST_String, discText.title.c_str(),
                           TAG_DONE);
         gotDiskTitleString = 0;
@@ -44,9 +48,11 @@ void ApplyDiscTextDraft(int32_t tracks, int32_t firstTrack)
             if (track < 1 || track >= kTrackTableSize)
                 continue;
             const std::string &title = discText.trackTitles[static_cast<size_t>(track)];
-            if (!title.empty())
-                std::snprintf(ListViewRow(TrackTitlesLVM, r), static_cast<size_t>(TrackTitlesLVM->rowWidth),
-                              "%d: %s", static_cast<int>(r), title.c_str());
+            char *row = ListViewRow(TrackTitlesLVM, r);
+            // A row typed before the first read stays the user's.
+            if (!title.empty() && row[0] == '\0')
+                std::snprintf(row, static_cast<size_t>(TrackTitlesLVM->rowWidth), "%d: %s",
+                              static_cast<int>(r), title.c_str());
         }
         ModifyListView(DDBGadgets[GAD_TRACK_TITLES], DDBWnd, &TrackTitlesLVList, DDBGadgets[GAD_TITLE_ENTRY]);
     }

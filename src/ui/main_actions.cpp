@@ -103,6 +103,7 @@ uint16_t ReadInBtClicked(uint16_t)
 
     if (id != 0) {
         const bool newDisc = id != lastReadDiskID;
+        const bool firstDisc = lastReadDiskID == 0;
         if (lastReadDiskID != 0 && newDisc)
             ForgetTitles();
         lastReadDiskID = id;
@@ -114,7 +115,7 @@ uint16_t ReadInBtClicked(uint16_t)
         // Reading the same disc again keeps what the user has typed since; an
         // entry of the database, when one was loaded, wins over the disc's text.
         if (newDisc)
-            ApplyDiscTextDraft(n, discInfo.TOCBuf[2]);
+            ApplyDiscTextDraft(n, discInfo.TOCBuf[2], firstDisc);
         // Online only when nothing local was loaded; it runs in the background.
         StartOnlineLookup();
     }

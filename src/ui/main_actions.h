@@ -27,8 +27,10 @@ uint16_t DiscIdsMI(void);
 
 // After a read of a new disc of tracks tracks from firstTrack on: its CD-TEXT
 // as the first draft (artist, disc title, title rows; none confirmed) and
-// the window title saying so; without CD-TEXT, the usual title again.
-void ApplyDiscTextDraft(int32_t tracks, int32_t firstTrack);
+// the window title saying so; without CD-TEXT, the usual title again. Title
+// rows that hold text are kept; with keepTyped (the first disc of the run)
+// so are artist and disc title that hold text, being the user's.
+void ApplyDiscTextDraft(int32_t tracks, int32_t firstTrack, bool keepTyped);
 
 // Identifier of the last disc read in with a non-zero identifier (0: none yet).
 extern uint32_t lastReadDiskID;

@@ -526,6 +526,20 @@ TEST(DiscText, ANewDiscWithTextGivesTheFirstDraftUnconfirmed)
     });
 }
 
+TEST(DiscText, TextTypedBeforeTheFirstReadStays)
+{
+    WithMainWindow(ThreeTracksWithText("early"), [] {
+        GT_SetGadgetAttrs(DDBGadgets[GAD_ARTIST], DDBWnd, nullptr, GTST_String, "Mine", TAG_DONE);
+        TrackTitlesLVClicked(1);
+        TypeTitle("Typed early");
+        ReadInBtClicked(0);
+        EXPECT_EQ(SeamGadget(DDBGadgets[GAD_ARTIST]).text, "Mine");
+        EXPECT_EQ(SeamGadget(DDBGadgets[GAD_DISK_TITLE]).text, "First Album");
+        EXPECT_EQ(TitleRow(1), "1: Typed early");
+        EXPECT_EQ(TitleRow(3), "3: Third");
+    });
+}
+
 TEST(DiscText, ADiscWithoutTextChangesNoField)
 {
     WithMainWindow(ThreeTracks(), [] {
