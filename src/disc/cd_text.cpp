@@ -51,7 +51,7 @@ struct Block {
     std::array<int, 2> lastSequence{-1, -1};
 };
 
-bool crcAccepts(const uint8_t *pack)
+bool CrcAccepts(const uint8_t *pack)
 {
     if (pack[16] == 0 && pack[17] == 0)
         return true; // discs that carry no CRC at all
@@ -60,7 +60,7 @@ bool crcAccepts(const uint8_t *pack)
 }
 
 // Appends one pack's payload to the strings of its type.
-void addText(Block &block, int kind, const Pack &pack)
+void AddText(Block &block, int kind, const Pack &pack)
 {
     const size_t unit = pack.doubleByte ? 2 : 1;
     size_t track = pack.track;
@@ -100,7 +100,7 @@ void addText(Block &block, int kind, const Pack &pack)
     }
 }
 
-int chooseBlock(const std::array<Block, kBlocks> &blocks)
+int ChooseBlock(const std::array<Block, kBlocks> &blocks)
 {
     int firstSeen = -1;
     for (int b = 0; b < kBlocks; ++b) {
@@ -118,7 +118,7 @@ int chooseBlock(const std::array<Block, kBlocks> &blocks)
 
 // The text of track t of one kind, TAB resolved, converted; empty when
 // damaged or absent.
-std::string finalText(const Block &block, int kind, size_t track, CdTextCharset charset)
+std::string FinalText(const Block &block, int kind, size_t track, CdTextCharset charset)
 {
     const auto &texts = block.texts[static_cast<size_t>(kind)];
     // A TAB repeats the text of the track before (resolved backwards).
@@ -159,7 +159,7 @@ DiscText DecodeCdText(const uint8_t *reply, size_t size)
     std::array<Block, kBlocks> blocks{};
     for (size_t at = kHeaderSize; at + kPackSize <= end; at += kPackSize) {
         const uint8_t *bytes = reply + at;
-        if (bytes[0] < kTypeTitle || bytes[0] > kTypeSizeInfo || !crcAccepts(bytes))
+        if (bytes[0] < kTypeTitle || bytes[0] > kTypeSizeInfo || !CrcAccepts(bytes))
             continue;
         const Pack pack{bytes[0],
                         static_cast<uint8_t>(bytes[1] & 0x7F),
@@ -181,11 +181,11 @@ DiscText DecodeCdText(const uint8_t *reply, size_t size)
         if (pack.type == kTypeTitle || pack.type == kTypePerformer) {
             block.seen = true;
             const int kind = pack.type == kTypeTitle ? 0 : 1;
-            addText(block, kind, pack);
+            AddText(block, kind, pack);
             block.lastSequence[static_cast<size_t>(kind)] = pack.sequence;
         }
     }
-    const int chosen = chooseBlock(blocks);
+    const int chosen = ChooseBlock(blocks);
     if (chosen < 0)
         return result;
     const Block &block = blocks[static_cast<size_t>(chosen)];
@@ -195,10 +195,10 @@ DiscText DecodeCdText(const uint8_t *reply, size_t size)
         if (charset == CdTextCharset::Unsupported)
             return result;
     }
-    result.title = finalText(block, 0, 0, charset);
-    result.performer = finalText(block, 1, 0, charset);
+    result.title = FinalText(block, 0, 0, charset);
+    result.performer = FinalText(block, 1, 0, charset);
     for (size_t t = 1; t < kTrackTableSize; ++t)
-        result.trackTitles[t] = finalText(block, 0, t, charset);
+        result.trackTitles[t] = FinalText(block, 0, t, charset);
     result.present = !result.title.empty() || !result.performer.empty() ||
                      std::any_of(result.trackTitles.begin() + 1, result.trackTitles.end(),
                                  [](const std::string &s) { return !s.empty(); });

@@ -10,14 +10,14 @@ namespace
 {
 
 // One descriptor per character code for the run, opened on first use.
-iconv_t converterFor(CdTextCharset charset)
+iconv_t ConverterFor(CdTextCharset charset)
 {
     static iconv_t latin1 = iconv_open("UTF-8", "ISO-8859-1");
     static iconv_t shiftJis = iconv_open("UTF-8", "SHIFT_JIS");
     return charset == CdTextCharset::ShiftJis ? shiftJis : latin1;
 }
 
-std::string tidy(const std::string &text)
+std::string Tidy(const std::string &text)
 {
     std::string out;
     out.reserve(text.size());
@@ -46,7 +46,7 @@ CdTextCharset CdTextCharsetOf(uint8_t code)
 
 std::string ConvertCdText(std::string_view bytes, CdTextCharset charset)
 {
-    iconv_t cd = converterFor(charset);
+    iconv_t cd = ConverterFor(charset);
     if (cd == reinterpret_cast<iconv_t>(-1) || charset == CdTextCharset::Unsupported)
         return {};
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -70,5 +70,5 @@ std::string ConvertCdText(std::string_view bytes, CdTextCharset charset)
         --inLeft;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    return tidy(out);
+    return Tidy(out);
 }

@@ -12,7 +12,7 @@ constexpr uint8_t kDataTrackControl = 0x04;
 // Lead-out, lead-in and pregap between the two sessions of an Enhanced CD.
 constexpr uint32_t kSessionGapFrames = 11400;
 
-bool isDataTrack(const TOCReply &reply, int32_t descriptor)
+bool IsDataTrack(const TOCReply &reply, int32_t descriptor)
 {
     return (reply[static_cast<size_t>(kTOCHeaderSize + descriptor * kTOCDescriptorSize + 1)] &
             kDataTrackControl) != 0;
@@ -27,7 +27,7 @@ bool MusicBrainzTocOf(const TOCReply &reply, int32_t n, MusicBrainzToc *toc)
     result.first = reply[2];
     int32_t audio = n;
     uint32_t leadOut = TOCAddressFrames(reply, n);
-    if (isDataTrack(reply, n - 1)) {
+    if (IsDataTrack(reply, n - 1)) {
         if (n == 1)
             return false;
         audio = n - 1;

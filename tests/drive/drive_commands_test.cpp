@@ -223,7 +223,7 @@ TEST_F(DriveTest, CdTextAsksForTheLengthThenForWholePacks)
             dir.write("disc.cdt", std::string(c.cdt.begin(), c.cdt.end()));
         ASSERT_EQ(openCDDevice(toc.c_str(), 0), 0);
         std::vector<uint8_t> reply(kCdTextReplyMax);
-        EXPECT_EQ(scsiRead_CDText(reply.data(), static_cast<uint32_t>(reply.size())), c.received);
+        EXPECT_EQ(ReadCDText(reply.data(), static_cast<uint32_t>(reply.size())), c.received);
         const auto sent = blocks();
         ASSERT_EQ(sent.size(), c.commands);
         EXPECT_EQ(sent[0], (Bytes{0x43, 0, 5, 0, 0, 0, 0, 0, 4, 0}));

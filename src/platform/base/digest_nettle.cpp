@@ -13,7 +13,7 @@ namespace
 
 constexpr const char *kLibrary = "libnettle.so.8";
 
-struct Nettle {
+struct NettleLibrary {
     bool loaded = false;
     decltype(&nettle_sha1_init) sha1Init = nullptr;
     decltype(&nettle_sha1_update) sha1Update = nullptr;
@@ -21,25 +21,25 @@ struct Nettle {
     decltype(&nettle_base64_encode_raw) base64EncodeRaw = nullptr;
 };
 
-template <typename F> bool bind(void *handle, const char *name, F *function)
+template <typename F> bool Bind(void *handle, const char *name, F *function)
 {
     *function = reinterpret_cast<F>(dlsym(handle, name));
     return *function != nullptr;
 }
 
 // The library stays loaded for the rest of the run once found.
-const Nettle *nettle(void)
+const NettleLibrary *Nettle(void)
 {
-    static Nettle library;
+    static NettleLibrary library;
     static bool tried = false;
     if (!tried) {
         tried = true;
         void *handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
         if (handle != nullptr) {
-            library.loaded = bind(handle, "nettle_sha1_init", &library.sha1Init) &&
-                             bind(handle, "nettle_sha1_update", &library.sha1Update) &&
-                             bind(handle, "nettle_sha1_digest", &library.sha1Digest) &&
-                             bind(handle, "nettle_base64_encode_raw", &library.base64EncodeRaw);
+            library.loaded = Bind(handle, "nettle_sha1_init", &library.sha1Init) &&
+                             Bind(handle, "nettle_sha1_update", &library.sha1Update) &&
+                             Bind(handle, "nettle_sha1_digest", &library.sha1Digest) &&
+                             Bind(handle, "nettle_base64_encode_raw", &library.base64EncodeRaw);
         }
     }
     return library.loaded ? &library : nullptr;
@@ -49,7 +49,7 @@ const Nettle *nettle(void)
 
 bool DigestSha1(const void *data, size_t length, Sha1Digest *digest)
 {
-    const Nettle *lib = nettle();
+    const NettleLibrary *lib = Nettle();
     if (lib == nullptr || digest == nullptr)
         return false;
     sha1_ctx context;
@@ -61,7 +61,7 @@ bool DigestSha1(const void *data, size_t length, Sha1Digest *digest)
 
 bool DigestBase64(const uint8_t *data, size_t length, std::string *text)
 {
-    const Nettle *lib = nettle();
+    const NettleLibrary *lib = Nettle();
     if (lib == nullptr || text == nullptr)
         return false;
     std::string out(BASE64_ENCODE_RAW_LENGTH(length), '\0');

@@ -19,7 +19,7 @@ constexpr size_t kMaxPacks = 256;
 
 using Pack = std::array<uint8_t, 18>;
 
-void sealPack(Pack &pack)
+void SealPack(Pack &pack)
 {
     uint16_t crc = 0;
     for (size_t i = 0; i < 16; ++i) {
@@ -34,7 +34,7 @@ void sealPack(Pack &pack)
 
 // Cue sheets are mostly UTF-8 today; the disc carries ISO-8859-1. Text that
 // is not UTF-8 or has no Latin-1 form stays as it is.
-std::string toLatin1(const std::string &text)
+std::string ToLatin1(const std::string &text)
 {
     iconv_t cd = iconv_open("ISO-8859-1", "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1))
@@ -55,7 +55,7 @@ std::string toLatin1(const std::string &text)
 
 // The packs of one type: the strings of tracks 0 (the disc) to last, each
 // NUL-terminated, cut into twelve-byte pieces.
-void addType(std::vector<Pack> &packs, uint8_t type, const std::vector<std::string> &strings,
+void AddType(std::vector<Pack> &packs, uint8_t type, const std::vector<std::string> &strings,
              uint8_t firstTrack, std::array<uint8_t, 16> &counts)
 {
     if (std::all_of(strings.begin(), strings.end(), [](const std::string &s) { return s.empty(); }))
@@ -65,7 +65,7 @@ void addType(std::vector<Pack> &packs, uint8_t type, const std::vector<std::stri
     std::string stream;
     std::vector<uint8_t> trackOf, positionOf;
     for (size_t i = 0; i < strings.size(); ++i) {
-        const std::string text = toLatin1(strings[i]) + '\0';
+        const std::string text = ToLatin1(strings[i]) + '\0';
         const uint8_t track = static_cast<uint8_t>(i == 0 ? 0 : firstTrack + i - 1);
         for (size_t k = 0; k < text.size(); ++k) {
             stream.push_back(text[k]);
@@ -81,7 +81,7 @@ void addType(std::vector<Pack> &packs, uint8_t type, const std::vector<std::stri
         pack[3] = positionOf[at]; // block 0, single-byte
         for (size_t k = 0; k < kPayload && at + k < stream.size(); ++k)
             pack[4 + k] = static_cast<uint8_t>(stream[at + k]);
-        sealPack(pack);
+        SealPack(pack);
         packs.push_back(pack);
         ++counts[type - kTypeTitle];
     }
@@ -96,8 +96,8 @@ std::vector<uint8_t> EncodeCdTextReply(const CueTexts &texts, uint8_t firstTrack
     performers.insert(performers.end(), texts.trackPerformers.begin(), texts.trackPerformers.end());
     std::vector<Pack> packs;
     std::array<uint8_t, 16> counts{};
-    addType(packs, kTypeTitle, titles, firstTrack, counts);
-    addType(packs, kTypePerformer, performers, firstTrack, counts);
+    AddType(packs, kTypeTitle, titles, firstTrack, counts);
+    AddType(packs, kTypePerformer, performers, firstTrack, counts);
     if (packs.empty())
         return {};
     counts[kTypeSizeInfo - kTypeTitle] = 3;
@@ -115,7 +115,7 @@ std::vector<uint8_t> EncodeCdTextReply(const CueTexts &texts, uint8_t firstTrack
         pack[1] = part;
         pack[2] = static_cast<uint8_t>(packs.size());
         std::copy_n(info.begin() + part * kPayload, kPayload, pack.begin() + 4);
-        sealPack(pack);
+        SealPack(pack);
         packs.push_back(pack);
     }
     std::vector<uint8_t> reply(4, 0);

@@ -209,22 +209,22 @@ std::string unquote(std::string name)
     return name;
 }
 
-std::string textOf(const CueLibrary *cue, Cdtext *cdtext, Pti kind)
+std::string TextOf(const CueLibrary *cue, Cdtext *cdtext, Pti kind)
 {
     const char *text = cdtext != nullptr ? cue->cdtext_get(kind, cdtext) : nullptr;
     return text != nullptr ? std::string(text) : std::string();
 }
 
 // The PERFORMER and TITLE lines of the disc and of each track.
-CueTexts cueTexts(const CueLibrary *cue, Cd *cd, int ntrack)
+CueTexts CueTextsOf(const CueLibrary *cue, Cd *cd, int ntrack)
 {
     CueTexts texts;
-    texts.performer = textOf(cue, cue->cd_get_cdtext(cd), PTI_PERFORMER);
-    texts.title = textOf(cue, cue->cd_get_cdtext(cd), PTI_TITLE);
+    texts.performer = TextOf(cue, cue->cd_get_cdtext(cd), PTI_PERFORMER);
+    texts.title = TextOf(cue, cue->cd_get_cdtext(cd), PTI_TITLE);
     for (int i = 1; i <= ntrack; ++i) {
         Cdtext *cdtext = cue->track_get_cdtext(cue->cd_get_track(cd, i));
-        texts.trackPerformers.push_back(textOf(cue, cdtext, PTI_PERFORMER));
-        texts.trackTitles.push_back(textOf(cue, cdtext, PTI_TITLE));
+        texts.trackPerformers.push_back(TextOf(cue, cdtext, PTI_PERFORMER));
+        texts.trackTitles.push_back(TextOf(cue, cdtext, PTI_TITLE));
     }
     return texts;
 }
@@ -287,7 +287,7 @@ bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
     uint32_t currentFrames = 0;
     const char *currentName = nullptr;
     size_t fileIndex = 0;
-    CueTexts texts = cueTexts(cue, cd, ntrack);
+    CueTexts texts = CueTextsOf(cue, cd, ntrack);
     bool ok = true;
     for (int i = 1; i <= ntrack && ok; ++i) {
         Track *track = cue->cd_get_track(cd, i);

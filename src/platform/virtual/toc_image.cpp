@@ -141,7 +141,7 @@ bool CheckDisc(const VirtualDisc &disc, std::string *problem)
 
 namespace
 {
-bool loadImage(const char *path, VirtualDisc *disc, std::string *problem)
+bool LoadImage(const char *path, VirtualDisc *disc, std::string *problem)
 {
     std::string_view name(path);
     if (name.size() >= 4) {
@@ -168,7 +168,7 @@ bool loadImage(const char *path, VirtualDisc *disc, std::string *problem)
 
 bool LoadDiscImage(const char *path, VirtualDisc *disc, std::string *problem)
 {
-    if (!loadImage(path, disc, problem))
+    if (!LoadImage(path, disc, problem))
         return false;
     // A raw CD-TEXT file goes to the drive's reply untouched, so that tests
     // can give it what real discs carry: damaged packs, several blocks,
