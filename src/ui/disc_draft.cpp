@@ -4,7 +4,6 @@
 
 #include "catalog/catalog.h"
 #include "dbfile/disc_entry.h"
-#include "dbfile/loaded_entry.h"
 #include "disc/cd_text.h"
 #include "disc/disc_info.h"
 #include "ui/main_actions.h"
@@ -15,10 +14,10 @@ namespace
 bool draftShown = false;
 } // namespace
 
-void ApplyDiscTextDraft(int32_t tracks, int32_t firstTrack, bool keepTyped)
+void ApplyDiscTextDraft(int32_t tracks, int32_t firstTrack, bool keepTyped, bool entryExists)
 {
-    // An entry loaded from the database wins over the disc's own text.
-    if (!discText.present || loadedEntry.present) {
+    // An entry of the database, loaded or declined, wins over the disc's own text.
+    if (!discText.present || entryExists) {
         if (draftShown && DDBWnd != nullptr)
             SetWindowTitles(DDBWnd, DDBWdt, reinterpret_cast<const char *>(-1));
         draftShown = false;

@@ -191,10 +191,10 @@ bool LoadEntryFile(const char *path, int32_t genreIndex)
     return true;
 }
 
-void OfferExistingEntry(const char *root, uint32_t id)
+bool OfferExistingEntry(const char *root, uint32_t id)
 {
     if (id == 0)
-        return;
+        return false;
     for (int32_t genre = 0; genre < kGenreCount; ++genre) {
         // The configured spelling first; readers' lower-case folders and the
         // catalog's names are both looked in.
@@ -213,9 +213,10 @@ void OfferExistingEntry(const char *root, uint32_t id)
             std::snprintf(ErrMsg, kErrMsgSize, CMsg(MSG_ENTRY_EXISTS_QUESTION), path);
             if (AskLeftmost(CMsg(MSG_BUTTONS_LOAD_KEEP), ErrMsg, CMsg(MSG_ENTRY_EXISTS_TITLE)))
                 LoadEntryFile(path, genre);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 uint16_t OpenEntryMI(void)

@@ -22,8 +22,8 @@ bool LoadEntryFile(const char *path, int32_t genreIndex);
 
 // After "Read in CD!": when an entry for id exists in a genre folder of root
 // (either spelling), asks whether to load it (leftmost button, Return: load;
-// Escape: keep the fields) and loads it.
-void OfferExistingEntry(const char *root, uint32_t id);
+// Escape: keep the fields) and loads it. True when there was one to offer.
+bool OfferExistingEntry(const char *root, uint32_t id);
 
 // The Open.. menu item and the O key: a file requester in the database root.
 uint16_t OpenEntryMI(void);

@@ -110,12 +110,13 @@ uint16_t ReadInBtClicked(uint16_t)
         // What was loaded for another disc must not go into this one's entry.
         if (loadedEntry.present && !EntryHasDiscId(loadedEntry.record, id))
             ForgetLoadedEntry();
+        bool entryExists = loadedEntry.present;
         if (!loadedEntry.present)
-            OfferExistingEntry(TTDBasePathName, id);
+            entryExists = OfferExistingEntry(TTDBasePathName, id);
         // Reading the same disc again keeps what the user has typed since; an
-        // entry of the database, when one was loaded, wins over the disc's text.
+        // entry of the database, loaded or declined, wins over the disc's text.
         if (newDisc)
-            ApplyDiscTextDraft(n, discInfo.TOCBuf[2], firstDisc);
+            ApplyDiscTextDraft(n, discInfo.TOCBuf[2], firstDisc, entryExists);
         // Online only when nothing local was loaded; it runs in the background.
         StartOnlineLookup();
     }

@@ -29,8 +29,10 @@ uint16_t DiscIdsMI(void);
 // as the first draft (artist, disc title, title rows; none confirmed) and
 // the window title saying so; without CD-TEXT, the usual title again. Title
 // rows that hold text are kept; with keepTyped (the first disc of the run)
-// so are artist and disc title that hold text, being the user's.
-void ApplyDiscTextDraft(int32_t tracks, int32_t firstTrack, bool keepTyped);
+// so are artist and disc title that hold text, being the user's. With
+// entryExists (the database has an entry for the disc, loaded or declined)
+// no draft is made: the entry wins.
+void ApplyDiscTextDraft(int32_t tracks, int32_t firstTrack, bool keepTyped, bool entryExists);
 
 // Identifier of the last disc read in with a non-zero identifier (0: none yet).
 extern uint32_t lastReadDiskID;

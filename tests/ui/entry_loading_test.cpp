@@ -12,6 +12,7 @@
 #include "dbfile/loaded_entry.h"
 #include "platform/gadtools.h"
 #include "platform/test_seams.h"
+#include "platform/virtual/cd_text_packs.h"
 #include "support/main_window_run.h"
 #include "support/scratch_dir.h"
 #include "ui/entry_loading.h"
@@ -193,6 +194,57 @@ TEST_F(EntryLoading, NoEntryNoQuestion)
         TTDBasePathName = rootText.data();
         ReadInBtClicked(0);
         EXPECT_TRUE(EasyRequests().empty());
+    });
+}
+
+} // namespace
+
+namespace
+{
+
+// The three-track disc with CD-TEXT beside it, as a raw .cdt file.
+std::string ThreeTracksWithText()
+{
+    CueTexts texts;
+    texts.performer = "The Band";
+    texts.title = "First Album";
+    texts.trackTitles = {"From The Disc", "", ""};
+    const std::vector<uint8_t> reply = EncodeCdTextReply(texts, 1);
+    uitest::WriteToc("texted.cdt", std::string(reply.begin(), reply.end()));
+    return uitest::WriteToc("texted.toc", uitest::kThreeTrackToc);
+}
+
+TEST_F(EntryLoading, AnEntryOfTheDatabaseWinsOverTheDiscsText)
+{
+    Write("Rock/13029403", kEntry);
+    struct Case {
+        const char *name;
+        int32_t answer;
+        const char *artist;
+        const char *row1;
+    };
+    const Case cases[] = {{"loaded", 1, "Some Band", "1: Opening"}, {"declined", 0, "", ""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetLoadedEntry();
+        WithMainWindow(ThreeTracksWithText(), [&] {
+            TTDBasePathName = rootText.data(); // start-up read its own icon
+            SeamAnswerEasy(c.answer);
+            ReadInBtClicked(0);
+            ASSERT_EQ(EasyRequests().size(), 1u);
+            EXPECT_EQ(Field(GAD_ARTIST), c.artist);
+            EXPECT_EQ(Row(1), c.row1);
+        });
+    }
+    // Without an entry the disc's text is the draft.
+    std::filesystem::remove_all(root / "Rock");
+    ForgetLoadedEntry();
+    WithMainWindow(ThreeTracksWithText(), [&] {
+        TTDBasePathName = rootText.data();
+        ReadInBtClicked(0);
+        EXPECT_TRUE(EasyRequests().empty());
+        EXPECT_EQ(Field(GAD_ARTIST), "The Band");
+        EXPECT_EQ(Row(1), "1: From The Disc");
     });
 }
 
