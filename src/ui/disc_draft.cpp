@@ -4,6 +4,7 @@
 
 #include "catalog/catalog.h"
 #include "dbfile/disc_entry.h"
+#include "dbfile/loaded_entry.h"
 #include "disc/cd_text.h"
 #include "disc/disc_info.h"
 #include "ui/main_actions.h"
@@ -58,4 +59,10 @@ void ApplyDiscTextDraft(int32_t tracks, int32_t firstTrack, bool keepTyped, bool
     if (DDBWnd != nullptr)
         SetWindowTitles(DDBWnd, CMsg(MSG_WINDOW_TITLE_FROM_DISC), reinterpret_cast<const char *>(-1));
     draftShown = true;
+}
+
+const char *RestingWindowTitle(void)
+{
+    // An entry loaded since (from the database or a server) replaced the draft.
+    return draftShown && !loadedEntry.present ? CMsg(MSG_WINDOW_TITLE_FROM_DISC) : DDBWdt;
 }

@@ -33,6 +33,9 @@ uint16_t DiscIdsMI(void);
 // entryExists (the database has an entry for the disc, loaded or declined)
 // no draft is made: the entry wins.
 void ApplyDiscTextDraft(int32_t tracks, int32_t firstTrack, bool keepTyped, bool entryExists);
+// The window title when nothing runs: the usual one, or the one saying the
+// fields hold the disc's own text.
+const char *RestingWindowTitle(void);
 
 // Identifier of the last disc read in with a non-zero identifier (0: none yet).
 extern uint32_t lastReadDiskID;

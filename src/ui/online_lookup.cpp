@@ -18,6 +18,7 @@
 #include "lookup/cddb_lookup.h"
 #include "ui/entry_loading.h"
 #include "ui/genre_chooser.h"
+#include "ui/main_actions.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
 #include "ui/match_chooser.h"
@@ -50,7 +51,7 @@ void ShowRunning(void)
 
 void ShowIdle(void)
 {
-    SetWindowTitles(DDBWnd, DDBWdt, reinterpret_cast<const char *>(-1));
+    SetWindowTitles(DDBWnd, RestingWindowTitle(), reinterpret_cast<const char *>(-1));
 }
 
 void Tell(const std::string &message)
