@@ -38,7 +38,8 @@ const CueLibrary *OpenCueLibrary(std::string *problem)
         !Find(handle, "track_get_index", &f.track_get_index) ||
         !Find(handle, "track_get_zero_pre", &f.track_get_zero_pre) ||
         !Find(handle, "track_get_zero_post", &f.track_get_zero_post) ||
-        !Find(handle, "cd_get_cdtext", &f.cd_get_cdtext) || !Find(handle, "track_get_cdtext", &f.track_get_cdtext) ||
+        !Find(handle, "cd_get_cdtext", &f.cd_get_cdtext) ||
+        !Find(handle, "track_get_cdtext", &f.track_get_cdtext) ||
         !Find(handle, "cdtext_get", &f.cdtext_get)) {
         *problem = "cannot be read: " TW_LIBCUE_SONAME " lacks a function it needs";
         dlclose(handle);
