@@ -24,7 +24,7 @@ const char *ItemText(const MenuItem *item)
     return static_cast<const IntuiText *>(item->ItemFill)->IText;
 }
 
-bool named(const char *text, const char *name)
+bool Named(const char *text, const char *name)
 {
     return text != nullptr && StringComp(text, name) == 0;
 }
@@ -36,13 +36,13 @@ void *CFFindMenuPtr(Menu *strip, const char *name)
     if (name == nullptr)
         return nullptr;
     for (Menu *menu = strip; menu != nullptr; menu = menu->NextMenu) {
-        if (named(menu->MenuName, name))
+        if (Named(menu->MenuName, name))
             return menu;
         for (MenuItem *item = menu->FirstItem; item != nullptr; item = item->NextItem) {
-            if (named(ItemText(item), name))
+            if (Named(ItemText(item), name))
                 return item;
             for (MenuItem *sub = item->SubItem; sub != nullptr; sub = sub->NextItem)
-                if (named(ItemText(sub), name))
+                if (Named(ItemText(sub), name))
                     return sub;
         }
     }

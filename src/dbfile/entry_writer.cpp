@@ -380,7 +380,7 @@ int32_t writeDataBaseFile(char *path)
     return code;
 }
 
-int32_t checkEntryTarget(char *path)
+int32_t CheckEntryTarget(char *path)
 {
     const char *trimmed = TrimmedOpenName(path);
     const int32_t code = trimmed == nullptr ? FailureCode() : FileReplacementProblem(trimmed);

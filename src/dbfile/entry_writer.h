@@ -20,7 +20,7 @@ int32_t writeDataBaseFile(char *path);
 // write. Otherwise the code the write would fail with (a device, FIFO or
 // socket, a directory, a protected file), after the same line on standard
 // error. Trims path in place as writeDataBaseFile does.
-int32_t checkEntryTarget(char *path);
+int32_t CheckEntryTarget(char *path);
 
 // The bare title of title row number row: strips the "<row>: " prefixes the
 // title editor put in front (repeated ones too) and nothing else, then trims

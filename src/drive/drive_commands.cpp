@@ -102,7 +102,7 @@ template <size_t N> uint8_t *LoadBlock(const std::array<uint8_t, N> &block)
     return commandBlock.data();
 }
 
-uint32_t be32(const uint8_t *p)
+uint32_t Be32(const uint8_t *p)
 {
     return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
            static_cast<uint32_t>(p[2]) << 8 | p[3];
@@ -152,7 +152,7 @@ int32_t getCDCapacity(void)
         SectorSize = kDefaultSectorSize;
         return error;
     }
-    SectorSize = be32(&DataBuf[4]);
+    SectorSize = Be32(&DataBuf[4]);
     if (SectorSize > kLargestSectorSize)
         SectorSize = kDefaultSectorSize;
     return error;

@@ -31,7 +31,7 @@ template <class... A> std::string format(const CatalogMessage &message, A... val
     return text;
 }
 
-std::string serverName(const std::string &url)
+std::string ServerName(const std::string &url)
 {
     return CddbServerName(url);
 }
@@ -50,7 +50,7 @@ std::string CddbServerName(const std::string &url)
 namespace
 {
 
-HttpOptions optionsFor(const CddbSettings &settings)
+HttpOptions OptionsFor(const CddbSettings &settings)
 {
     static const std::string agent = std::string("Trackwright/") + kVersionText;
     HttpOptions options;
@@ -61,7 +61,7 @@ HttpOptions optionsFor(const CddbSettings &settings)
     return options;
 }
 
-CddbResult failed(std::string message)
+CddbResult Failed(std::string message)
 {
     CddbResult result;
     result.outcome = CddbOutcome::Failed;
@@ -70,34 +70,34 @@ CddbResult failed(std::string message)
 }
 
 // A transport failure, or an HTTP status that is not 200, as the user's message.
-bool transportFailed(const CddbSettings &settings, const HttpResult &http, CddbResult *result)
+bool TransportFailed(const CddbSettings &settings, const HttpResult &http, CddbResult *result)
 {
-    const std::string server = serverName(settings.server);
+    const std::string server = ServerName(settings.server);
     switch (http.status) {
     case HttpStatus::Ok:
         if (http.code == 200)
             return false;
-        *result = failed(format(MSG_LOOKUP_HTTP, server.c_str(), http.code));
+        *result = Failed(format(MSG_LOOKUP_HTTP, server.c_str(), http.code));
         return true;
     case HttpStatus::Cancelled:
         result->outcome = CddbOutcome::Cancelled;
         return true;
     case HttpStatus::Unavailable:
-        *result = failed(format(MSG_LOOKUP_NO_LIBRARY, http.error.c_str()));
+        *result = Failed(format(MSG_LOOKUP_NO_LIBRARY, http.error.c_str()));
         return true;
     case HttpStatus::BadUrl:
-        *result = failed(format(MSG_LOOKUP_BAD_URL, settings.server.c_str()));
+        *result = Failed(format(MSG_LOOKUP_BAD_URL, settings.server.c_str()));
         return true;
     case HttpStatus::TimedOut: {
         const int seconds = static_cast<int>((settings.timeoutMs + 999) / 1000);
-        *result = failed(format(MSG_LOOKUP_TIMEOUT, server.c_str(), seconds));
+        *result = Failed(format(MSG_LOOKUP_TIMEOUT, server.c_str(), seconds));
         return true;
     }
     case HttpStatus::TooLarge:
-        *result = failed(format(MSG_LOOKUP_TOO_LARGE, server.c_str()));
+        *result = Failed(format(MSG_LOOKUP_TOO_LARGE, server.c_str()));
         return true;
     case HttpStatus::TooManyRedirects:
-        *result = failed(format(MSG_LOOKUP_REDIRECTS, server.c_str()));
+        *result = Failed(format(MSG_LOOKUP_REDIRECTS, server.c_str()));
         return true;
     case HttpStatus::Refused:
     case HttpStatus::Unreachable:
@@ -105,43 +105,43 @@ bool transportFailed(const CddbSettings &settings, const HttpResult &http, CddbR
         break;
     }
     const std::string why = http.error.empty() ? HttpStatusName(http.status) : http.error;
-    *result = failed(format(MSG_LOOKUP_CONNECT, server.c_str(), why.c_str()));
+    *result = Failed(format(MSG_LOOKUP_CONNECT, server.c_str(), why.c_str()));
     return true;
 }
 
-CddbResult protocolFailure(const CddbSettings &settings, const CddbReply &reply, const std::string &discid)
+CddbResult ProtocolFailure(const CddbSettings &settings, const CddbReply &reply, const std::string &discid)
 {
-    const std::string server = serverName(settings.server);
+    const std::string server = ServerName(settings.server);
     switch (reply.kind) {
     case CddbReplyKind::Refused:
-        return failed(format(MSG_LOOKUP_SERVER_SAYS, server.c_str(), reply.text.c_str()));
+        return Failed(format(MSG_LOOKUP_SERVER_SAYS, server.c_str(), reply.text.c_str()));
     case CddbReplyKind::NoLineEnd:
-        return failed(format(MSG_LOOKUP_NO_LINE_END, server.c_str()));
+        return Failed(format(MSG_LOOKUP_NO_LINE_END, server.c_str()));
     case CddbReplyKind::DiscMismatch:
-        return failed(format(MSG_LOOKUP_DISCID, server.c_str(), reply.text.c_str(), discid.c_str()));
+        return Failed(format(MSG_LOOKUP_DISCID, server.c_str(), reply.text.c_str(), discid.c_str()));
     default: {
         // The server's line is shown as it came, cut to a readable length.
         std::string line = reply.text.substr(0, 200);
-        return failed(format(MSG_LOOKUP_WRONG_CODE, server.c_str(), line.empty() ? "-" : line.c_str()));
+        return Failed(format(MSG_LOOKUP_WRONG_CODE, server.c_str(), line.empty() ? "-" : line.c_str()));
     }
     }
 }
 
-CddbResult finish(Step step, const CddbSettings &settings, const std::string &discid, const HttpResult &http)
+CddbResult Finish(Step step, const CddbSettings &settings, const std::string &discid, const HttpResult &http)
 {
     CddbResult result;
-    if (transportFailed(settings, http, &result))
+    if (TransportFailed(settings, http, &result))
         return result;
     const std::string text = CddbDecodeText(http.body);
     if (step == Step::Query) {
         const CddbReply reply = ParseCddbQueryReply(text);
         if (reply.kind == CddbReplyKind::NoMatch) {
             result.outcome = CddbOutcome::NoMatch;
-            result.message = format(MSG_LOOKUP_NONE, serverName(settings.server).c_str(), discid.c_str());
+            result.message = format(MSG_LOOKUP_NONE, ServerName(settings.server).c_str(), discid.c_str());
             return result;
         }
         if (reply.kind != CddbReplyKind::Matches)
-            return protocolFailure(settings, reply, discid);
+            return ProtocolFailure(settings, reply, discid);
         result.outcome = CddbOutcome::Matches;
         result.exact = reply.exact;
         result.matches = reply.matches;
@@ -149,13 +149,13 @@ CddbResult finish(Step step, const CddbSettings &settings, const std::string &di
     }
     const CddbReply reply = ParseCddbReadReply(text, discid);
     if (reply.kind != CddbReplyKind::Entry)
-        return protocolFailure(settings, reply, discid);
+        return ProtocolFailure(settings, reply, discid);
     result.outcome = CddbOutcome::Entry;
     result.entry = reply.entry;
     return result;
 }
 
-std::string discidText(void)
+std::string DiscidText(void)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(discInfo.outputDiskID));
@@ -163,7 +163,7 @@ std::string discidText(void)
 }
 
 // The identifier as the read command names it: the match's own, lower case.
-std::string lowerCase(std::string text)
+std::string LowerCase(std::string text)
 {
     for (char &c : text)
         if (c >= 'A' && c <= 'Z')
@@ -171,20 +171,20 @@ std::string lowerCase(std::string text)
     return text;
 }
 
-bool start(Step step, const CddbSettings &settings, const std::string &command, const std::string &discid,
+bool Start(Step step, const CddbSettings &settings, const std::string &command, const std::string &discid,
            CddbResult *result)
 {
     CddbCancel();
     std::string message;
     const std::string url = CddbUrl(settings, command, &message);
     if (url.empty()) {
-        *result = failed(message);
+        *result = Failed(message);
         return false;
     }
     HttpResult failure;
-    HttpRequest *request = HttpStart(url.c_str(), optionsFor(settings), &failure);
+    HttpRequest *request = HttpStart(url.c_str(), OptionsFor(settings), &failure);
     if (request == nullptr) {
-        transportFailed(settings, failure, result);
+        TransportFailed(settings, failure, result);
         return false;
     }
     running.request = request;
@@ -230,8 +230,8 @@ CddbResult CddbQuery(const CddbSettings &settings)
     std::string message;
     const std::string url = CddbUrl(settings, CddbQueryForDisc(), &message);
     if (url.empty())
-        return failed(message);
-    return finish(Step::Query, settings, discidText(), HttpGet(url.c_str(), optionsFor(settings)));
+        return Failed(message);
+    return Finish(Step::Query, settings, DiscidText(), HttpGet(url.c_str(), OptionsFor(settings)));
 }
 
 CddbResult CddbRead(const CddbSettings &settings, const CddbMatch &match)
@@ -239,18 +239,18 @@ CddbResult CddbRead(const CddbSettings &settings, const CddbMatch &match)
     std::string message;
     const std::string url = CddbUrl(settings, CddbReadCommand(match), &message);
     if (url.empty())
-        return failed(message);
-    return finish(Step::Read, settings, lowerCase(match.discid), HttpGet(url.c_str(), optionsFor(settings)));
+        return Failed(message);
+    return Finish(Step::Read, settings, LowerCase(match.discid), HttpGet(url.c_str(), OptionsFor(settings)));
 }
 
 bool CddbStartQuery(const CddbSettings &settings, CddbResult *result)
 {
-    return start(Step::Query, settings, CddbQueryForDisc(), discidText(), result);
+    return Start(Step::Query, settings, CddbQueryForDisc(), DiscidText(), result);
 }
 
 bool CddbStartRead(const CddbSettings &settings, const CddbMatch &match, CddbResult *result)
 {
-    return start(Step::Read, settings, CddbReadCommand(match), lowerCase(match.discid), result);
+    return Start(Step::Read, settings, CddbReadCommand(match), LowerCase(match.discid), result);
 }
 
 bool CddbPoll(CddbResult *result)
@@ -259,7 +259,7 @@ bool CddbPoll(CddbResult *result)
     if (running.request == nullptr || !HttpDone(running.request, &http))
         return false;
     running.request = nullptr;
-    *result = finish(running.step, running.settings, running.discid, http);
+    *result = Finish(running.step, running.settings, running.discid, http);
     return true;
 }
 

@@ -9,7 +9,7 @@ namespace
 {
 
 // The reply split into lines; false when the last one has no end.
-bool splitLines(std::string_view text, std::vector<std::string_view> *lines)
+bool SplitLines(std::string_view text, std::vector<std::string_view> *lines)
 {
     size_t start = 0;
     while (start < text.size()) {
@@ -25,7 +25,7 @@ bool splitLines(std::string_view text, std::vector<std::string_view> *lines)
     return true;
 }
 
-int replyCode(std::string_view line)
+int ReplyCode(std::string_view line)
 {
     if (line.size() < 3 || (line.size() > 3 && line[3] != ' '))
         return -1;
@@ -38,13 +38,13 @@ int replyCode(std::string_view line)
     return code;
 }
 
-std::string_view afterCode(std::string_view line)
+std::string_view AfterCode(std::string_view line)
 {
     return line.size() > 4 ? line.substr(4) : std::string_view();
 }
 
 // "<category> <discid> <dtitle>"; false when a part is missing.
-bool parseMatch(std::string_view line, CddbMatch *match)
+bool ParseMatch(std::string_view line, CddbMatch *match)
 {
     const size_t first = line.find(' ');
     if (first == std::string_view::npos || first == 0)
@@ -59,7 +59,7 @@ bool parseMatch(std::string_view line, CddbMatch *match)
 }
 
 // The lines after the first up to ".", in *body; false when "." is missing.
-bool listLines(const std::vector<std::string_view> &lines, std::vector<std::string_view> *body)
+bool ListLines(const std::vector<std::string_view> &lines, std::vector<std::string_view> *body)
 {
     for (size_t i = 1; i < lines.size(); ++i) {
         if (lines[i] == ".")
@@ -69,7 +69,7 @@ bool listLines(const std::vector<std::string_view> &lines, std::vector<std::stri
     return false;
 }
 
-CddbReply failure(CddbReplyKind kind, std::string_view text)
+CddbReply Failure(CddbReplyKind kind, std::string_view text)
 {
     CddbReply reply;
     reply.kind = kind;
@@ -78,12 +78,12 @@ CddbReply failure(CddbReplyKind kind, std::string_view text)
 }
 
 // 4xx and 5xx are the server's refusals; the text says why.
-bool isRefusal(int code)
+bool IsRefusal(int code)
 {
     return code >= 400 && code <= 599;
 }
 
-void appendEscaped(std::string *out, std::string_view text)
+void AppendEscaped(std::string *out, std::string_view text)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
     for (unsigned char c : text) {
@@ -100,7 +100,7 @@ void appendEscaped(std::string *out, std::string_view text)
     }
 }
 
-bool validUtf8(std::string_view text)
+bool ValidUtf8(std::string_view text)
 {
     size_t i = 0;
     while (i < text.size()) {
@@ -177,20 +177,20 @@ std::string CddbRequestUrl(std::string_view server, std::string_view command, st
 {
     std::string url(server);
     url += server.find('?') == std::string_view::npos ? "?cmd=" : "&cmd=";
-    appendEscaped(&url, command);
+    AppendEscaped(&url, command);
     url += "&hello=";
-    appendEscaped(&url, user);
+    AppendEscaped(&url, user);
     url += '+';
-    appendEscaped(&url, host);
+    AppendEscaped(&url, host);
     url += "+Trackwright+";
-    appendEscaped(&url, version);
+    AppendEscaped(&url, version);
     url += "&proto=6";
     return url;
 }
 
 std::string CddbDecodeText(std::string_view body)
 {
-    if (validUtf8(body))
+    if (ValidUtf8(body))
         return std::string(body);
     std::string text;
     text.reserve(body.size() * 2);
@@ -208,18 +208,18 @@ std::string CddbDecodeText(std::string_view body)
 CddbReply ParseCddbQueryReply(std::string_view text)
 {
     std::vector<std::string_view> lines;
-    if (!splitLines(text, &lines))
-        return failure(CddbReplyKind::NoLineEnd, text.substr(0, text.find('\n')));
+    if (!SplitLines(text, &lines))
+        return Failure(CddbReplyKind::NoLineEnd, text.substr(0, text.find('\n')));
     if (lines.empty())
-        return failure(CddbReplyKind::WrongCode, "");
-    const int code = replyCode(lines[0]);
+        return Failure(CddbReplyKind::WrongCode, "");
+    const int code = ReplyCode(lines[0]);
     CddbReply reply;
     reply.text = std::string(lines[0]);
     switch (code) {
     case 200: {
         CddbMatch match;
-        if (!parseMatch(afterCode(lines[0]), &match))
-            return failure(CddbReplyKind::WrongCode, lines[0]);
+        if (!ParseMatch(AfterCode(lines[0]), &match))
+            return Failure(CddbReplyKind::WrongCode, lines[0]);
         reply.kind = CddbReplyKind::Matches;
         reply.exact = true;
         reply.matches.push_back(std::move(match));
@@ -228,16 +228,16 @@ CddbReply ParseCddbQueryReply(std::string_view text)
     case 210:
     case 211: {
         std::vector<std::string_view> body;
-        if (!listLines(lines, &body))
-            return failure(CddbReplyKind::NoLineEnd, lines[0]);
+        if (!ListLines(lines, &body))
+            return Failure(CddbReplyKind::NoLineEnd, lines[0]);
         for (std::string_view line : body) {
             CddbMatch match;
-            if (!parseMatch(line, &match))
-                return failure(CddbReplyKind::WrongCode, line);
+            if (!ParseMatch(line, &match))
+                return Failure(CddbReplyKind::WrongCode, line);
             reply.matches.push_back(std::move(match));
         }
         if (reply.matches.empty())
-            return failure(CddbReplyKind::NoLineEnd, lines[0]);
+            return Failure(CddbReplyKind::NoLineEnd, lines[0]);
         reply.kind = CddbReplyKind::Matches;
         reply.exact = code == 210;
         return reply;
@@ -246,23 +246,23 @@ CddbReply ParseCddbQueryReply(std::string_view text)
         reply.kind = CddbReplyKind::NoMatch;
         return reply;
     default:
-        return failure(isRefusal(code) ? CddbReplyKind::Refused : CddbReplyKind::WrongCode, lines[0]);
+        return Failure(IsRefusal(code) ? CddbReplyKind::Refused : CddbReplyKind::WrongCode, lines[0]);
     }
 }
 
 CddbReply ParseCddbReadReply(std::string_view text, std::string_view expectedDiscid)
 {
     std::vector<std::string_view> lines;
-    if (!splitLines(text, &lines))
-        return failure(CddbReplyKind::NoLineEnd, text.substr(0, text.find('\n')));
+    if (!SplitLines(text, &lines))
+        return Failure(CddbReplyKind::NoLineEnd, text.substr(0, text.find('\n')));
     if (lines.empty())
-        return failure(CddbReplyKind::WrongCode, "");
-    const int code = replyCode(lines[0]);
+        return Failure(CddbReplyKind::WrongCode, "");
+    const int code = ReplyCode(lines[0]);
     if (code != 210)
-        return failure(isRefusal(code) ? CddbReplyKind::Refused : CddbReplyKind::WrongCode, lines[0]);
+        return Failure(IsRefusal(code) ? CddbReplyKind::Refused : CddbReplyKind::WrongCode, lines[0]);
     std::vector<std::string_view> body;
-    if (!listLines(lines, &body))
-        return failure(CddbReplyKind::NoLineEnd, lines[0]);
+    if (!ListLines(lines, &body))
+        return Failure(CddbReplyKind::NoLineEnd, lines[0]);
 
     // DISCID may be a comma-separated list and may continue on further
     // lines, which join with nothing between.
@@ -287,7 +287,7 @@ CddbReply ParseCddbReadReply(std::string_view text, std::string_view expectedDis
         start = end + 1;
     }
     if (!found)
-        return failure(CddbReplyKind::DiscMismatch, ids.empty() ? "-" : ids);
+        return Failure(CddbReplyKind::DiscMismatch, ids.empty() ? "-" : ids);
 
     CddbReply reply;
     reply.kind = CddbReplyKind::Entry;

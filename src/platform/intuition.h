@@ -213,7 +213,7 @@ Window *OpenWindowTagList(const void *newWindow, const TagItem *tags);
 template <class... A> Window *OpenWindowTags(const void *newWindow, A... args)
 {
     static_assert(sizeof...(A) % 2 == 1, "tag, value pairs ending with TAG_DONE");
-    const uintptr_t words[] = {tagdetail::toData(args)...};
+    const uintptr_t words[] = {tagdetail::ToData(args)...};
     TagItem tags[sizeof...(A) / 2 + 1];
     for (unsigned i = 0; i < sizeof...(A) / 2; ++i)
         tags[i] = TagItem{static_cast<Tag>(words[2 * i]), words[2 * i + 1]};

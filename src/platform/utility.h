@@ -30,7 +30,7 @@ uintptr_t GetTagData(Tag tag, uintptr_t defaultValue, const TagItem *list);
 // integers or pointers.
 namespace tagdetail
 {
-template <class T> constexpr uintptr_t toData(T v)
+template <class T> constexpr uintptr_t ToData(T v)
 {
     if constexpr (std::is_pointer_v<T> || std::is_null_pointer_v<T>)
         return reinterpret_cast<uintptr_t>(v);

@@ -85,7 +85,7 @@ void ShowWhereWritten(const char *path)
 void SaveEntryFile(char *path)
 {
     // What may not be replaced is refused before anything is asked or written.
-    int32_t code = checkEntryTarget(path);
+    int32_t code = CheckEntryTarget(path);
     if (code == 0 && !MayWriteEntry(path))
         return;
     if (code == 0)

@@ -96,7 +96,7 @@ struct PoEntry {
 };
 
 // The text of a quoted .po string with its C escapes resolved.
-std::string unquote(const std::string &line)
+std::string Unquote(const std::string &line)
 {
     const size_t open = line.find('"');
     const size_t close = line.rfind('"');
@@ -140,7 +140,7 @@ std::vector<PoEntry> readPo(const char *path)
             continue;
         }
         if (field != nullptr)
-            *field += unquote(line);
+            *field += Unquote(line);
     }
     return entries;
 }

@@ -79,7 +79,7 @@ TEST_P(NodeTarget, IsRefusedAsAnOpenFailureAndLeftAsItWas)
         GTEST_SKIP() << "cannot make a " << row.name << " here (" << std::strerror(errno) << ")";
     char path[] = "node";
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(checkEntryTarget(path), EINVAL);
+    EXPECT_EQ(CheckEntryTarget(path), EINVAL);
     EXPECT_EQ(writeDataBaseFile(path), EINVAL) << "the writer refuses it too";
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "File I/O ERROR #" + std::to_string(EINVAL) + "! (" + std::strerror(EINVAL) +

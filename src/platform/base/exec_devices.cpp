@@ -24,7 +24,7 @@ namespace
 char openProblem[1024];
 bool printOpenProblem = true;
 
-std::vector<const DeviceBackend *> &addedBackends()
+std::vector<const DeviceBackend *> &AddedBackends()
 {
     static auto *backends = new std::vector<const DeviceBackend *>();
     return *backends;
@@ -32,7 +32,7 @@ std::vector<const DeviceBackend *> &addedBackends()
 
 const DeviceBackend *ChooseBackend(const char *name)
 {
-    const auto &added = addedBackends();
+    const auto &added = AddedBackends();
     for (auto it = added.rbegin(); it != added.rend(); ++it)
         if ((*it)->accepts && (*it)->accepts(name))
             return *it;
@@ -160,10 +160,10 @@ void AddDeviceBackend(const DeviceBackend *backend)
     if (!backend)
         return;
     RemDeviceBackend(backend);
-    addedBackends().push_back(backend);
+    AddedBackends().push_back(backend);
 }
 
 void RemDeviceBackend(const DeviceBackend *backend)
 {
-    std::erase(addedBackends(), backend);
+    std::erase(AddedBackends(), backend);
 }

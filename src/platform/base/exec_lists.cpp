@@ -10,7 +10,7 @@ namespace
 {
 
 // Never destroyed, so that a list operation from a static destructor is safe.
-std::unordered_map<Node *, List *> &owners()
+std::unordered_map<Node *, List *> &Owners()
 {
     static auto *map = new std::unordered_map<Node *, List *>();
     return *map;
@@ -29,7 +29,7 @@ void LinkAfter(List *list, Node *pred, Node *node)
         succ->ln_Pred = node;
     else
         list->lh_TailPred = node;
-    owners()[node] = list;
+    Owners()[node] = list;
 }
 
 void unlink(List *list, Node *node)
@@ -44,7 +44,7 @@ void unlink(List *list, Node *node)
         list->lh_TailPred = node->ln_Pred;
     node->ln_Succ = nullptr;
     node->ln_Pred = nullptr;
-    owners().erase(node);
+    Owners().erase(node);
 }
 
 } // namespace
@@ -52,7 +52,7 @@ void unlink(List *list, Node *node)
 void NewList(List *list)
 {
     // Nodes that were in the list before are in it no longer.
-    std::erase_if(owners(), [list](const auto &entry) { return entry.second == list; });
+    std::erase_if(Owners(), [list](const auto &entry) { return entry.second == list; });
     list->lh_Head = nullptr;
     list->lh_TailPred = nullptr;
     list->lh_Type = NT_UNKNOWN;
@@ -81,8 +81,8 @@ void Remove(Node *node)
 {
     if (!node)
         return;
-    auto it = owners().find(node);
-    if (it == owners().end())
+    auto it = Owners().find(node);
+    if (it == Owners().end())
         return; // in no list: nothing to take it out of
     unlink(it->second, node);
 }

@@ -17,7 +17,7 @@ struct BaseSeams {
     bool programDirSet = false;
 };
 
-BaseSeams &seams()
+BaseSeams &Seams()
 {
     static auto *state = new BaseSeams();
     return *state;
@@ -30,7 +30,7 @@ namespace twbase
 
 bool LibraryOpenFails(const char *name)
 {
-    for (const auto &failing : seams().failingLibraries)
+    for (const auto &failing : Seams().failingLibraries)
         if (failing == name)
             return true;
     return false;
@@ -38,7 +38,7 @@ bool LibraryOpenFails(const char *name)
 
 bool AllocationFails(void)
 {
-    int32_t &left = seams().allocationsLeft;
+    int32_t &left = Seams().allocationsLeft;
     if (left < 0)
         return false;
     if (left == 0)
@@ -49,17 +49,17 @@ bool AllocationFails(void)
 
 bool DeviceOpenFails(void)
 {
-    return seams().deviceOpenFails;
+    return Seams().deviceOpenFails;
 }
 
 DelayHook CurrentDelayHook(void)
 {
-    return seams().delayHook;
+    return Seams().delayHook;
 }
 
 const char *ProgramDirOverride(void)
 {
-    return seams().programDirSet ? seams().programDir.c_str() : nullptr;
+    return Seams().programDirSet ? Seams().programDir.c_str() : nullptr;
 }
 
 } // namespace twbase
@@ -68,7 +68,7 @@ void SeamFailLibrary(const char *name, bool fail)
 {
     if (!name)
         return;
-    auto &failing = seams().failingLibraries;
+    auto &failing = Seams().failingLibraries;
     std::erase(failing, std::string(name));
     if (fail)
         failing.emplace_back(name);
@@ -76,29 +76,29 @@ void SeamFailLibrary(const char *name, bool fail)
 
 void SeamFailAllocationAfter(int32_t count)
 {
-    seams().allocationsLeft = count < 0 ? -1 : count;
+    Seams().allocationsLeft = count < 0 ? -1 : count;
 }
 
 void SeamFailDeviceOpen(bool fail)
 {
-    seams().deviceOpenFails = fail;
+    Seams().deviceOpenFails = fail;
 }
 
 void SeamSetDelayHook(void (*hook)(uint32_t ticks))
 {
-    seams().delayHook = hook;
+    Seams().delayHook = hook;
 }
 
 void SeamSetProgramDir(const char *path)
 {
-    seams().programDirSet = path != nullptr;
-    seams().programDir = path ? path : "";
+    Seams().programDirSet = path != nullptr;
+    Seams().programDir = path ? path : "";
     twbase::ForgetProgramDir();
 }
 
 void SeamResetBase(void)
 {
-    seams().failingLibraries.clear();
+    Seams().failingLibraries.clear();
     SeamFailAllocationAfter(-1);
     SeamFailDeviceOpen(false);
     SeamSetDelayHook(nullptr);

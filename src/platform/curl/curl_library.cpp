@@ -19,7 +19,7 @@ LibraryState state;
 // Debian's default build first, then the GnuTLS one.
 constexpr const char *kNames[] = {"libcurl.so.4", "libcurl-gnutls.so.4"};
 
-template <class F> bool resolve(void *library, const char *symbol, F *target)
+template <class F> bool Resolve(void *library, const char *symbol, F *target)
 {
     *target = reinterpret_cast<F>(dlsym(library, symbol));
     return *target != nullptr;
@@ -52,18 +52,18 @@ const Api *LoadCurl(std::string *why)
         return nullptr;
     }
     Api api{};
-    if (!resolve(library, "curl_global_init", &api.globalInit) ||
-        !resolve(library, "curl_easy_init", &api.easyInit) ||
-        !resolve(library, "curl_easy_setopt", &api.easySetopt) ||
-        !resolve(library, "curl_easy_perform", &api.easyPerform) ||
-        !resolve(library, "curl_easy_getinfo", &api.easyGetinfo) ||
-        !resolve(library, "curl_easy_cleanup", &api.easyCleanup) ||
-        !resolve(library, "curl_easy_strerror", &api.easyStrerror)) {
+    if (!Resolve(library, "curl_global_init", &api.globalInit) ||
+        !Resolve(library, "curl_easy_init", &api.easyInit) ||
+        !Resolve(library, "curl_easy_setopt", &api.easySetopt) ||
+        !Resolve(library, "curl_easy_perform", &api.easyPerform) ||
+        !Resolve(library, "curl_easy_getinfo", &api.easyGetinfo) ||
+        !Resolve(library, "curl_easy_cleanup", &api.easyCleanup) ||
+        !Resolve(library, "curl_easy_strerror", &api.easyStrerror)) {
         dlclose(library);
         *why = "the installed libcurl lacks a needed function";
         return nullptr;
     }
-    resolve(library, "curl_easy_option_by_name", &api.optionByName);
+    Resolve(library, "curl_easy_option_by_name", &api.optionByName);
     // Not thread-safe in older versions: done here, on the program's thread.
     if (api.globalInit(kGlobalDefault) != kOk) {
         dlclose(library);

@@ -21,7 +21,7 @@ struct Transfer {
     std::string body;
 };
 
-size_t takeBody(char *data, size_t size, size_t count, void *context)
+size_t TakeBody(char *data, size_t size, size_t count, void *context)
 {
     auto *transfer = static_cast<Transfer *>(context);
     const size_t bytes = size * count;
@@ -33,13 +33,13 @@ size_t takeBody(char *data, size_t size, size_t count, void *context)
     return bytes;
 }
 
-int checkCancel(void *context, int64_t, int64_t, int64_t, int64_t)
+int CheckCancel(void *context, int64_t, int64_t, int64_t, int64_t)
 {
     const auto *transfer = static_cast<const Transfer *>(context);
     return transfer->cancelled != nullptr && transfer->cancelled->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
-bool httpUrl(std::string_view url)
+bool HttpUrl(std::string_view url)
 {
     auto startsWithNoCase = [url](std::string_view prefix) {
         if (url.size() <= prefix.size())
@@ -52,7 +52,7 @@ bool httpUrl(std::string_view url)
     return startsWithNoCase("http://") || startsWithNoCase("https://");
 }
 
-HttpStatus statusFor(twcurl::Code code, const Transfer &transfer)
+HttpStatus StatusFor(twcurl::Code code, const Transfer &transfer)
 {
     switch (code) {
     case twcurl::kOk:
@@ -79,7 +79,7 @@ HttpStatus statusFor(twcurl::Code code, const Transfer &transfer)
 }
 
 // The library is loaded by the caller before this runs on any thread.
-HttpResult perform(const twcurl::Api &curl, const std::string &url, const HttpOptions &options,
+HttpResult Perform(const twcurl::Api &curl, const std::string &url, const HttpOptions &options,
                    const std::string &userAgent, const std::atomic<bool> *cancelled)
 {
     HttpResult result;
@@ -109,14 +109,14 @@ HttpResult perform(const twcurl::Api &curl, const std::string &url, const HttpOp
         curl.easySetopt(handle, twcurl::kOptRedirProtocols, twcurl::kProtoHttp | twcurl::kProtoHttps);
     if (!userAgent.empty())
         curl.easySetopt(handle, twcurl::kOptUserAgent, userAgent.c_str());
-    curl.easySetopt(handle, twcurl::kOptWriteFunction, static_cast<WriteFn>(takeBody));
+    curl.easySetopt(handle, twcurl::kOptWriteFunction, static_cast<WriteFn>(TakeBody));
     curl.easySetopt(handle, twcurl::kOptWriteData, &transfer);
-    curl.easySetopt(handle, twcurl::kOptXferInfoFunction, static_cast<ProgressFn>(checkCancel));
+    curl.easySetopt(handle, twcurl::kOptXferInfoFunction, static_cast<ProgressFn>(CheckCancel));
     curl.easySetopt(handle, twcurl::kOptXferInfoData, &transfer);
     curl.easySetopt(handle, twcurl::kOptNoProgress, 0L);
 
     const twcurl::Code code = curl.easyPerform(handle);
-    result.status = statusFor(code, transfer);
+    result.status = StatusFor(code, transfer);
     if (result.status == HttpStatus::Ok) {
         long status = 0;
         curl.easyGetinfo(handle, twcurl::kInfoResponseCode, &status);
@@ -131,9 +131,9 @@ HttpResult perform(const twcurl::Api &curl, const std::string &url, const HttpOp
 
 // Checks the URL and loads the library; false with the result filled when
 // the request cannot even start.
-bool prepare(const char *url, const twcurl::Api **curl, HttpResult *failure)
+bool Prepare(const char *url, const twcurl::Api **curl, HttpResult *failure)
 {
-    if (url == nullptr || !httpUrl(url)) {
+    if (url == nullptr || !HttpUrl(url)) {
         failure->status = HttpStatus::BadUrl;
         failure->error = "the address does not start with http:// or https://";
         return false;
@@ -165,15 +165,15 @@ HttpResult HttpGet(const char *url, const HttpOptions &options)
 {
     HttpResult result;
     const twcurl::Api *curl = nullptr;
-    if (!prepare(url, &curl, &result))
+    if (!Prepare(url, &curl, &result))
         return result;
-    return perform(*curl, url, options, options.userAgent != nullptr ? options.userAgent : "", nullptr);
+    return Perform(*curl, url, options, options.userAgent != nullptr ? options.userAgent : "", nullptr);
 }
 
 HttpRequest *HttpStart(const char *url, const HttpOptions &options, HttpResult *failure)
 {
     const twcurl::Api *curl = nullptr;
-    if (!prepare(url, &curl, failure))
+    if (!Prepare(url, &curl, failure))
         return nullptr;
     auto *request = new (std::nothrow) HttpRequest;
     if (request == nullptr) {
@@ -185,7 +185,7 @@ HttpRequest *HttpStart(const char *url, const HttpOptions &options, HttpResult *
     try {
         std::thread worker([curl, state = request->state, target = std::string(url), options,
                             agent = std::string(options.userAgent != nullptr ? options.userAgent : "")] {
-            HttpResult result = perform(*curl, target, options, agent, &state->cancelled);
+            HttpResult result = Perform(*curl, target, options, agent, &state->cancelled);
             state->result = std::move(result);
             state->done.store(true, std::memory_order_release);
         });

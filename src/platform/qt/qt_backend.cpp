@@ -40,7 +40,7 @@ BackendState state;
 
 // A program opens several windowing libraries in a row: the reason is told
 // once, not once for each of them.
-void refuse(const char *why)
+void Refuse(const char *why)
 {
     static std::string told;
     if (told == why)
@@ -150,7 +150,7 @@ bool DisplayReachable()
             return true;
         if (PlatformUsable("xcb", &why))
             return true;
-        refuse(why.c_str());
+        Refuse(why.c_str());
         return false;
     }
     // "wayland;xcb": Qt tries them in turn.
@@ -166,7 +166,7 @@ bool DisplayReachable()
             break;
         start = end + 1;
     }
-    refuse(why.empty() ? "no usable Qt platform" : why.c_str());
+    Refuse(why.empty() ? "no usable Qt platform" : why.c_str());
     return false;
 }
 

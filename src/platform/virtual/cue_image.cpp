@@ -64,7 +64,7 @@ class QuietStderr
     int saved_ = -1;
 };
 
-uint32_t le32(const unsigned char *p)
+uint32_t Le32(const unsigned char *p)
 {
     return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
@@ -84,7 +84,7 @@ bool WaveDataLength(FILE *file, uint64_t *length, std::string *problem)
             *problem = "has no data chunk";
             return false;
         }
-        uint32_t size = le32(chunk + 4);
+        uint32_t size = Le32(chunk + 4);
         if (std::memcmp(chunk, "data", 4) == 0) {
             *length = size;
             return true;
@@ -183,7 +183,7 @@ std::vector<FileEntry> FileLines(const std::string &text)
 // The TRACK lines of the sheet. libcue keeps at most 99 tracks and lets each
 // further one overwrite the last, saying so only on standard error, so a
 // sheet with more is caught by counting them here.
-size_t trackLines(const std::string &text)
+size_t TrackLines(const std::string &text)
 {
     size_t count = 0;
     size_t pos = 0;
@@ -200,7 +200,7 @@ size_t trackLines(const std::string &text)
     return count;
 }
 
-std::string unquote(std::string name)
+std::string Unquote(std::string name)
 {
     size_t a = name.find_first_not_of(" \t");
     name = a == std::string::npos ? std::string() : name.substr(a);
@@ -244,7 +244,7 @@ bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
         return false;
     }
     const std::string text(bytes.data(), bytes.size());
-    if (trackLines(text) > 99) {
+    if (TrackLines(text) > 99) {
         *problem = "the cue sheet names more than 99 tracks";
         return false;
     }
@@ -303,7 +303,7 @@ bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
             currentName = name;
             bool wave = false;
             // Match the FILE line that introduced this name, in order.
-            while (fileIndex < files.size() && unquote(files[fileIndex].name) != name)
+            while (fileIndex < files.size() && Unquote(files[fileIndex].name) != name)
                 ++fileIndex;
             if (fileIndex < files.size())
                 wave = files[fileIndex++].wave;
