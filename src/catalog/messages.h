@@ -169,6 +169,24 @@ struct CatalogMessage {
     X(MSG_USAGE, 158, "Usage: %s [--help]\n\nStarts the window for typing a CD database entry of the disc in the drive.\nThe settings are read from the icon %s.info beside the program\n(DEVICENAME, UNITNUMBER, DBASEPATHNAME, HELPVIEWER, HELPFILE).\nSee trackwright(1).\n") \
     X(MSG_NO_DISC_READ, 159, "No disc could be read: is there an audio CD in the drive, with the tray closed?") \
     X(MSG_NO_DISC_TITLE, 160, "Nothing Read In:") \
+    X(MSG_TRAY_OPENED, 161, "Trackwright - tray opened") \
+    X(MSG_TRAY_CLOSED, 162, "Trackwright - tray closed, disc loading") \
+    X(MSG_EJECT_FAILED, 163, "The drive did NOT open its tray!") \
+    X(MSG_LOAD_FAILED, 164, "The drive did NOT close its tray and load the disc!") \
+    X(MSG_TRAY_FAILED_TITLE, 165, "Tray NOT moved:") \
+    X(MSG_REASON_NO_DRIVE, 166, "no drive is open") \
+    X(MSG_REASON_SENSE, 167, "%s (sense key %X, code %02X/%02X)") \
+    X(MSG_REASON_STATUS, 168, "the drive answered %s (%s)") \
+    X(MSG_REASON_DEVICE_ERROR, 169, "%s (device error %d)") \
+    X(MSG_ASC_NO_DISC, 170, "there is no disc in the drive") \
+    X(MSG_ASC_NO_DISC_TRAY_CLOSED, 171, "there is no disc in the drive, the tray is closed") \
+    X(MSG_ASC_NO_DISC_TRAY_OPEN, 172, "there is no disc in the drive, the tray is open") \
+    X(MSG_ASC_REMOVAL_PREVENTED, 173, "the tray is locked: a program using the disc prevents its removal") \
+    X(MSG_ASC_LOAD_EJECT_FAILED, 174, "the drive could not move its tray") \
+    X(MSG_ASC_NOT_READY, 175, "the drive is not ready") \
+    X(MSG_ASC_INVALID_COMMAND, 176, "the drive does not support this command") \
+    X(MSG_ASC_INVALID_FIELD, 177, "the drive does not support this form of the command") \
+    X(MSG_ASC_MEDIUM_CHANGED, 178, "the disc was changed: try again") \
     X(MSG_FILEREQ_OPEN_TITLE, 190, "Choose an entry file to load...") \
     X(MSG_ENTRY_EXISTS_QUESTION, 191, "The database already holds an entry for this disc:\n%s\n\nLoad it into the window?") \
     X(MSG_ENTRY_EXISTS_TITLE, 192, "Entry found:") \

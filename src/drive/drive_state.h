@@ -16,6 +16,8 @@ extern uint16_t openedCDDevice;
 extern SCSICmd scsiCmd;
 extern uint8_t SenseData[kSenseDataSize];
 extern uint8_t DataBuf[kDataBufSize];
+// The device error code of the last command issued.
+extern int32_t lastCommandError;
 
 // The drive's block length as last read; 2048 at start-up.
 extern uint32_t SectorSize;

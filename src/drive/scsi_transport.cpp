@@ -12,6 +12,7 @@ uint16_t openedCDDevice = 0;
 SCSICmd scsiCmd;
 uint8_t SenseData[kSenseDataSize];
 uint8_t DataBuf[kDataBufSize];
+int32_t lastCommandError = 0;
 
 namespace
 {
@@ -61,7 +62,7 @@ int32_t Issue(SCSICmd *command, bool reportFailure)
 {
     // A command without an open drive would reach no device at all.
     if (openedCDDevice != 1 || !cdIOR)
-        return IOERR_OPENFAIL;
+        return lastCommandError = IOERR_OPENFAIL;
     cdIOR->io_Error = 0;
     cdIOR->io_Command = HD_SCSICMD;
     cdIOR->io_Flags |= IOF_QUICK;
@@ -70,7 +71,7 @@ int32_t Issue(SCSICmd *command, bool reportFailure)
     DoIO(cdIOR);
     if (cdIOR->io_Error != 0 && reportFailure)
         printSenseData();
-    return cdIOR->io_Error;
+    return lastCommandError = cdIOR->io_Error;
 }
 } // namespace
 

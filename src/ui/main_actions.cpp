@@ -17,6 +17,7 @@
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
 #include "ui/online_lookup.h"
+#include "ui/tray_feedback.h"
 
 uint32_t lastReadDiskID = 0;
 
@@ -126,12 +127,14 @@ uint16_t ReadInBtClicked(uint16_t)
 uint16_t EjectBtClicked(uint16_t)
 {
     Eject_SCSI(0); // opens the tray
+    ReportTrayCommand(false);
     return 1;
 }
 
 uint16_t LoadCDBtClicked(uint16_t)
 {
     Eject_SCSI(1); // closes the tray and starts the disc
+    ReportTrayCommand(true);
     return 1;
 }
 

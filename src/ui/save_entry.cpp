@@ -23,6 +23,7 @@
 #include "ui/entry_overwrite.h"
 #include "ui/genre_chooser.h"
 #include "ui/main_window.h"
+#include "ui/title_line.h"
 
 char TempFilePath[kTempFilePathSize];
 
@@ -71,13 +72,11 @@ void ReportOpenFailure(const char *path, int32_t code)
 }
 
 // Where the entry went, in the title bar: the save gives no other sign.
-char savedTitle[kTempFilePathSize + 64];
 void ShowWhereWritten(const char *path)
 {
-    if (DDBWnd == nullptr)
-        return;
-    snprintf(savedTitle, sizeof savedTitle, CMsg(MSG_SAVED_TITLE), path);
-    SetWindowTitles(DDBWnd, savedTitle, reinterpret_cast<const char *>(-1));
+    char line[kTitleLineSize];
+    snprintf(line, sizeof line, CMsg(MSG_SAVED_TITLE), path);
+    ShowTitleLine(line);
 }
 
 // A written entry needs fresh confirmations; a failed one keeps them for a

@@ -14,6 +14,7 @@
 #include "config/config.h"
 #include "dbfile/disc_entry.h"
 #include "disc/disc_info.h"
+#include "drive/command_result.h"
 #include "drive/scsi_transport.h"
 #include "platform/gadtools.h"
 #include "platform/test_seams.h"
@@ -344,6 +345,92 @@ TEST(TrayActions, EjectOpensAndLoadClosesTheTray)
         ASSERT_EQ(log.size(), 2u);
         EXPECT_EQ(log[0].block, (std::vector<uint8_t>{0x1B, 0, 0, 0, 0x02, 0})); // LoEj, stop
         EXPECT_EQ(log[1].block, (std::vector<uint8_t>{0x1B, 0, 0, 0, 0x03, 0})); // LoEj, start
+    });
+}
+
+TEST(TrayActions, AMovedTraySaysSoInTheTitleBar)
+{
+    WithMainWindow(ThreeTracks(), [] {
+        EjectBtClicked(0);
+        EXPECT_STREQ(DDBWnd->Title, "Trackwright - tray opened");
+        LoadCDBtClicked(0);
+        EXPECT_STREQ(DDBWnd->Title, "Trackwright - tray closed, disc loading");
+        EXPECT_TRUE(EasyRequests().empty());
+    });
+}
+
+constexpr uint8_t kStartStopUnit = 0x1B;
+constexpr uint8_t kStatusBusy = 0x08;
+
+// Fixed-format sense with this key and additional sense code and qualifier.
+std::vector<uint8_t> Sense(uint8_t key, uint8_t code, uint8_t qualifier)
+{
+    return {0x70, 0, key, 0, 0, 0, 0, 10, 0, 0, 0, 0, code, qualifier, 0, 0, 0, 0};
+}
+
+struct TrayFailure {
+    const char *name;
+    bool load;
+    uint8_t status;
+    std::vector<uint8_t> sense;
+    int8_t ioError;
+    const char *body;
+};
+
+class TrayFailures : public ::testing::TestWithParam<TrayFailure>
+{
+};
+
+TEST_P(TrayFailures, AreReportedWithTheReasonAndLeaveTheTitle)
+{
+    const TrayFailure &c = GetParam();
+    WithMainWindow(ThreeTracks(), [&c] {
+        const std::string title = DDBWnd->Title;
+        VirtualDriveFailCommand(kStartStopUnit, c.status, c.sense, c.ioError);
+        EXPECT_EQ((c.load ? LoadCDBtClicked : EjectBtClicked)(0), 1);
+        EXPECT_EQ(DDBWnd->Title, title) << "no success line for a tray that did not move";
+        const auto requests = EasyRequests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].title, "Tray NOT moved:");
+        EXPECT_EQ(requests[0].body, c.body);
+    });
+}
+
+const TrayFailure kTrayFailures[] = {
+    {"LockedTray", false, kStatusCheckCondition, Sense(0x05, 0x53, 0x02), HFERR_BadStatus,
+     "The drive did NOT open its tray!\nReason: the tray is locked: a program using the disc prevents its "
+     "removal (sense key 5, code 53/02)"},
+    {"LoadWithoutDisc", true, kStatusCheckCondition, Sense(0x02, 0x3A, 0x01), HFERR_BadStatus,
+     "The drive did NOT close its tray and load the disc!\nReason: there is no disc in the drive, the tray "
+     "is "
+     "closed (sense key 2, code 3A/01)"},
+    {"UnknownCodeNamesTheKey", false, kStatusCheckCondition, Sense(0x04, 0x44, 0x00), HFERR_BadStatus,
+     "The drive did NOT open its tray!\nReason: Hardware Error! (sense key 4, code 44/00)"},
+    {"StatusWithoutSense",
+     true,
+     kStatusBusy,
+     {},
+     HFERR_BadStatus,
+     "The drive did NOT close its tray and load the disc!\nReason: the drive answered Busy! (Status and/or "
+     "sense error)"},
+    {"DeviceErrorOnly",
+     false,
+     0,
+     {},
+     HFERR_SelTimeout,
+     "The drive did NOT open its tray!\nReason: Select timed out (device error 44)"},
+};
+INSTANTIATE_TEST_SUITE_P(Answers, TrayFailures, ::testing::ValuesIn(kTrayFailures), uitest::CaseName());
+
+TEST(TrayActions, WithoutAnOpenDriveTheRequesterSaysSo)
+{
+    WithMainWindow(ThreeTracks(), [] {
+        closeCDDevice();
+        EjectBtClicked(0);
+        const auto requests = EasyRequests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].body, "The drive did NOT open its tray!\nReason: no drive is open");
+        EXPECT_EQ(LastCommandError(), IOERR_OPENFAIL);
     });
 }
 
