@@ -1,8 +1,50 @@
 #include "ui/gadget_layout.h"
 
+#include <cstddef>
+
 #include "common/layout.h"
+#include "platform/intuition.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
+
+namespace
+{
+
+// A label beside a gadget sits this far from it, and at least this far from the window border.
+constexpr int32_t kLabelGap = 6;
+constexpr int32_t kLabelMargin = 4;
+
+int32_t ShownLabelWidth(const NewGadget &ng)
+{
+    // The underscore only marks the key letter; it takes no room.
+    char shown[128];
+    size_t n = 0;
+    for (const char *p = ng.ng_GadgetText; *p != '\0' && n + 1 < sizeof shown; ++p)
+        if (*p != '_')
+            shown[n++] = *p;
+    shown[n] = '\0';
+    IntuiText text{};
+    text.ITextFont = ng.ng_TextAttr;
+    text.IText = shown;
+    return IntuiTextLength(&text);
+}
+
+// A label to the left that is wider than the room before its gadget (a
+// longer translation) would run past the window's border: the gadget gives
+// up as much of its width on its left side instead.
+void FitLeftLabel(NewGadget &ng)
+{
+    if ((ng.ng_Flags & PLACETEXT_LEFT) == 0 || ng.ng_GadgetText == nullptr)
+        return;
+    const int32_t room = ng.ng_LeftEdge - CFont.leftOffset - kLabelGap - kLabelMargin;
+    const int32_t over = ShownLabelWidth(ng) - room;
+    if (over <= 0 || over >= ng.ng_Width)
+        return;
+    ng.ng_LeftEdge = static_cast<int16_t>(ng.ng_LeftEdge + over);
+    ng.ng_Width = static_cast<int16_t>(ng.ng_Width - over);
+}
+
+} // namespace
 
 bool CreateGadgetTable(Gadget *previous, const NewGadget *table, const uint32_t *kinds, const TagItem *tags,
                        int count, Gadget **created)
@@ -13,6 +55,7 @@ bool CreateGadgetTable(Gadget *previous, const NewGadget *table, const uint32_t 
         ng.ng_TextAttr = &Bitstream_Vera_Sans_Bold14;
         ng.ng_LeftEdge = static_cast<int16_t>(ComputeX(CFont.fontWidth, ng.ng_LeftEdge) + CFont.leftOffset);
         ng.ng_TopEdge = static_cast<int16_t>(ComputeY(CFont.fontHeight, ng.ng_TopEdge) + CFont.topOffset);
+        FitLeftLabel(ng);
         previous = CreateGadgetA(kinds[i], previous, &ng, tags);
         if (previous == nullptr)
             return false;
@@ -34,4 +77,27 @@ WindowFrame CentredWindowFrame(uint16_t width, uint16_t height)
             .top = (DDBScr->Height - height) / 2,
             .width = w + CFont.leftOffset + DDBScr->WBorRight,
             .height = h + CFont.topOffset + DDBScr->WBorBottom};
+}
+
+int32_t WidenFrameForTitle(WindowFrame &frame, const char *title)
+{
+    if (title == nullptr || DDBScr == nullptr || DDBScr->Font == nullptr)
+        return 0;
+    // The close, depth and zoom buttons, the menu icon and the bar's margins:
+    // about six squares of the font's height.
+    constexpr int32_t kButtonSquares = 6;
+    IntuiText text{};
+    text.ITextFont = DDBScr->Font;
+    text.IText = title;
+    const int32_t needed = IntuiTextLength(&text) + kButtonSquares * DDBScr->Font->ta_YSize;
+    const int32_t widest = DDBScr->Width;
+    const int32_t width = needed < widest ? needed : widest;
+    if (width <= frame.width)
+        return 0;
+    const int32_t shift = (width - frame.width) / 2;
+    frame.left -= shift;
+    if (frame.left < 0)
+        frame.left = 0;
+    frame.width = width;
+    return shift;
 }

@@ -26,3 +26,9 @@ struct WindowFrame {
 // CFont), then returns the frame that holds the scaled inner area, centred
 // on the screen by the layout size. The main screen must be open.
 WindowFrame CentredWindowFrame(uint16_t width, uint16_t height);
+
+// Widens frame around its centre until title, in the screen font, fits in
+// its title bar beside the frame's buttons (the window manager draws the
+// title; its font is taken to be about the screen font). Returns the
+// pixels the contents move right to stay centred: 0 when it already fits.
+int32_t WidenFrameForTitle(WindowFrame &frame, const char *title);

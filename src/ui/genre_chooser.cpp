@@ -26,6 +26,8 @@ const char *MX_0Lbls[kGenreCount + 1] = {};
 // The layout size of the inner area: gadget coordinates are given for it.
 const uint16_t DBCWidth = 305;
 const uint16_t DBCHeight = 295;
+// How far the contents sit right of their layout place in a frame widened for its title.
+int32_t titleShift = 0;
 
 struct GenreEntry {
     CatalogMessage label; // radio-button label with its underscore
@@ -194,7 +196,9 @@ int32_t OpenDBCWindow(void)
 {
     if (DDBScr == nullptr)
         return -4; // the main screen is not open
-    const WindowFrame frame = CentredWindowFrame(DBCWidth, DBCHeight);
+    WindowFrame frame = CentredWindowFrame(DBCWidth, DBCHeight);
+    titleShift = WidenFrameForTitle(frame, DBCWdt);
+    CFont.leftOffset = static_cast<uint16_t>(CFont.leftOffset + titleShift);
 
     Gadget *previous = CreateContext(&DBCGList);
     if (previous == nullptr)
@@ -243,7 +247,7 @@ void IntuiTextRender(void)
     heading.ITextFont = &Bitstream_Vera_Sans_Bold14;
     heading.TopEdge =
         static_cast<int16_t>(ComputeY(CFont.fontHeight, 27) + CFont.topOffset - Font->ta_YSize / 2);
-    PrintIText(DBCWnd->RPort, &heading, 0, 0);
+    PrintIText(DBCWnd->RPort, &heading, static_cast<int16_t>(titleShift), 0);
 }
 
 uint16_t HandleDBCIDCMP(void)
