@@ -138,14 +138,17 @@ TEST(Chooser, WindowGeometryAndTexts)
 {
     WithMainWindow(ThreeTracks(), [] {
         ASSERT_EQ(SetupGUI(), 0);
-        // (1024 - 305) / 2, (768 - 295) / 2; outer size adds borders and the top strip.
-        EXPECT_EQ(DBCWnd->LeftEdge, 359);
+        // The title needs 493 pixels (its width in the screen font and six
+        // squares of 15 for the frame's buttons): 180 more than the layout's
+        // 313, around the same middle as (1024 - 305) / 2; the contents move
+        // 90 to the right.
+        EXPECT_EQ(DBCWnd->LeftEdge, 359 - 90);
         EXPECT_EQ(DBCWnd->TopEdge, 236);
-        EXPECT_EQ(DBCWnd->Width, 313);
+        EXPECT_EQ(DBCWnd->Width, 313 + 180);
         EXPECT_EQ(DBCWnd->Height, 319);
         EXPECT_STREQ(DBCWnd->Title, CMsg(MSG_CHOOSER_TITLE));
         const SeamGadgetState done = SeamGadget(DBCGadgets[1]);
-        EXPECT_EQ(done.left, 103);
+        EXPECT_EQ(done.left, 103 + 90);
         EXPECT_EQ(done.top, 266);
         EXPECT_EQ(done.label, CMsg(MSG_LABEL_DONE));
         const SeamGadgetState radio = SeamGadget(DBCGadgets[0]);
@@ -153,6 +156,23 @@ TEST(Chooser, WindowGeometryAndTexts)
         EXPECT_EQ(radio.rows[0], CMsg(MSG_LABEL_BLUES));
         EXPECT_EQ(radio.rows[10], CMsg(MSG_LABEL_SOUNDTRACK));
         CloseDBCWindow();
+    });
+}
+
+TEST(Chooser, ATitleThatFitsKeepsTheLayoutFrame)
+{
+    WithMainWindow(ThreeTracks(), [] {
+        ASSERT_EQ(SetupGUI(), 0);
+        CloseDBCWindow();
+        const char *const designTitle = DBCWdt;
+        DBCWdt = "Genre:";
+        ASSERT_EQ(OpenDBCWindow(), 0);
+        // (1024 - 305) / 2; the outer size adds the borders.
+        EXPECT_EQ(DBCWnd->LeftEdge, 359);
+        EXPECT_EQ(DBCWnd->Width, 313);
+        EXPECT_EQ(SeamGadget(DBCGadgets[1]).left, 103);
+        CloseDBCWindow();
+        DBCWdt = designTitle;
     });
 }
 
@@ -305,9 +325,10 @@ TEST(ChooserLook, HeadingSitsAtItsPlaceAfterARefresh)
         const QImage image = GrabChooser();
         ASSERT_FALSE(image.isNull());
         const QRect heading = DrawnAboveTheRadios(image);
-        // Left 59; top = 27 + the top offset 20 - half the font height 15.
-        EXPECT_GE(heading.left(), 59);
-        EXPECT_LT(heading.left(), 66);
+        // Left 59 and the 90 the contents moved for the title; top = 27 + the
+        // top offset 20 - half the font height 15.
+        EXPECT_GE(heading.left(), 59 + 90);
+        EXPECT_LT(heading.left(), 66 + 90);
         EXPECT_GE(heading.top(), 40);
         EXPECT_LT(heading.top(), 48);
         EXPECT_GT(heading.width(), 150) << "the whole heading text";

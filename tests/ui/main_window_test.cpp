@@ -10,6 +10,7 @@
 #include "platform/test_seams.h"
 #include "platform/virtual/virtual_drive_faults.h"
 #include "support/main_window_run.h"
+#include "ui/gadget_layout.h"
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
@@ -55,6 +56,37 @@ TEST(MainWindowLayout, OpensCentredWithGadgetsOffsetByTheBorders)
         EXPECT_EQ(titles.top, 125);
         EXPECT_EQ(SeamGadget(DDBGadgets[GAD_YEAR]).number, 1900);
         EXPECT_EQ(uitest::ShownRow(DDBGadgets[GAD_TRACK_TIMES], 0), CMsg(MSG_HEADER_TRACK_TIMES));
+    });
+}
+
+TEST(MainWindowLayout, ALeftLabelTooWideForItsRoomMovesTheGadgetNotPastTheBorder)
+{
+    WithMainWindow(ThreeTracks(), [] {
+        const char *labels[] = {"Totals:", "A label far too wide:"};
+        NewGadget table[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            table[i] = DDBNGad[GAD_TOTALS];
+            table[i].ng_GadgetText = labels[i];
+        }
+        const uint32_t kinds[2] = {TEXT_KIND, TEXT_KIND};
+        const TagItem tags[2] = {{TAG_DONE, 0}, {TAG_DONE, 0}};
+        Gadget *list = nullptr;
+        Gadget *created[2] = {};
+        ASSERT_TRUE(CreateGadgetTable(CreateContext(&list), table, kinds, tags, 2, created));
+
+        // The design's place where the label fits: left 65 plus the border 4.
+        const SeamGadgetState fits = SeamGadget(created[0]);
+        EXPECT_EQ(fits.left, 69);
+        EXPECT_EQ(fits.width, 236);
+        // A wider one: the label (6 from the gadget) still starts inside the
+        // window, and the gadget keeps its right edge.
+        const SeamGadgetState moved = SeamGadget(created[1]);
+        IntuiText text{};
+        text.ITextFont = &Bitstream_Vera_Sans_Bold14;
+        text.IText = labels[1];
+        EXPECT_GE(moved.left - 6 - IntuiTextLength(&text), 4 + 4);
+        EXPECT_EQ(moved.left + moved.width, 69 + 236);
+        FreeGadgets(list);
     });
 }
 
