@@ -61,12 +61,12 @@ for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 export LANGUAGE=en LC_ALL=C HOME="$tmp" XDG_CONFIG_HOME="$tmp/.config"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
-# start_mapped PROGRAM: starts it and waits until its window is mapped;
+# start_mapped PROGRAM [ARG...]: starts it and waits until its window is mapped;
 # prints "pid milliseconds".
 start_mapped() {
     local t0 pid
     t0=$(now_ms)
-    "$1" >/dev/null 2>&1 &
+    "$@" >/dev/null 2>&1 &
     pid=$!
     pids+=("$pid")
     for _ in $(seq 2000); do
@@ -87,10 +87,11 @@ stop() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
 : >"$tmp/startup" && : >"$tmp/memory" && : >"$tmp/idle"
 echo "Window: $rounds rounds, idle ${idle_seconds}s each ..." >&2
 for r in $(seq "$rounds"); do
-    for side in tw bare; do
-        program=$bin/trackwright
-        [ "$side" = bare ] && program=$bin/bench_bare_window
-        read -r pid ms < <(start_mapped "$program")
+    for side in tw bare label; do
+        program=("$bin/trackwright")
+        [ "$side" = bare ] && program=("$bin/bench_bare_window")
+        [ "$side" = label ] && program=("$bin/bench_bare_window" --label)
+        read -r pid ms < <(start_mapped "${program[@]}")
         echo "$side $ms $(rss_kb "$pid")" >>"$tmp/startup.$r"
         sleep 1 # let the first paint and activation settle
         before=$(cpu_ticks "$pid")
@@ -102,10 +103,14 @@ for r in $(seq "$rounds"); do
     read -r _ bare_ms bare_kb < <(grep '^bare ' "$tmp/startup.$r")
     read -r _ tw_idle < <(grep '^tw ' "$tmp/idle.$r")
     read -r _ bare_idle < <(grep '^bare ' "$tmp/idle.$r")
+    read -r _ label_ms label_kb < <(grep '^label ' "$tmp/startup.$r")
+    read -r _ label_idle < <(grep '^label ' "$tmp/idle.$r")
     ratio "$tw_ms" "$bare_ms" >>"$tmp/startup"
     ratio "$tw_kb" "$bare_kb" >>"$tmp/memory"
-    echo "$tw_idle $bare_idle" >>"$tmp/idle"
-    echo "$tw_ms $bare_ms $tw_kb $bare_kb" >>"$tmp/window_raw"
+    ratio "$tw_ms" "$label_ms" >>"$tmp/startup_label"
+    ratio "$tw_kb" "$label_kb" >>"$tmp/memory_label"
+    echo "$tw_idle $bare_idle $label_idle" >>"$tmp/idle"
+    echo "$tw_ms $bare_ms $tw_kb $bare_kb $label_ms $label_kb" >>"$tmp/window_raw"
 done
 
 # ---- the companion -----------------------------------------------------------
@@ -181,10 +186,16 @@ read -r idle_tw_lo idle_tw_hi < <(awk '{print $1}' "$tmp/idle" | stats | awk '{p
 read -r idle_bare_lo idle_bare_hi < <(awk '{print $2}' "$tmp/idle" | stats | awk '{print $2, $3}')
 row "idle window, ${idle_seconds} s (CPU ticks)" "$idle_tw ($idle_tw_lo-$idle_tw_hi) vs $idle_bare ($idle_bare_lo-$idle_bare_hi)" \
     "<= 1.1x+1" "ticks of 1/$(getconf CLK_TCK) s"
+read -r idle_label idle_label_lo idle_label_hi < <(awk '{print $3}' "$tmp/idle" | stats)
+row "  the window with a label" "$idle_label ($idle_label_lo-$idle_label_hi)" "" ""
 show "start-up to a mapped window" "$tmp/startup" "<= 1.2" \
     "$(median_col "$tmp/window_raw" 1) ms / $(median_col "$tmp/window_raw" 2) ms"
+show "  the same against the window with a label" "$tmp/startup_label" "" \
+    "$(median_col "$tmp/window_raw" 1) ms / $(median_col "$tmp/window_raw" 5) ms"
 show "resident memory then" "$tmp/memory" "<= 1.2" \
     "$(median_col "$tmp/window_raw" 3) kB / $(median_col "$tmp/window_raw" 4) kB"
+show "  the same against the window with a label" "$tmp/memory_label" "" \
+    "$(median_col "$tmp/window_raw" 3) kB / $(median_col "$tmp/window_raw" 6) kB"
 show "trackwright-discid, a TOC file, wall" "$tmp/single_wall" "<= 1.05" \
     "$(median_col "$tmp/companion_raw" 1 1000) ms / $(median_col "$tmp/companion_raw" 2 1000) ms a process"
 show "trackwright-discid, a TOC file, CPU" "$tmp/single_cpu" "<= 1.05" \
