@@ -204,5 +204,5 @@ show "batch of 1000 TOC files vs 1000 runs, wall" "$tmp/batch_wall" "<= 0.05" \
     "$(median_col "$tmp/companion_raw" 5 1000) ms for the batch"
 show "batch of 1000 TOC files vs 1000 runs, CPU" "$tmp/batch_cpu" "<= 0.05" \
     "$(median_col "$tmp/companion_raw" 6 1000) ms for the batch"
-row "commands a read of a ready disc sends" "$((tur + toc + cdtext + other))" "2" \
+row "commands a read of a ready disc sends" "$((tur + toc + cdtext + other))" "2+CD-TEXT" \
     "TEST UNIT READY $tur, READ TOC $toc, CD-TEXT READ TOC $cdtext, other $other"
