@@ -14,7 +14,7 @@ namespace cdtexttest
 using Bytes = std::vector<uint8_t>;
 using Pack = std::array<uint8_t, 18>;
 
-struct BlockSpec {
+struct TextBlock {
     uint8_t block = 0;
     uint8_t charset = 0x00; // 00h ISO-8859-1, 01h ASCII, 80h MS-JIS
     uint8_t language = 0x09;
@@ -31,9 +31,9 @@ inline void seal(Pack &pack)
 
 // The packs of one block as a disc carries them; double-byte text ends with
 // two NULs.
-inline std::vector<Pack> packsOf(const BlockSpec &spec, uint8_t &sequence)
+inline std::vector<Pack> packsOf(const TextBlock &blockText, uint8_t &sequence)
 {
-    const bool dbcs = spec.charset == 0x80;
+    const bool dbcs = blockText.charset == 0x80;
     const size_t unit = dbcs ? 2 : 1;
     std::vector<Pack> packs;
     auto addType = [&](uint8_t type, const std::vector<std::string> &strings) {
@@ -52,30 +52,30 @@ inline std::vector<Pack> packsOf(const BlockSpec &spec, uint8_t &sequence)
             pack[0] = type;
             pack[1] = track[at];
             pack[2] = sequence++;
-            pack[3] = static_cast<uint8_t>((dbcs ? 0x80 : 0) | spec.block << 4 | position[at]);
+            pack[3] = static_cast<uint8_t>((dbcs ? 0x80 : 0) | blockText.block << 4 | position[at]);
             for (size_t k = 0; k < 12 && at + k < stream.size(); ++k)
                 pack[4 + k] = static_cast<uint8_t>(stream[at + k]);
             seal(pack);
             packs.push_back(pack);
         }
     };
-    if (!spec.titles.empty())
-        addType(0x80, spec.titles);
-    if (!spec.performers.empty())
-        addType(0x81, spec.performers);
+    if (!blockText.titles.empty())
+        addType(0x80, blockText.titles);
+    if (!blockText.performers.empty())
+        addType(0x81, blockText.performers);
     std::array<uint8_t, 36> info{};
-    info[0] = spec.charset;
+    info[0] = blockText.charset;
     info[1] = 1;
-    info[2] = static_cast<uint8_t>(spec.titles.size() - 1);
+    info[2] = static_cast<uint8_t>(blockText.titles.size() - 1);
     // Every block's size information carries the whole language table; the
     // test gives only its own entry, which is what the decoder reads.
-    info[28 + spec.block] = spec.language;
+    info[28 + blockText.block] = blockText.language;
     for (uint8_t part = 0; part < 3; ++part) {
         Pack pack{};
         pack[0] = 0x8F;
         pack[1] = part;
         pack[2] = sequence++;
-        pack[3] = static_cast<uint8_t>(spec.block << 4);
+        pack[3] = static_cast<uint8_t>(blockText.block << 4);
         std::copy_n(info.begin() + part * 12, 12, pack.begin() + 4);
         seal(pack);
         packs.push_back(pack);
@@ -92,12 +92,12 @@ inline Bytes replyOf(const std::vector<Pack> &packs)
     return reply;
 }
 
-inline std::vector<Pack> blocks(const std::vector<BlockSpec> &specs)
+inline std::vector<Pack> blocks(const std::vector<TextBlock> &textBlocks)
 {
     std::vector<Pack> all;
-    for (const BlockSpec &spec : specs) {
+    for (const TextBlock &blockText : textBlocks) {
         uint8_t sequence = 0;
-        const std::vector<Pack> packs = packsOf(spec, sequence);
+        const std::vector<Pack> packs = packsOf(blockText, sequence);
         all.insert(all.end(), packs.begin(), packs.end());
     }
     return all;

@@ -32,10 +32,10 @@ TEST(CdText, PackCrcMatchesTheCcittCheck)
 
 TEST(CdText, LatinTextAcrossPacksWithTab)
 {
-    BlockSpec spec;
-    spec.titles = {"A Disc Title Longer Than One Pack", "Caf\xE9", "\t", "Last"};
-    spec.performers = {"The Performer"};
-    const DiscText text = decode(replyOf(blocks({spec})));
+    TextBlock blockText;
+    blockText.titles = {"A Disc Title Longer Than One Pack", "Caf\xE9", "\t", "Last"};
+    blockText.performers = {"The Performer"};
+    const DiscText text = decode(replyOf(blocks({blockText})));
     ASSERT_TRUE(text.present);
     EXPECT_EQ(text.title, "A Disc Title Longer Than One Pack");
     EXPECT_EQ(text.performer, "The Performer");
@@ -47,20 +47,20 @@ TEST(CdText, LatinTextAcrossPacksWithTab)
 
 TEST(CdText, AsciiBlocksAreReadAsLatin1)
 {
-    BlockSpec spec;
-    spec.charset = 0x01;
-    spec.titles = {"Tr\xE4ume", "x"};
-    EXPECT_EQ(decode(replyOf(blocks({spec}))).title, "Tr\xC3\xA4ume");
+    TextBlock blockText;
+    blockText.charset = 0x01;
+    blockText.titles = {"Tr\xE4ume", "x"};
+    EXPECT_EQ(decode(replyOf(blocks({blockText}))).title, "Tr\xC3\xA4ume");
 }
 
 TEST(CdText, ShiftJisDoubleByteText)
 {
-    BlockSpec spec;
-    spec.charset = 0x80;
-    spec.language = 0x69; // Japanese
+    TextBlock blockText;
+    blockText.charset = 0x80;
+    blockText.language = 0x69; // Japanese
     // "日本" and "音楽" in Shift_JIS; track 2 is a double TAB.
-    spec.titles = {"\x93\xFA\x96\x7B", "\x89\xB9\x8A\x79", "\t\t"};
-    const DiscText text = decode(replyOf(blocks({spec})));
+    blockText.titles = {"\x93\xFA\x96\x7B", "\x89\xB9\x8A\x79", "\t\t"};
+    const DiscText text = decode(replyOf(blocks({blockText})));
     EXPECT_EQ(text.title, "\xE6\x97\xA5\xE6\x9C\xAC");
     EXPECT_EQ(text.trackTitles[1], "\xE9\x9F\xB3\xE6\xA5\xBD");
     EXPECT_EQ(text.trackTitles[2], "\xE9\x9F\xB3\xE6\xA5\xBD");
@@ -68,16 +68,16 @@ TEST(CdText, ShiftJisDoubleByteText)
 
 TEST(CdText, TheEnglishBlockWinsElseTheFirst)
 {
-    BlockSpec german;
+    TextBlock german;
     german.block = 0;
     german.language = 0x08;
     german.titles = {"Deutscher Titel", "Eins"};
-    BlockSpec english = german;
+    TextBlock english = german;
     english.block = 1;
     english.language = 0x09;
     english.titles = {"English Title", "One"};
     EXPECT_EQ(decode(replyOf(blocks({german, english}))).title, "English Title");
-    BlockSpec french = english;
+    TextBlock french = english;
     french.language = 0x0F;
     french.titles = {"Titre", "Un"};
     EXPECT_EQ(decode(replyOf(blocks({german, french}))).title, "Deutscher Titel");
@@ -85,10 +85,10 @@ TEST(CdText, TheEnglishBlockWinsElseTheFirst)
 
 TEST(CdText, BadCrcPacksAreDroppedAndZeroCrcsAccepted)
 {
-    BlockSpec spec;
-    spec.titles = {"A Disc Title Longer Than One Pack", "One", "Two"};
-    spec.performers = {"Performer"};
-    std::vector<Pack> packs = blocks({spec});
+    TextBlock blockText;
+    blockText.titles = {"A Disc Title Longer Than One Pack", "One", "Two"};
+    blockText.performers = {"Performer"};
+    std::vector<Pack> packs = blocks({blockText});
     // Pack 1 holds the middle of the disc title: without it the title is
     // damaged and left out rather than shown with a piece missing.
     packs[1][16] ^= 0xFF;
@@ -106,15 +106,15 @@ TEST(CdText, EmptyShortAndUnsupportedRepliesGiveNoText)
 {
     EXPECT_FALSE(decode({}).present);
     EXPECT_FALSE(decode({0, 2, 0, 0}).present);
-    BlockSpec spec;
-    spec.titles = {"A Title Longer Than Twelve", "One"};
-    Bytes reply = replyOf(blocks({spec}));
+    TextBlock blockText;
+    blockText.titles = {"A Title Longer Than Twelve", "One"};
+    Bytes reply = replyOf(blocks({blockText}));
     // A data length shorter than what arrived bounds the packs.
     reply[0] = 0;
     reply[1] = 2 + 18;
     EXPECT_FALSE(decode(reply).present) << "only the first pack counts, its title is cut";
-    spec.charset = 0x81; // Korean: not supported
-    EXPECT_FALSE(decode(replyOf(blocks({spec}))).present);
+    blockText.charset = 0x81; // Korean: not supported
+    EXPECT_FALSE(decode(replyOf(blocks({blockText}))).present);
 }
 
 } // namespace

@@ -279,12 +279,12 @@ TEST_F(ReadDisc, AFailedReadLeavesNoTextOfThePreviousDisc)
 TEST_F(ReadDisc, RawCdTextFileWithTwoBlocksShiftJisTabAndABadPack)
 {
     using namespace cdtexttest;
-    BlockSpec japanese;
+    TextBlock japanese;
     japanese.block = 0;
     japanese.charset = 0x80;
     japanese.language = 0x69;
     japanese.titles = {"\x93\xFA\x96\x7B", "\x89\xB9\x8A\x79", "\t\t", "x"};
-    BlockSpec english;
+    TextBlock english;
     english.block = 1;
     english.titles = {"Caf\xE9 Album", "Opening Number", "\t", "Last Track Of All"};
     english.performers = {"The Band"};
