@@ -28,7 +28,7 @@ int32_t StatusResult(int status)
 
 } // namespace
 
-int32_t SystemTagList(const char *command, const TagItem * /*tags*/)
+int32_t StartCommand(const char *command)
 {
     if (!command) {
         errno = EINVAL;
@@ -45,6 +45,15 @@ int32_t SystemTagList(const char *command, const TagItem * /*tags*/)
         errno = error;
         return -1;
     }
+    return static_cast<int32_t>(child);
+}
+
+int32_t SystemTagList(const char *command, const TagItem * /*tags*/)
+{
+    const int32_t started = StartCommand(command);
+    if (started < 0)
+        return -1;
+    const auto child = static_cast<pid_t>(started);
     int status = 0;
     if (!WindowingConnected()) {
         pid_t done;
@@ -62,24 +71,6 @@ int32_t SystemTagList(const char *command, const TagItem * /*tags*/)
         twbase::PumpWindowingEvents();
         twbase::SleepMilliseconds(twbase::kPumpIntervalMs);
     }
-}
-int32_t StartCommand(const char *command)
-{
-    if (!command) {
-        errno = EINVAL;
-        return -1;
-    }
-    std::fflush(nullptr);
-    char shell[] = "/bin/sh";
-    char dashC[] = "-c";
-    char *argv[] = {shell, dashC, const_cast<char *>(command), nullptr};
-    pid_t child = -1;
-    const int error = posix_spawn(&child, "/bin/sh", nullptr, nullptr, argv, environ);
-    if (error != 0) {
-        errno = error;
-        return -1;
-    }
-    return static_cast<int32_t>(child);
 }
 
 bool CommandFinished(int32_t handle, int32_t *result)
