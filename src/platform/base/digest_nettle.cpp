@@ -6,6 +6,7 @@
 #include <nettle/base64.h>
 #include <nettle/sha1.h>
 
+#include "platform/base/library_symbols.h"
 #include "platform/digest.h"
 
 namespace
@@ -21,12 +22,6 @@ struct NettleLibrary {
     decltype(&nettle_base64_encode_raw) base64EncodeRaw = nullptr;
 };
 
-template <typename F> bool Bind(void *handle, const char *name, F *function)
-{
-    *function = reinterpret_cast<F>(dlsym(handle, name));
-    return *function != nullptr;
-}
-
 // The library stays loaded for the rest of the run once found.
 const NettleLibrary *Nettle(void)
 {
@@ -36,10 +31,11 @@ const NettleLibrary *Nettle(void)
         tried = true;
         void *handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
         if (handle != nullptr) {
-            library.loaded = Bind(handle, "nettle_sha1_init", &library.sha1Init) &&
-                             Bind(handle, "nettle_sha1_update", &library.sha1Update) &&
-                             Bind(handle, "nettle_sha1_digest", &library.sha1Digest) &&
-                             Bind(handle, "nettle_base64_encode_raw", &library.base64EncodeRaw);
+            library.loaded =
+                twbase::FindFunction(handle, "nettle_sha1_init", &library.sha1Init) &&
+                twbase::FindFunction(handle, "nettle_sha1_update", &library.sha1Update) &&
+                twbase::FindFunction(handle, "nettle_sha1_digest", &library.sha1Digest) &&
+                twbase::FindFunction(handle, "nettle_base64_encode_raw", &library.base64EncodeRaw);
         }
     }
     return library.loaded ? &library : nullptr;

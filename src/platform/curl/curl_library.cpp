@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 
+#include "platform/base/library_symbols.h"
 #include "platform/test_seams.h"
 
 namespace
@@ -18,12 +19,6 @@ LibraryState state;
 
 // Debian's default build first, then the GnuTLS one.
 constexpr const char *kNames[] = {"libcurl.so.4", "libcurl-gnutls.so.4"};
-
-template <class F> bool Resolve(void *library, const char *symbol, F *target)
-{
-    *target = reinterpret_cast<F>(dlsym(library, symbol));
-    return *target != nullptr;
-}
 
 } // namespace
 
@@ -52,18 +47,18 @@ const Api *LoadCurl(std::string *why)
         return nullptr;
     }
     Api api{};
-    if (!Resolve(library, "curl_global_init", &api.globalInit) ||
-        !Resolve(library, "curl_easy_init", &api.easyInit) ||
-        !Resolve(library, "curl_easy_setopt", &api.easySetopt) ||
-        !Resolve(library, "curl_easy_perform", &api.easyPerform) ||
-        !Resolve(library, "curl_easy_getinfo", &api.easyGetinfo) ||
-        !Resolve(library, "curl_easy_cleanup", &api.easyCleanup) ||
-        !Resolve(library, "curl_easy_strerror", &api.easyStrerror)) {
+    if (!twbase::FindFunction(library, "curl_global_init", &api.globalInit) ||
+        !twbase::FindFunction(library, "curl_easy_init", &api.easyInit) ||
+        !twbase::FindFunction(library, "curl_easy_setopt", &api.easySetopt) ||
+        !twbase::FindFunction(library, "curl_easy_perform", &api.easyPerform) ||
+        !twbase::FindFunction(library, "curl_easy_getinfo", &api.easyGetinfo) ||
+        !twbase::FindFunction(library, "curl_easy_cleanup", &api.easyCleanup) ||
+        !twbase::FindFunction(library, "curl_easy_strerror", &api.easyStrerror)) {
         dlclose(library);
         *why = "the installed libcurl lacks a needed function";
         return nullptr;
     }
-    Resolve(library, "curl_easy_option_by_name", &api.optionByName);
+    twbase::FindFunction(library, "curl_easy_option_by_name", &api.optionByName);
     // Not thread-safe in older versions: done here, on the program's thread.
     if (api.globalInit(kGlobalDefault) != kOk) {
         dlclose(library);

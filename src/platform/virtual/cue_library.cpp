@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include "platform/base/library_symbols.h"
 namespace
 {
 
@@ -10,12 +11,6 @@ struct CueLibraryState {
     bool open = false;
 };
 CueLibraryState cueLibrary;
-
-template <typename Function> bool Find(void *handle, const char *name, Function *function)
-{
-    *function = reinterpret_cast<Function>(dlsym(handle, name));
-    return *function != nullptr;
-}
 
 } // namespace
 
@@ -31,16 +26,18 @@ const CueLibrary *OpenCueLibrary(std::string *problem)
         return nullptr;
     }
     CueLibrary &f = cueLibrary.functions;
-    if (!Find(handle, "cue_parse_string", &f.cue_parse_string) || !Find(handle, "cd_delete", &f.cd_delete) ||
-        !Find(handle, "cd_get_ntrack", &f.cd_get_ntrack) || !Find(handle, "cd_get_track", &f.cd_get_track) ||
-        !Find(handle, "track_get_filename", &f.track_get_filename) ||
-        !Find(handle, "track_get_mode", &f.track_get_mode) ||
-        !Find(handle, "track_get_index", &f.track_get_index) ||
-        !Find(handle, "track_get_zero_pre", &f.track_get_zero_pre) ||
-        !Find(handle, "track_get_zero_post", &f.track_get_zero_post) ||
-        !Find(handle, "cd_get_cdtext", &f.cd_get_cdtext) ||
-        !Find(handle, "track_get_cdtext", &f.track_get_cdtext) ||
-        !Find(handle, "cdtext_get", &f.cdtext_get)) {
+    if (!twbase::FindFunction(handle, "cue_parse_string", &f.cue_parse_string) ||
+        !twbase::FindFunction(handle, "cd_delete", &f.cd_delete) ||
+        !twbase::FindFunction(handle, "cd_get_ntrack", &f.cd_get_ntrack) ||
+        !twbase::FindFunction(handle, "cd_get_track", &f.cd_get_track) ||
+        !twbase::FindFunction(handle, "track_get_filename", &f.track_get_filename) ||
+        !twbase::FindFunction(handle, "track_get_mode", &f.track_get_mode) ||
+        !twbase::FindFunction(handle, "track_get_index", &f.track_get_index) ||
+        !twbase::FindFunction(handle, "track_get_zero_pre", &f.track_get_zero_pre) ||
+        !twbase::FindFunction(handle, "track_get_zero_post", &f.track_get_zero_post) ||
+        !twbase::FindFunction(handle, "cd_get_cdtext", &f.cd_get_cdtext) ||
+        !twbase::FindFunction(handle, "track_get_cdtext", &f.track_get_cdtext) ||
+        !twbase::FindFunction(handle, "cdtext_get", &f.cdtext_get)) {
         *problem = "cannot be read: " TW_LIBCUE_SONAME " lacks a function it needs";
         dlclose(handle);
         return nullptr;
