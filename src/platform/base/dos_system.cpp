@@ -5,9 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
+#include "platform/background_work.h"
 #include "platform/base/base_internal.h"
 #include "platform/dos.h"
 #include "platform/windowing_backend.h"
@@ -26,9 +29,11 @@ int32_t StatusResult(int status)
     return -1;
 }
 
-} // namespace
+// The commands started beside the program and not yet reported ended: each
+// is counted as background work until CommandFinished reports it once.
+std::vector<int32_t> runningCommands;
 
-int32_t StartCommand(const char *command)
+int32_t Spawn(const char *command)
 {
     if (!command) {
         errno = EINVAL;
@@ -48,9 +53,22 @@ int32_t StartCommand(const char *command)
     return static_cast<int32_t>(child);
 }
 
+} // namespace
+
+int32_t StartCommand(const char *command)
+{
+    const int32_t handle = Spawn(command);
+    if (handle > 0) {
+        runningCommands.push_back(handle);
+        NoteBackgroundWorkStarted();
+    }
+    return handle;
+}
+
 int32_t SystemTagList(const char *command, const TagItem * /*tags*/)
 {
-    const int32_t started = StartCommand(command);
+    // Waited for here: no background work.
+    const int32_t started = Spawn(command);
     if (started < 0)
         return -1;
     const auto child = static_cast<pid_t>(started);
@@ -83,6 +101,11 @@ bool CommandFinished(int32_t handle, int32_t *result)
     }
     if (done == 0)
         return false;
+    const auto running = std::find(runningCommands.begin(), runningCommands.end(), handle);
+    if (running != runningCommands.end()) {
+        runningCommands.erase(running);
+        NoteBackgroundWorkEnded();
+    }
     if (result != nullptr)
         *result = done == handle ? StatusResult(status) : -1;
     return true;

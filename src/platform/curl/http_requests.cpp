@@ -8,6 +8,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/background_work.h"
 #include "platform/curl/curl_library.h"
 #include "platform/http.h"
 
@@ -196,6 +197,9 @@ HttpRequest *HttpStart(const char *url, const HttpOptions &options, HttpResult *
         failure->error = std::string("no worker thread: ") + error.what();
         return nullptr;
     }
+    // Until HttpDone hands its result over or HttpCancel forgets it; either
+    // frees the handle, so no request is counted twice.
+    NoteBackgroundWorkStarted();
     return request;
 }
 
@@ -205,6 +209,7 @@ bool HttpDone(HttpRequest *request, HttpResult *result)
         return false;
     *result = std::move(request->state->result);
     delete request;
+    NoteBackgroundWorkEnded();
     return true;
 }
 
@@ -214,6 +219,7 @@ void HttpCancel(HttpRequest *request)
         return;
     request->state->cancelled.store(true, std::memory_order_relaxed);
     delete request;
+    NoteBackgroundWorkEnded();
 }
 
 const char *HttpStatusName(HttpStatus status)

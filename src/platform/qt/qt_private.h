@@ -87,8 +87,13 @@ struct WindowRecord {
     std::vector<DrawItem> displayList;
     uint8_t aPen = 1;
     QPoint penPosition;
+    // Ticks: the timer runs only while work beside the program is under way;
+    // otherwise a tick is posted once due, when the program looks at its port
+    // or input reaches the window.
     int tickTimer = 0;
     QPointer<QObject> ticks; // runs the tick timer; a child of the widget
+    bool ticking = false;    // active and asking for ticks
+    int64_t lastTickMs = 0;  // monotonic time of the last tick posted, or of the ticks' start
     QPoint pointer;          // where the last mouse event in the window was, window coordinates
     // Type-ahead: while the program has not yet handled the last key or field
     // end it was sent (it may be about to activate a field), further keys wait

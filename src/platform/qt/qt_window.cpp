@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "platform/background_work.h"
 #include "platform/exec.h"
 #include "platform/qt/qt_private.h"
 
@@ -61,8 +62,36 @@ QPoint CursorIn(const twqt::WindowRecord *record)
     return record->pointer;
 }
 
-// Sees every mouse event of a window before its widgets do (they take the
-// events themselves), and notes where the pointer was.
+int64_t MonotonicMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// At most one tick waits unanswered.
+void PostTick(twqt::WindowRecord *record)
+{
+    if (record->pendingTick != nullptr)
+        return;
+    record->pendingTick = post(record, IDCMP_INTUITICKS, 0, 0, nullptr, CursorIn(record));
+    if (record->pendingTick != nullptr)
+        record->lastTickMs = MonotonicMilliseconds();
+}
+
+// A tick's time has passed since the last one: the program gets one now
+// instead of being woken for it by a timer.
+void PostDueTick(twqt::WindowRecord *record)
+{
+    if (record->ticking && record->pendingTick == nullptr &&
+        MonotonicMilliseconds() - record->lastTickMs >= kTickMilliseconds)
+        PostTick(record);
+}
+
+// Sees every input event of a window before its widgets do (they take the
+// events themselves): notes where the pointer was, and lets a due tick
+// follow a click, a key or a focus change once the widgets have handled it,
+// so that the program sees its effect (a field left by a click beside it).
 class PointerWatch final : public QObject
 {
   public:
@@ -73,12 +102,37 @@ class PointerWatch final : public QObject
     {
         if (event->isSinglePointEvent())
             record_->pointer = static_cast<QSinglePointEvent *>(event)->position().toPoint();
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            if (record_->ticking && !tickQueued_) {
+                tickQueued_ = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        tickQueued_ = false;
+                        PostDueTick(record_);
+                    },
+                    Qt::QueuedConnection);
+            }
+            break;
+        default:
+            break;
+        }
         return QObject::eventFilter(watched, event);
     }
 
   private:
     twqt::WindowRecord *record_;
+    bool tickQueued_ = false;
 };
+
+void UpdateTicks(twqt::WindowRecord *record);
 
 // The ticks' timer runs on a plain object: on the window it would pass each
 // tick through the window's event handling and its menu bar's event filter.
@@ -90,15 +144,15 @@ class TickSource final : public QObject
   protected:
     void timerEvent(QTimerEvent *event) override
     {
-        if (event->timerId() == record_->tickTimer && record_->pendingTick == nullptr)
-            record_->pendingTick = post(record_, IDCMP_INTUITICKS, 0, 0, nullptr, CursorIn(record_));
+        if (event->timerId() != record_->tickTimer)
+            return;
+        PostTick(record_);
+        UpdateTicks(record_); // the work may have been collected meanwhile
     }
 
   private:
     twqt::WindowRecord *record_;
 };
-
-void UpdateTicks(twqt::WindowRecord *record);
 
 void AwaitHandling(twqt::WindowRecord *record, IntuiMessage *message)
 {
@@ -116,6 +170,9 @@ void NoteNextRequest(MsgPort *port)
             continue;
         if (record->holding && record->awaitedTaken)
             twqt::ReleaseHeldKeys(record);
+        // The program may just have started work beside itself, or collected it.
+        UpdateTicks(record);
+        PostDueTick(record);
         return;
     }
 }
@@ -209,17 +266,26 @@ class WindowWidget final : public QWidget
     twqt::WindowRecord *record_;
 };
 
+// An active window that asks for ticks gets them; a timer wakes the program
+// for them only while work beside it runs, which only ticks would notice
+// ending. Otherwise nothing can come of a tick until the program looks at
+// its port or input arrives, and then it gets the one that is due: an idle
+// program sleeps.
 void UpdateTicks(twqt::WindowRecord *record)
 {
     QWidget *widget = record->widget;
     if (widget == nullptr)
         return;
     const bool wanted = widget->isActiveWindow() && (record->window.IDCMPFlags & IDCMP_INTUITICKS) != 0;
-    if (wanted && record->ticks == nullptr)
+    if (wanted && !record->ticking)
+        record->lastTickMs = MonotonicMilliseconds(); // the first is due a tick's time from now
+    record->ticking = wanted;
+    const bool timed = wanted && BackgroundWorkRunning() > 0;
+    if (timed && record->ticks == nullptr)
         record->ticks = new TickSource(record, widget);
-    if (wanted && record->tickTimer == 0)
+    if (timed && record->tickTimer == 0)
         record->tickTimer = record->ticks->startTimer(kTickMilliseconds);
-    else if (!wanted && record->tickTimer != 0) {
+    else if (!timed && record->tickTimer != 0) {
         record->ticks->killTimer(record->tickTimer);
         record->tickTimer = 0;
     }
