@@ -17,6 +17,8 @@
 #include "drive/drive_output.h"
 #include "drive/scsi_transport.h"
 #include "lookup/cddb_lookup.h"
+#include "platform/background_work.h"
+#include "platform/http.h"
 #include "platform/test_seams.h"
 #include "support/cddb_test_server.h"
 
@@ -233,6 +235,38 @@ TEST_F(CddbLookup, TheWindowsStepsRunInTheBackgroundAndACancelEndsThemAtOnce)
     ASSERT_TRUE(CddbStartQuery(settings(5000), &result));
     result = poll();
     EXPECT_EQ(result.outcome, CddbOutcome::Matches) << result.message;
+}
+
+// A request running beside the program counts as background work until its
+// result is taken or it is cancelled, and is not counted again afterwards.
+TEST_F(CddbLookup, RequestsCountAsBackgroundWorkUntilTakenOrCancelled)
+{
+    const int32_t before = BackgroundWorkRunning();
+    const std::string url = server.Url() + "?cmd=stat&hello=jo+example.org+tw+1&proto=6";
+    HttpResult result;
+    EXPECT_EQ(HttpStart("ftp://127.0.0.1/", HttpOptions{}, &result), nullptr);
+    EXPECT_EQ(BackgroundWorkRunning(), before);
+
+    HttpRequest *answered = HttpStart(url.c_str(), HttpOptions{}, &result);
+    ASSERT_NE(answered, nullptr) << result.error;
+    EXPECT_EQ(BackgroundWorkRunning(), before + 1);
+    bool done = false;
+    for (int i = 0; i < 500 && !(done = HttpDone(answered, &result)); ++i) {
+        EXPECT_EQ(BackgroundWorkRunning(), before + 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(done);
+    EXPECT_EQ(BackgroundWorkRunning(), before);
+
+    server.SetMode(CddbServerMode::Silent);
+    HttpRequest *cancelled = HttpStart(url.c_str(), HttpOptions{}, &result);
+    ASSERT_NE(cancelled, nullptr) << result.error;
+    EXPECT_EQ(BackgroundWorkRunning(), before + 1);
+    HttpCancel(cancelled);
+    EXPECT_EQ(BackgroundWorkRunning(), before);
+    HttpCancel(nullptr);
+    EXPECT_FALSE(HttpDone(nullptr, &result));
+    EXPECT_EQ(BackgroundWorkRunning(), before);
 }
 
 } // namespace

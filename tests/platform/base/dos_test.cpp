@@ -10,7 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
+#include "platform/background_work.h"
 #include "platform/dos.h"
 #include "platform/exec.h"
 #include "support/base_fixture.h"
@@ -127,6 +129,35 @@ TEST_F(PlatformBaseDos, CommandKeepsWindowsPaintedWhileItRuns)
     for (bool wait : calls)
         EXPECT_FALSE(wait);
     CloseLibrary(intuition);
+}
+
+// A command started beside the program counts as background work until
+// CommandFinished reports it, once; one that is waited for never counts.
+TEST_F(PlatformBaseDos, CommandsBesideTheProgramCountUntilCollected)
+{
+    const int32_t before = BackgroundWorkRunning();
+    EXPECT_EQ(SystemTagList("true", nullptr), 0);
+    EXPECT_EQ(StartCommand(nullptr), -1);
+    EXPECT_EQ(BackgroundWorkRunning(), before);
+
+    const int32_t first = StartCommand("exit 3");
+    const int32_t second = StartCommand("sleep 0.2");
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(BackgroundWorkRunning(), before + 2);
+    int32_t result = 0;
+    while (!CommandFinished(first, &result))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(result, 3);
+    EXPECT_EQ(BackgroundWorkRunning(), before + 1);
+    // Asking again about a collected command does not count it again.
+    CommandFinished(first, &result);
+    EXPECT_EQ(BackgroundWorkRunning(), before + 1);
+    EXPECT_FALSE(CommandFinished(second, &result)) << "sleep 0.2 ended at once";
+    EXPECT_EQ(BackgroundWorkRunning(), before + 1);
+    while (!CommandFinished(second, &result))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(BackgroundWorkRunning(), before);
 }
 
 TEST_F(PlatformBaseDos, IoErrIsTheErrorOfTheFailedOpen)

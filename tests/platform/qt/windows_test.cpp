@@ -5,6 +5,10 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
+#include <thread>
+
+#include "platform/dos.h"
 #include "support/qt_fixture.h"
 
 namespace
@@ -139,6 +143,86 @@ TEST_F(WindowEvents, TicksCarryThePointerOfTheLastMouseEvent)
     EXPECT_EQ(tick->MouseX, 30);
     EXPECT_EQ(tick->MouseY, 40);
     GT_ReplyIMsg(tick);
+}
+
+// What the window's port holds, oldest first, without asking for a message
+// (asking is what lets a due tick in).
+std::vector<Event> queued(Window *w)
+{
+    std::vector<Event> events;
+    for (Node *node = w->UserPort->mp_MsgList.lh_Head; node != nullptr; node = node->ln_Succ) {
+        const auto *m = reinterpret_cast<const IntuiMessage *>(node);
+        events.push_back({m->Class, m->Code, m->IAddress});
+    }
+    return events;
+}
+
+const Event kTick{IDCMP_INTUITICKS, 0};
+
+// With nothing running beside it, a program waiting on its window is not
+// woken for ticks; the tick that became due meanwhile is there when it looks.
+TEST_F(WindowEvents, AnIdleWindowsTicksDoNotWakeTheProgram)
+{
+    Window *w = openPlain(IDCMP_INTUITICKS | IDCMP_GADGETUP);
+    ASSERT_NE(w, nullptr);
+    if (!widgetOf(w)->isActiveWindow())
+        GTEST_SKIP() << "the platform did not activate the window";
+    QTimer::singleShot(400, [w] { SeamPostEvent(w, IDCMP_GADGETUP, 42, 0, nullptr); });
+    QElapsedTimer clock;
+    clock.start();
+    const uint32_t signal = 1u << w->UserPort->mp_SigBit;
+    EXPECT_EQ(Wait(signal), signal);
+    EXPECT_GE(clock.elapsed(), 350) << "a tick woke the program";
+    EXPECT_EQ(queued(w), (std::vector<Event>{{IDCMP_GADGETUP, 42}}));
+    EXPECT_EQ(drain(w), (std::vector<Event>{{IDCMP_GADGETUP, 42}, kTick}));
+    EXPECT_TRUE(drain(w).empty()) << "the next tick is not due yet";
+    QTest::qWait(150);
+    EXPECT_TRUE(queued(w).empty());
+    EXPECT_EQ(drain(w), std::vector<Event>{kTick});
+}
+
+// While a command runs beside the program, ticks come on their own (it is
+// polled on them), never more than one unanswered; once it is collected they
+// stop waking the program again.
+TEST_F(WindowEvents, WhileACommandRunsBesideTheProgramTicksComeOnTheirOwn)
+{
+    Window *w = openPlain(IDCMP_INTUITICKS);
+    ASSERT_NE(w, nullptr);
+    if (!widgetOf(w)->isActiveWindow())
+        GTEST_SKIP() << "the platform did not activate the window";
+    const int32_t command = StartCommand("sleep 0.5");
+    ASSERT_GT(command, 0);
+    drain(w); // the program looks at its port after starting the command
+    QTest::qWait(450);
+    EXPECT_EQ(queued(w), std::vector<Event>{kTick});
+    drain(w);
+    int32_t result = -1;
+    for (int i = 0; i < 300 && !CommandFinished(command, &result); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(result, 0);
+    drain(w);
+    QTest::qWait(250);
+    EXPECT_TRUE(queued(w).empty()) << "ticks still wake the program after the command was collected";
+}
+
+// A click reaches the window: the due tick follows the click's own messages,
+// so the program sees the tick after the widgets have handled the click.
+TEST_F(WindowEvents, InputBringsTheDueTickAfterItsOwnMessages)
+{
+    Window *w = openPlain(IDCMP_INTUITICKS | IDCMP_MOUSEBUTTONS);
+    ASSERT_NE(w, nullptr);
+    if (!widgetOf(w)->isActiveWindow())
+        GTEST_SKIP() << "the platform did not activate the window";
+    QTest::qWait(150);
+    ASSERT_TRUE(queued(w).empty());
+    QTest::mouseClick(widgetOf(w)->windowHandle(), Qt::LeftButton, {}, QPoint(30, 40));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(queued(w), (std::vector<Event>{{IDCMP_MOUSEBUTTONS, 0x68}, {IDCMP_MOUSEBUTTONS, 0xE8}, kTick}));
+    drain(w);
+    // Right after it, the next tick is not due: input brings none.
+    QTest::mouseClick(widgetOf(w)->windowHandle(), Qt::LeftButton, {}, QPoint(30, 40));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(queued(w), (std::vector<Event>{{IDCMP_MOUSEBUTTONS, 0x68}, {IDCMP_MOUSEBUTTONS, 0xE8}}));
 }
 
 double cpuSeconds()
