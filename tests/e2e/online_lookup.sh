@@ -2,8 +2,9 @@
 # The online lookup on the real program, against the local test server:
 # the exact match offered after a read, loaded with Return and saved with
 # Ctrl+S and DONE!; a server that never answers, cancelled with Escape while
-# the window keeps answering; several matches offered as a list; and no
-# request at all without an address.
+# the window keeps answering; several matches offered as a list; an answer
+# held while a field is typed in, offered once the field is left by Return
+# or by a click beside it; and no request at all without an address.
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_setup
 [ -x "${TW_CDDB_SERVER:-}" ] || e2e_fail "TW_CDDB_SERVER does not name the test server"
@@ -103,6 +104,21 @@ e2e_keys "$win" ctrl+s
 req=$(e2e_window "Enter the Disk Title first")
 e2e_keys "$req" Return
 e2e_gone "Enter the Disk Title first"
+
+e2e_note "a held answer is offered once a click beside the field ends the typing"
+serve "$TW_LOOKUP_FIXTURES/exact" slow # answers after 3 s
+run_app jo@example.org
+e2e_keys "$win" r
+e2e_click_artist "$win"
+e2e_type "$win" "My"
+for _ in $(seq 1 100); do [ "$(wc -l <"$E2E_TMP/requests" 2>/dev/null)" = 2 ] && break; sleep 0.1; done
+[ "$(wc -l <"$E2E_TMP/requests")" -eq 2 ] || e2e_fail "the lookup did not run"
+sleep 3.5
+[ -z "$(xdotool search --onlyvisible --name 'Online lookup' 2>/dev/null)" ] || e2e_fail "the offer came while a field was typed in"
+e2e_click "$win" 30 150 # the empty space left of the track times
+offer=$(e2e_window "Online lookup")
+e2e_keys "$offer" Escape
+e2e_gone "Online lookup"
 
 e2e_note "no address: nothing is sent"
 serve "$TW_LOOKUP_FIXTURES/exact"
