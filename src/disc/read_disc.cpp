@@ -2,7 +2,7 @@
 #include "disc/read_disc.h"
 
 #include <cstdio>
-#include <vector>
+#include <memory>
 
 #include "disc/cd_text.h"
 #include "disc/disc_id.h"
@@ -53,9 +53,11 @@ void ReadDiscText(int32_t tracks)
     discText = DiscText{};
     if (tracks <= 0)
         return;
-    std::vector<uint8_t> reply(kCdTextReplyMax);
-    const uint32_t received = ReadCDText(reply.data(), kCdTextReplyMax);
-    discText = DecodeCdText(reply.data(), received);
+    // Left unfilled: the reply is read only as far as the drive delivered
+    // it, and most discs have no text, so clearing 36 KB would be wasted.
+    const auto reply = std::make_unique_for_overwrite<uint8_t[]>(kCdTextReplyMax);
+    const uint32_t received = ReadCDText(reply.get(), kCdTextReplyMax);
+    discText = DecodeCdText(reply.get(), received);
 }
 
 int32_t generateCDInformation(const char * /*deviceName*/, int32_t /*unit*/)

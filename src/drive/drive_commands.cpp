@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "catalog/catalog.h"
 #include "drive/drive_diagnostics.h"
@@ -227,6 +228,9 @@ uint32_t ReadCDText(uint8_t *reply, uint32_t size)
     wanted -= (wanted - kCdTextHeaderSize) % kCdTextPackSize;
     if (wanted <= kCdTextHeaderSize)
         return 0;
+    // A drive that reports more than it delivered leaves zeros, not stale
+    // memory, in what it skipped.
+    std::memset(reply, 0, wanted);
     block = LoadBlock(kReadCdTextBlock);
     block[7] = static_cast<uint8_t>(wanted >> 8);
     block[8] = static_cast<uint8_t>(wanted & 0xFF);
