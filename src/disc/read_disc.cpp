@@ -1,8 +1,9 @@
 // Reading a disc in.
 #include "disc/read_disc.h"
 
+#include <array>
 #include <cstdio>
-#include <memory>
+#include <string>
 
 #include "disc/cd_text.h"
 #include "disc/disc_id.h"
@@ -50,14 +51,21 @@ int32_t read_TOC(void)
 
 void ReadDiscText(int32_t tracks)
 {
-    discText = DiscText{};
+    // Emptied in place: building and moving in a fresh record of a hundred
+    // strings costs more than the read of a disc without text.
+    discText.present = false;
+    discText.performer.clear();
+    discText.title.clear();
+    for (std::string &title : discText.trackTitles)
+        title.clear();
     if (tracks <= 0)
         return;
-    // Left unfilled: the reply is read only as far as the drive delivered
-    // it, and most discs have no text, so clearing 36 KB would be wasted.
-    const auto reply = std::make_unique_for_overwrite<uint8_t[]>(kCdTextReplyMax);
-    const uint32_t received = ReadCDText(reply.get(), kCdTextReplyMax);
-    discText = DecodeCdText(reply.get(), received);
+    // Never cleared as a whole: a read fills only what the drive delivers,
+    // and most discs have no text, so only the pages it writes are touched.
+    static std::array<uint8_t, kCdTextReplyMax> reply;
+    const uint32_t received = ReadCDText(reply.data(), kCdTextReplyMax);
+    if (received > 0)
+        discText = DecodeCdText(reply.data(), received);
 }
 
 int32_t generateCDInformation(const char * /*deviceName*/, int32_t /*unit*/)

@@ -142,7 +142,8 @@ bool DiscReadable(Sense *why)
     case VirtualTray::ClosedWithDisc:
         break;
     }
-    if (VirtualNow() < virtualDrive.readyAt) {
+    // No clock read while no spin-up is pending: most reads never need one.
+    if (virtualDrive.readyAt != 0 && VirtualNow() < virtualDrive.readyAt) {
         *why = kBecomingReady;
         return false;
     }
