@@ -407,7 +407,9 @@ int DiscidMain(int argc, char **argv)
         return kExitUsage;
     }
 
-    OpenTrackwrightCatalog();
+    // Only a drive diagnostic needs the catalog: a clean read reads no
+    // catalog file.
+    OpenTrackwrightCatalogOnFirstUse();
     SetDeviceOpenProblemPrinted(false); // the reason goes into this program's own line
     // A failed image does not stop the rest: each gets its line.
     int status = 0;

@@ -1,15 +1,24 @@
-// The message catalog: one handle for the whole run, opened by start-up and
-// closed by shutdown; every text goes through CMsg.
+// The message catalog: one handle for the whole run, opened by start-up (or
+// by the first text asked for) and closed by shutdown; every text goes
+// through CMsg.
 #include "catalog/catalog.h"
 
 #include "platform/locale.h"
 
-// Single task: written only by OpenTrackwrightCatalog and
-// CloseTrackwrightCatalog, when nothing else runs.
+// Single task: written only by OpenTrackwrightCatalog,
+// CloseTrackwrightCatalog and, after OpenTrackwrightCatalogOnFirstUse, by
+// the first CMsg, when nothing else runs.
 Catalog *catalog = nullptr;
+
+namespace
+{
+bool openOnFirstUse = false;
+}
 
 const char *CMsg(int32_t number, const char *defaultText)
 {
+    if (openOnFirstUse)
+        OpenTrackwrightCatalog();
     if (catalog == nullptr)
         return defaultText;
     return GetCatalogStr(catalog, number, defaultText);
@@ -17,6 +26,7 @@ const char *CMsg(int32_t number, const char *defaultText)
 
 void OpenTrackwrightCatalog(void)
 {
+    openOnFirstUse = false;
     // The built-in texts are English: an English user gets no catalog. A
     // missing catalog is not an error, every text then is its default.
     static const TagItem tags[] = {
@@ -26,8 +36,15 @@ void OpenTrackwrightCatalog(void)
     catalog = OpenCatalogA(nullptr, "Tonearm.catalog", tags);
 }
 
+void OpenTrackwrightCatalogOnFirstUse(void)
+{
+    if (catalog == nullptr)
+        openOnFirstUse = true;
+}
+
 void CloseTrackwrightCatalog(void)
 {
+    openOnFirstUse = false;
     if (catalog != nullptr) {
         CloseCatalog(catalog);
         catalog = nullptr;

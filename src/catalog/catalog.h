@@ -8,7 +8,8 @@
 struct Catalog;
 
 // The open catalog, or null (no catalog for the user's languages, English,
-// or before start-up opened it). Written only by start-up and shutdown.
+// or before start-up opened it). Written only by start-up, shutdown and,
+// when start-up deferred it, the first CMsg.
 extern Catalog *catalog;
 
 // The catalog's text for the number, or the default itself (not a copy).
@@ -22,3 +23,7 @@ inline const char *CMsg(const CatalogMessage &message)
 // close it when open.
 void OpenTrackwrightCatalog(void);
 void CloseTrackwrightCatalog(void);
+// For a run that may never show a text: the catalog is opened by the first
+// CMsg instead (single-threaded runs only), so that such a run reads no
+// catalog file.
+void OpenTrackwrightCatalogOnFirstUse(void);

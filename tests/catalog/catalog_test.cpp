@@ -89,6 +89,22 @@ TEST_F(CatalogTest, ClosingReturnsToTheDefaults)
     CloseTrackwrightCatalog(); // closing twice is harmless
 }
 
+TEST_F(CatalogTest, ADeferredCatalogOpensWithTheFirstText)
+{
+    useLanguage("de");
+    OpenTrackwrightCatalogOnFirstUse();
+    EXPECT_EQ(catalog, nullptr) << "nothing read before a text is asked for";
+    EXPECT_STREQ(CMsg(MSG_MENU_QUIT), "Beenden");
+    EXPECT_NE(catalog, nullptr);
+
+    // Closed before any text: the next text is the default, and no file is read.
+    CloseTrackwrightCatalog();
+    OpenTrackwrightCatalogOnFirstUse();
+    CloseTrackwrightCatalog();
+    EXPECT_EQ(CMsg(MSG_MENU_QUIT), MSG_MENU_QUIT.text);
+    EXPECT_EQ(catalog, nullptr);
+}
+
 // ---- The German source: one entry per message, msgid = the built-in text.
 
 struct PoEntry {
