@@ -158,21 +158,25 @@ bool IsNotRegularFileError(int code)
     return code == EISDIR || code == EINVAL;
 }
 
-int OpenRegularFile(const char *path, int flags)
+namespace
+{
+
+// OpenRegularFile, also giving what fstat found.
+int OpenRegularFileWithStat(const char *path, int flags, struct stat *st)
 {
     // Non-blocking, so that a FIFO or a device cannot hold the open; the
     // type is then checked on what was opened, not on the name.
     const int fd = open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0)
         return -1;
-    struct stat st {
-    };
     int error = 0;
-    if (fstat(fd, &st) != 0)
+    if (fstat(fd, st) != 0)
         error = errno;
-    else if (!S_ISREG(st.st_mode))
-        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    else if (!S_ISREG(st->st_mode))
+        error = S_ISDIR(st->st_mode) ? EISDIR : EINVAL;
+    // F_SETFL changes only the status flags (append, non-blocking and the
+    // like): the ones asked for are the ones to keep, no F_GETFL needed.
+    else if (fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
         error = errno;
     if (error) {
         close(fd);
@@ -182,21 +186,26 @@ int OpenRegularFile(const char *path, int flags)
     return fd;
 }
 
-bool ReadSmallFile(const char *path, size_t limit, std::vector<char> &out)
+} // namespace
+
+int OpenRegularFile(const char *path, int flags)
 {
-    const int fd = OpenRegularFile(path, O_RDONLY);
-    if (fd < 0)
-        return false;
     struct stat st {
     };
+    return OpenRegularFileWithStat(path, flags, &st);
+}
+
+bool ReadSmallFile(const char *path, size_t limit, std::vector<char> &out)
+{
+    struct stat st {
+    };
+    const int fd = OpenRegularFileWithStat(path, O_RDONLY, &st);
+    if (fd < 0)
+        return false;
     int error = 0;
-    if (fstat(fd, &st) != 0)
-        error = errno;
-    else if (static_cast<uint64_t>(st.st_size) > limit)
-        error = EFBIG;
-    if (error) {
+    if (static_cast<uint64_t>(st.st_size) > limit) {
         close(fd);
-        errno = error;
+        errno = EFBIG;
         return false;
     }
     out.clear();
