@@ -1,5 +1,7 @@
 // dos: waiting, commands, errors, directories and paths.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -350,6 +352,41 @@ TEST_F(PlatformBaseDos, DirectoriesAreMadeAndRemovedByPath)
     char tiny[4];
     EXPECT_FALSE(MakeScratchDir(tiny, sizeof tiny));
     EXPECT_STREQ(tiny, "");
+}
+
+// A stream is opened without blocking (a FIFO must not hold the open) and
+// then reads and writes as usual: nothing non-blocking is left on it, and
+// appending is kept only where the mode asks for it.
+TEST_F(PlatformBaseDos, AFileStreamKeepsOnlyTheModesOwnFlags)
+{
+    struct Case {
+        const char *mode;
+        bool append;
+        const char *after; // the file once "c" was written, or read
+    };
+    const Case cases[] = {{"r", false, "ab"}, {"w", false, "c"}, {"a", true, "abc"}, {"r+", false, "cb"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        basetest::ScratchDir scratch;
+        scratch.write("entry", "ab");
+        const std::string path = scratch.file("entry");
+        FILE *stream = OpenFileStream(path.c_str(), c.mode);
+        ASSERT_NE(stream, nullptr);
+        const int flags = fcntl(fileno(stream), F_GETFL);
+        EXPECT_EQ(flags & O_NONBLOCK, 0);
+        EXPECT_EQ((flags & O_APPEND) != 0, c.append);
+        if (c.mode[0] != 'r' || c.mode[1] == '+') {
+            EXPECT_GE(std::fputs("c", stream), 0);
+        }
+        EXPECT_EQ(std::fclose(stream), 0);
+        std::ifstream in(path);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.after);
+    }
+    basetest::ScratchDir scratch;
+    const std::string fifo = scratch.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(OpenFileStream(fifo.c_str(), "r"), nullptr);
+    EXPECT_EQ(IoErr(), EINVAL);
 }
 
 TEST_F(PlatformBaseDos, AReplacementTakesTheTargetsPlaceOnlyWhenCommitted)
