@@ -185,6 +185,7 @@ bool QtConnect()
     state.app = new QApplication(state.argc, state.argv);
     // The program ends when its own loop says so, never because a window closed.
     QApplication::setQuitOnLastWindowClosed(false);
+    twqt::UseDeferredIconStyle();
     // Qt's raster painting spreads a tall gradient (a list's scroll bar) over
     // pooled threads; one is enough for fills this small.
     QThreadPool::globalInstance()->setMaxThreadCount(1);

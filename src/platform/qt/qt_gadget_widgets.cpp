@@ -10,8 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
@@ -35,6 +34,23 @@ QColor LabelColour(const GadgetRecord *r)
     return twqt::PenColor((r->placement & NG_HIGHLABEL) ? 2 : 1);
 }
 
+// What an integer field takes: an optional minus sign, then decimal digits.
+// A plain loop rather than a regular expression: the expression engine would
+// be loaded and compiled at start-up for the one field that needs it.
+class IntegerValidator final : public QValidator
+{
+  public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &) const override
+    {
+        for (qsizetype i = input.startsWith(u'-') ? 1 : 0; i < input.size(); ++i)
+            if (input[i] < u'0' || input[i] > u'9')
+                return Invalid;
+        return Acceptable;
+    }
+};
+
 // String and integer fields. Return, Enter and Tab end the entry: the field
 // sends its gadget-up event and gives the keys back to the window.
 class FieldEdit final : public QLineEdit
@@ -44,8 +60,7 @@ class FieldEdit final : public QLineEdit
     {
         setFocusPolicy(Qt::ClickFocus);
         if (r->kind == INTEGER_KIND)
-            setValidator(
-                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), this));
+            setValidator(new IntegerValidator(this));
     }
 
   protected:

@@ -34,6 +34,10 @@ bool Connected(); // the application object exists
 QString FromText(const char *text);
 std::string ToText(const QString &text);
 
+// ---- Style (qt_style.cpp) ----------------------------------------------------
+
+void UseDeferredIconStyle(); // once, right after the application object is made
+
 // ---- Screens (qt_screen.cpp) -------------------------------------------------
 
 Screen *PrimaryScreen();               // null while not connected

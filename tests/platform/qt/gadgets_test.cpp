@@ -290,6 +290,7 @@ TEST_F(Gadgets, IntegerFieldHoldsSignedDecimalsOnly)
         Case{"year", "1905", "1905", 1905},
         Case{"negative", "-42", "-42", -42},
         Case{"letters_refused", "19x05", "1905", 1905},
+        Case{"minus_only_in_front", "1-9-05", "1905", 1905},
         Case{"limit_of_six", "12345678", "123456", 123456},
         Case{"empty_is_zero", "", "", 0},
         Case{"lone_minus_is_zero", "-", "-", 0},
