@@ -39,7 +39,6 @@ stats() { sort -g | awk '{v[NR] = $1} END {
     m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
     printf "%.3f %.3f %.3f\n", m, v[1], v[NR] }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f\n", (b > 0 ? a / b : 0) }'; }
-now_ms() { date +%s%3N; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 
@@ -61,26 +60,23 @@ for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 export LANGUAGE=en LC_ALL=C HOME="$tmp" XDG_CONFIG_HOME="$tmp/.config"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
-# start_mapped PROGRAM [ARG...]: starts it and waits until its window is mapped;
-# prints "pid milliseconds".
+# start_mapped PROGRAM [ARG...]: starts it and waits until the server maps its
+# window (bench/start_until_mapped.cpp, no polling); prints "pid milliseconds".
 start_mapped() {
-    local t0 pid
-    t0=$(now_ms)
-    "$@" >/dev/null 2>&1 &
-    pid=$!
+    local pid ms
+    read -r pid ms < <("$bin/bench_start_until_mapped" "$@" || true)
+    if [ -z "${pid:-}" ] || [ -z "${ms:-}" ]; then
+        echo "$1 did not map a window" >&2
+        return 1
+    fi
     pids+=("$pid")
-    for _ in $(seq 2000); do
-        if xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; then
-            echo "$pid $(($(now_ms) - t0))"
-            return 0
-        fi
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.005
-    done
-    echo "$1 did not map a window" >&2
-    return 1
+    echo "$pid $ms"
 }
-stop() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
+# stop PID: ends it and waits until it is gone (it is not this shell's child).
+stop() {
+    kill "$1" 2>/dev/null || true
+    for _ in $(seq 200); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.01; done
+}
 
 # ---- the window --------------------------------------------------------------
 
@@ -139,20 +135,11 @@ hyperfine_csv() {
 field() { awk -F, -v row="$2" -v col="$3" 'NR == row + 1 {print $col}' "$1"; } # 2 mean, 5 user, 6 system
 
 : >"$tmp/single_wall" && : >"$tmp/single_cpu" && : >"$tmp/batch_wall" && : >"$tmp/batch_cpu"
-echo "Companion: $rounds rounds of 200 processes, and 1000 TOC files ..." >&2
+echo "Companion: $rounds rounds of 200 processes each in turns, and 1000 TOC files ..." >&2
 for r in $(seq "$rounds"); do
-    # alternate which side goes first
-    if ((r % 2)); then
-        hyperfine_csv "$tmp/h.csv" 200 "$bin/trackwright-discid $tmp/sample.toc" "$bin/bench_libdiscid $tmp/sample.toc"
-        tw=2 ref=3
-    else
-        hyperfine_csv "$tmp/h.csv" 200 "$bin/bench_libdiscid $tmp/sample.toc" "$bin/trackwright-discid $tmp/sample.toc"
-        tw=3 ref=2
-    fi
-    tw_wall=$(field "$tmp/h.csv" $((tw - 1)) 2)
-    ref_wall=$(field "$tmp/h.csv" $((ref - 1)) 2)
-    tw_cpu=$(awk -v u="$(field "$tmp/h.csv" $((tw - 1)) 5)" -v s="$(field "$tmp/h.csv" $((tw - 1)) 6)" 'BEGIN {print u + s}')
-    ref_cpu=$(awk -v u="$(field "$tmp/h.csv" $((ref - 1)) 5)" -v s="$(field "$tmp/h.csv" $((ref - 1)) 6)" 'BEGIN {print u + s}')
+    # 200 processes of each, in strict turns (bench/alternate_runs.cpp)
+    read -r tw_wall tw_cpu ref_wall ref_cpu < <("$bin/bench_alternate_runs" 200 \
+        "$bin/trackwright-discid" "$tmp/sample.toc" -- "$bin/bench_libdiscid" "$tmp/sample.toc")
     ratio "$tw_wall" "$ref_wall" >>"$tmp/single_wall"
     ratio "$tw_cpu" "$ref_cpu" >>"$tmp/single_cpu"
 

@@ -9,7 +9,7 @@ test_packages=("${run_packages[@]}" libgtest-dev libcddb2-dev libdiscid-dev xvfb
   clang clang-format libclang-rt-14-dev openbox
   qemu-system-x86 linux-image-amd64 busybox-static cpio xorriso xz-utils)
 # scripts/bench.sh: the references and the tools that measure.
-bench_packages=("${run_packages[@]}" libdiscid-dev hyperfine xvfb xauth xdotool x11-utils)
+bench_packages=("${run_packages[@]}" libdiscid-dev libxcb1-dev hyperfine xvfb xauth x11-utils)
 
 case "${1:-run}" in
   run) wanted=("${run_packages[@]}") ;;
