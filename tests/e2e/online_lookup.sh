@@ -85,15 +85,21 @@ e2e_wait_file "$entry"
 sleep 0.3
 grep -q "^DTITLE=The Sample Trio / Café Standards" "$entry" || { cat "$entry" >&2; e2e_fail "the picked entry was not saved"; }
 
+# Reads the disc and types into the artist field while a slow server
+# answers: the answer arrives while the field is still being typed in.
+answer_while_typing() {
+    serve "$TW_LOOKUP_FIXTURES/exact" slow # answers after 3 s
+    run_app jo@example.org
+    e2e_keys "$win" r
+    e2e_click_artist "$win"
+    e2e_type "$win" "My"
+    for _ in $(seq 1 100); do [ "$(wc -l <"$E2E_TMP/requests" 2>/dev/null)" = 2 ] && break; sleep 0.1; done
+    [ "$(wc -l <"$E2E_TMP/requests")" -eq 2 ] || e2e_fail "the lookup did not run"
+    sleep 3.5
+}
+
 e2e_note "an answer that arrives while a field is typed in waits until the field is left"
-serve "$TW_LOOKUP_FIXTURES/exact" slow # answers after 3 s
-run_app jo@example.org
-e2e_keys "$win" r
-e2e_click_artist "$win"
-e2e_type "$win" "My"
-for _ in $(seq 1 100); do [ "$(wc -l <"$E2E_TMP/requests" 2>/dev/null)" = 2 ] && break; sleep 0.1; done
-[ "$(wc -l <"$E2E_TMP/requests")" -eq 2 ] || e2e_fail "the lookup did not run"
-sleep 3.5
+answer_while_typing
 e2e_type "$win" " Draft"
 [ -z "$(xdotool search --onlyvisible --name 'Online lookup' 2>/dev/null)" ] || e2e_fail "the offer came while a field was typed in"
 e2e_keys "$win" Return Return
@@ -106,14 +112,7 @@ e2e_keys "$req" Return
 e2e_gone "Enter the Disk Title first"
 
 e2e_note "a held answer is offered once a click beside the field ends the typing"
-serve "$TW_LOOKUP_FIXTURES/exact" slow # answers after 3 s
-run_app jo@example.org
-e2e_keys "$win" r
-e2e_click_artist "$win"
-e2e_type "$win" "My"
-for _ in $(seq 1 100); do [ "$(wc -l <"$E2E_TMP/requests" 2>/dev/null)" = 2 ] && break; sleep 0.1; done
-[ "$(wc -l <"$E2E_TMP/requests")" -eq 2 ] || e2e_fail "the lookup did not run"
-sleep 3.5
+answer_while_typing
 [ -z "$(xdotool search --onlyvisible --name 'Online lookup' 2>/dev/null)" ] || e2e_fail "the offer came while a field was typed in"
 e2e_click "$win" 30 150 # the empty space left of the track times
 offer=$(e2e_window "Online lookup")
