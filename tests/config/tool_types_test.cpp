@@ -12,88 +12,37 @@
 namespace
 {
 
+// The expected values start as the built-in defaults; a case names what differs.
 struct ToolTypeCase {
     const char *name;
     std::vector<std::string> entries; // the icon's lines
-    bool noList;                      // no icon at all
-    const char *device, *root, *viewer, *helpFile;
-    int unit;
+    bool noList = false;              // no icon at all
+    const char *device = "a1ide.device";
+    const char *root = "FreeDB:Discs";
+    const char *viewer = "System:Utilities/MultiView";
+    const char *helpFile = "Trackwright.guide";
+    int unit = 0;
 };
 
 const ToolTypeCase kCases[] = {
-    {.name = "no_icon",
-     .entries = {},
-     .noList = true,
-     .device = "a1ide.device",
-     .root = "FreeDB:Discs",
-     .viewer = "System:Utilities/MultiView",
-     .helpFile = "Trackwright.guide",
-     .unit = 1},
-    {.name = "unit_only",
-     .entries = {"UNITNUMBER=2"},
-     .noList = false,
-     .device = "a1ide.device",
-     .root = "FreeDB:Discs",
-     .viewer = "System:Utilities/MultiView",
-     .helpFile = "Trackwright.guide",
-     .unit = 2},
-    {.name = "icon_without_unit",
-     .entries = {"DEVICENAME=/dev/sr3"},
-     .noList = false,
-     .device = "/dev/sr3",
-     .root = "FreeDB:Discs",
-     .viewer = "System:Utilities/MultiView",
-     .helpFile = "Trackwright.guide",
-     .unit = 0},
-    {.name = "empty_icon",
-     .entries = {},
-     .noList = false,
-     .device = "a1ide.device",
-     .root = "FreeDB:Discs",
-     .viewer = "System:Utilities/MultiView",
-     .helpFile = "Trackwright.guide",
-     .unit = 0},
-    {.name = "unit_258_keeps_low_bits",
-     .entries = {"UNITNUMBER=258"},
-     .noList = false,
-     .device = "a1ide.device",
-     .root = "FreeDB:Discs",
-     .viewer = "System:Utilities/MultiView",
-     .helpFile = "Trackwright.guide",
-     .unit = 2},
-    {.name = "unit_256_is_0",
-     .entries = {"UNITNUMBER=256"},
-     .noList = false,
-     .device = "a1ide.device",
-     .root = "FreeDB:Discs",
-     .viewer = "System:Utilities/MultiView",
-     .helpFile = "Trackwright.guide",
-     .unit = 0},
-    {.name = "unit_minus_1_is_255",
-     .entries = {"UNITNUMBER=-1"},
-     .noList = false,
-     .device = "a1ide.device",
-     .root = "FreeDB:Discs",
-     .viewer = "System:Utilities/MultiView",
-     .helpFile = "Trackwright.guide",
-     .unit = 255},
+    {.name = "no_icon", .entries = {}, .noList = true, .unit = 1},
+    {.name = "unit_only", .entries = {"UNITNUMBER=2"}, .unit = 2},
+    {.name = "icon_without_unit", .entries = {"DEVICENAME=/dev/sr3"}, .device = "/dev/sr3"},
+    {.name = "empty_icon", .entries = {}},
+    {.name = "unit_258_keeps_low_bits", .entries = {"UNITNUMBER=258"}, .unit = 2},
+    {.name = "unit_256_is_0", .entries = {"UNITNUMBER=256"}},
+    {.name = "unit_minus_1_is_255", .entries = {"UNITNUMBER=-1"}, .unit = 255},
     {.name = "linux_icon",
      .entries = {"(notes never match)", "DEVICENAME=/dev/sr0", "UNITNUMBER=0", "DBASEPATHNAME=~/discs",
                  "HELPVIEWER=xdg-open", "HELPFILE=/usr/share/doc/trackwright/trackwright.html"},
-     .noList = false,
      .device = "/dev/sr0",
      .root = "~/discs",
      .viewer = "xdg-open",
-     .helpFile = "/usr/share/doc/trackwright/trackwright.html",
-     .unit = 0},
+     .helpFile = "/usr/share/doc/trackwright/trackwright.html"},
     {.name = "keys_ignore_case",
      .entries = {"devicename=/dev/sg1", "DBasePathName=/srv/cddb"},
-     .noList = false,
      .device = "/dev/sg1",
-     .root = "/srv/cddb",
-     .viewer = "System:Utilities/MultiView",
-     .helpFile = "Trackwright.guide",
-     .unit = 0},
+     .root = "/srv/cddb"},
 };
 
 class ProcessToolTypes : public ::testing::TestWithParam<ToolTypeCase>
