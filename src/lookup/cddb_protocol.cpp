@@ -77,10 +77,26 @@ CddbReply Failure(CddbReplyKind kind, std::string_view text)
     return reply;
 }
 
-// 4xx and 5xx are the server's refusals; the text says why.
-bool IsRefusal(int code)
+// A status line whose code the reply may not have: 4xx and 5xx are the
+// server's refusals (the text says why), anything else a wrong answer.
+CddbReply UnexpectedCode(int code, std::string_view line)
 {
-    return code >= 400 && code <= 599;
+    return Failure(code >= 400 && code <= 599 ? CddbReplyKind::Refused : CddbReplyKind::WrongCode, line);
+}
+
+// A reply's lines, the status line first; false with the failure when a
+// line has no end or there is no line at all.
+bool ReplyLines(std::string_view text, std::vector<std::string_view> *lines, CddbReply *failure)
+{
+    if (!SplitLines(text, lines)) {
+        *failure = Failure(CddbReplyKind::NoLineEnd, text.substr(0, text.find('\n')));
+        return false;
+    }
+    if (lines->empty()) {
+        *failure = Failure(CddbReplyKind::WrongCode, "");
+        return false;
+    }
+    return true;
 }
 
 void AppendEscaped(std::string *out, std::string_view text)
@@ -208,10 +224,8 @@ std::string CddbDecodeText(std::string_view body)
 CddbReply ParseCddbQueryReply(std::string_view text)
 {
     std::vector<std::string_view> lines;
-    if (!SplitLines(text, &lines))
-        return Failure(CddbReplyKind::NoLineEnd, text.substr(0, text.find('\n')));
-    if (lines.empty())
-        return Failure(CddbReplyKind::WrongCode, "");
+    if (CddbReply failure; !ReplyLines(text, &lines, &failure))
+        return failure;
     const int code = ReplyCode(lines[0]);
     CddbReply reply;
     reply.text = std::string(lines[0]);
@@ -246,20 +260,18 @@ CddbReply ParseCddbQueryReply(std::string_view text)
         reply.kind = CddbReplyKind::NoMatch;
         return reply;
     default:
-        return Failure(IsRefusal(code) ? CddbReplyKind::Refused : CddbReplyKind::WrongCode, lines[0]);
+        return UnexpectedCode(code, lines[0]);
     }
 }
 
 CddbReply ParseCddbReadReply(std::string_view text, std::string_view expectedDiscid)
 {
     std::vector<std::string_view> lines;
-    if (!SplitLines(text, &lines))
-        return Failure(CddbReplyKind::NoLineEnd, text.substr(0, text.find('\n')));
-    if (lines.empty())
-        return Failure(CddbReplyKind::WrongCode, "");
+    if (CddbReply failure; !ReplyLines(text, &lines, &failure))
+        return failure;
     const int code = ReplyCode(lines[0]);
     if (code != 210)
-        return Failure(IsRefusal(code) ? CddbReplyKind::Refused : CddbReplyKind::WrongCode, lines[0]);
+        return UnexpectedCode(code, lines[0]);
     std::vector<std::string_view> body;
     if (!ListLines(lines, &body))
         return Failure(CddbReplyKind::NoLineEnd, lines[0]);
