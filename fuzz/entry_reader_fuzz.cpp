@@ -2,12 +2,11 @@
 // record empty; an accepted one has an identifier, no track past its limit
 // and UTF-8 values; ASan watches the rest.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "dbfile/entry_reader.h"
+#include "fuzz_require.h"
 
 // The reader's catalog lookup, kept trivial here.
 const char *CMsg(int32_t, const char *defaultText)
@@ -17,15 +16,6 @@ const char *CMsg(int32_t, const char *defaultText)
 
 namespace
 {
-
-void Require(bool condition, const char *what)
-{
-    if (!condition) {
-        std::printf("invariant broken: %s\n", what);
-        std::fflush(stdout);
-        std::abort();
-    }
-}
 
 bool Utf8(std::string_view text)
 {

@@ -2,26 +2,15 @@
 // table step and the identifier. Checks the invariants of an accepted reply
 // and that a rejected one changes nothing; ASan watches the buffers.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "disc/disc_id.h"
 #include "disc/disc_info.h"
 #include "disc/toc_table.h"
+#include "fuzz_require.h"
 
 namespace
 {
-
-void Require(bool condition, const char *what)
-{
-    if (!condition) {
-        // Standard output: the fuzz script drops the target's standard error.
-        std::printf("invariant broken: %s\n", what);
-        std::fflush(stdout);
-        std::abort();
-    }
-}
 
 // A disc read in before the fuzzed one, so that "unchanged" means something.
 void LoadPreviousDisc(void)
