@@ -22,7 +22,7 @@ void LoadPreviousDisc(void)
     for (int d = 0; d < 4; ++d)
         std::memcpy(&discInfo.TOCBuf[4 + 8 * d + 5], kAddresses[d], 3);
     Require(read_TOC_table(discInfo.TOCBuf, discInfo) == 3, "the previous disc reads in");
-    discInfo.outputDiskID = ComputeDiskID(discInfo.TOCBuf, 3);
+    discInfo.outputDiskID = ComputeDiskID(discInfo.offsets);
     Require(discInfo.outputDiskID == 0x13029403u, "the previous disc's identifier");
 }
 
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const DiscInfo before = discInfo;
 
     const int32_t n = read_TOC_table(discInfo.TOCBuf, discInfo);
-    const uint32_t id = ComputeDiskID(discInfo.TOCBuf, static_cast<uint32_t>(n));
+    const uint32_t id = ComputeDiskID(DiscOffsetsOf(discInfo.TOCBuf));
 
     Require(n >= 0 && n <= kMaxTracks, "0 <= n <= 99");
     Require(std::memcmp(&discInfo.TOCBuf, &before.TOCBuf, sizeof before.TOCBuf) == 0,
@@ -58,6 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             Require(discInfo.trackOffsets[k] == FramesOf(length) / 75 * 75, "frame values are whole seconds");
     }
     Require(sum == TOCAddressFrames(discInfo.TOCBuf, n), "lengths sum to the lead-out address");
+    Require(discInfo.offsets.tracks == n && LeadOutFrames(discInfo.offsets) == sum,
+            "the offsets end at the lead-out");
+    Require(ComputeDiskID(discInfo.offsets) == id, "the tables' offsets give the reply's identifier");
     Require(discInfo.totalDiskLength == sum / 75, "the disc length is the sum in whole seconds");
     for (int32_t k = n; k < kTrackTableSize; ++k) {
         Require(std::memcmp(&discInfo.trackInfo[k], &before.trackInfo[k], sizeof(TrackTime)) == 0,
@@ -65,8 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Require(discInfo.trackOffsets[k] == before.trackOffsets[k], "trackOffsets beyond n is untouched");
     }
     Require((id & 0xFFu) == static_cast<uint32_t>(n), "the identifier's low byte is n");
-    Require(read_TOC_table(discInfo.TOCBuf, discInfo) == n &&
-                ComputeDiskID(discInfo.TOCBuf, static_cast<uint32_t>(n)) == id,
+    Require(read_TOC_table(discInfo.TOCBuf, discInfo) == n && ComputeDiskID(discInfo.offsets) == id,
             "a second read gives the same");
     return 0;
 }

@@ -209,11 +209,11 @@ class DiagnosticsToStderr
 
 void PrintIdentifierLine(void)
 {
-    const int32_t n = discInfo.numberOfTracks;
-    std::printf("%08x %d", static_cast<unsigned>(discInfo.outputDiskID), static_cast<int>(n));
-    for (int32_t d = 0; d < n; ++d)
-        std::printf(" %u", static_cast<unsigned>(TOCAddressFrames(discInfo.TOCBuf, d)));
-    std::printf(" %u\n", static_cast<unsigned>(TOCAddressFrames(discInfo.TOCBuf, n) / kFramesPerSecond));
+    const DiscOffsets &offsets = discInfo.offsets;
+    std::printf("%08x %d", static_cast<unsigned>(discInfo.outputDiskID), static_cast<int>(offsets.tracks));
+    for (int32_t d = 0; d < offsets.tracks; ++d)
+        std::printf(" %u", static_cast<unsigned>(offsets.start[static_cast<size_t>(d)]));
+    std::printf(" %u\n", static_cast<unsigned>(LeadOutFrames(offsets) / kFramesPerSecond));
 }
 
 // The writer writes the entry as it would into the database tree, under
@@ -317,7 +317,7 @@ bool PrintLookup(const Options &options)
 bool PrintMusicBrainz(void)
 {
     MusicBrainzToc toc;
-    if (!MusicBrainzTocOf(discInfo.TOCBuf, discInfo.numberOfTracks, &toc)) {
+    if (!MusicBrainzTocOf(discInfo.offsets, &toc)) {
         std::fprintf(stderr, "%s: the disc has no audio track for a MusicBrainz identifier\n", kProgram);
         return false;
     }

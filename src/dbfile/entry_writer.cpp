@@ -19,7 +19,6 @@
 #include "dbfile/disc_entry.h"
 #include "dbfile/loaded_entry.h"
 #include "disc/disc_info.h"
-#include "disc/toc_table.h"
 #include "platform/dos.h"
 
 namespace
@@ -281,10 +280,9 @@ void WriteStandardForm(EntryOutput &out)
     PutLine(out, "#");
     PutLine(out, "# Track frame offsets:");
     for (uint32_t k = 0; k < n; ++k)
-        PutLine(out, "#\t%u", TOCAddressFrames(discInfo.TOCBuf, static_cast<int32_t>(k)));
+        PutLine(out, "#\t%u", discInfo.offsets.start[k]);
     PutLine(out, "#");
-    PutLine(out, "# Disc length: %u seconds",
-            TOCAddressFrames(discInfo.TOCBuf, static_cast<int32_t>(n)) / kFramesPerSecond);
+    PutLine(out, "# Disc length: %u seconds", discInfo.offsets.start[n] / kFramesPerSecond);
     PutLine(out, "#");
     const int32_t revision =
         Loaded() && loadedEntry.record.revision >= 0 ? loadedEntry.record.revision + 1 : 0;

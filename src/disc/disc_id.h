@@ -8,6 +8,6 @@
 int32_t computeCDDBSum(int32_t x);
 
 // (digit sums of the n track start seconds mod 255) << 24 | (lead-out seconds
-// - first track seconds) << 8 | n. 0 for n = 0, and for n above 99, which no
-// accepted reply has.
-uint32_t ComputeDiskID(const TOCReply &reply, uint32_t n);
+// - first track seconds) << 8 | n. 0 without tracks, and for more than 99,
+// which no accepted reply has.
+uint32_t ComputeDiskID(const DiscOffsets &offsets);

@@ -19,6 +19,23 @@ struct TrackTime {
 // The raw READ TOC reply.
 using TOCReply = std::array<uint8_t, kTOCBufSize>;
 
+// Where every track and the lead-out start, made once from a checked reply;
+// the identifiers, the lookup's query and the written entry all read them.
+struct DiscOffsets {
+    int32_t firstTrack = 0; // the number of the first track
+    int32_t tracks = 0;     // 0 when no usable reply was read
+    // [k]: where track k (0-based) starts, [tracks]: the lead-out; frames
+    // counted from 00:00:00, so the first audio track usually starts at 150.
+    std::array<uint32_t, kTrackTableSize> start{};
+    std::array<bool, kTrackTableSize> data{}; // the track holds data, not audio
+};
+
+// The lead-out's address in frames; 0 without tracks.
+inline constexpr uint32_t LeadOutFrames(const DiscOffsets &offsets)
+{
+    return offsets.tracks > 0 && offsets.tracks < kTrackTableSize ? offsets.start[offsets.tracks] : 0;
+}
+
 struct DiscInfo {
     int32_t numberOfTracks;
     std::array<TrackTime, kTrackTableSize> trackInfo; // per track, its length
@@ -26,7 +43,8 @@ struct DiscInfo {
         trackOffsets;         // [0] = 150; [k] = whole seconds of length k, in frames
     uint32_t totalDiskLength; // whole seconds
     uint32_t outputDiskID;
-    TOCReply TOCBuf; // raw READ TOC reply
+    DiscOffsets offsets; // of the last reply read_TOC_table accepted
+    TOCReply TOCBuf;     // raw READ TOC reply
 };
 
 // One instance for the whole run; zero at start-up but trackOffsets[0] = 150.

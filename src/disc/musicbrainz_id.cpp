@@ -3,35 +3,28 @@
 
 #include <cstdio>
 
-#include "disc/toc_table.h"
 #include "platform/digest.h"
 
 namespace
 {
-constexpr uint8_t kDataTrackControl = 0x04;
 // Lead-out, lead-in and pregap between the two sessions of an Enhanced CD.
 constexpr uint32_t kSessionGapFrames = 11400;
-
-bool IsDataTrack(const TOCReply &reply, int32_t descriptor)
-{
-    return (reply[static_cast<size_t>(kTOCHeaderSize + descriptor * kTOCDescriptorSize + 1)] &
-            kDataTrackControl) != 0;
-}
 } // namespace
 
-bool MusicBrainzTocOf(const TOCReply &reply, int32_t n, MusicBrainzToc *toc)
+bool MusicBrainzTocOf(const DiscOffsets &offsets, MusicBrainzToc *toc)
 {
+    const int32_t n = offsets.tracks;
     if (n < 1 || n > kMaxTracks || toc == nullptr)
         return false;
     MusicBrainzToc result;
-    result.first = reply[2];
+    result.first = offsets.firstTrack;
     int32_t audio = n;
-    uint32_t leadOut = TOCAddressFrames(reply, n);
-    if (IsDataTrack(reply, n - 1)) {
+    uint32_t leadOut = offsets.start[static_cast<size_t>(n)];
+    if (offsets.data[static_cast<size_t>(n - 1)]) {
         if (n == 1)
             return false;
         audio = n - 1;
-        const uint32_t dataStart = TOCAddressFrames(reply, n - 1);
+        const uint32_t dataStart = offsets.start[static_cast<size_t>(n - 1)];
         leadOut = dataStart > kSessionGapFrames ? dataStart - kSessionGapFrames : 0;
     }
     if (result.first < 1 || result.first + audio - 1 > kMaxTracks)
@@ -39,7 +32,7 @@ bool MusicBrainzTocOf(const TOCReply &reply, int32_t n, MusicBrainzToc *toc)
     result.last = result.first + audio - 1;
     result.offsets[0] = leadOut;
     for (int32_t d = 0; d < audio; ++d)
-        result.offsets[static_cast<size_t>(result.first + d)] = TOCAddressFrames(reply, d);
+        result.offsets[static_cast<size_t>(result.first + d)] = offsets.start[static_cast<size_t>(d)];
     *toc = result;
     return true;
 }

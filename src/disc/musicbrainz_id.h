@@ -14,10 +14,10 @@ struct MusicBrainzToc {
     std::array<uint32_t, kTrackTableSize> offsets{};
 };
 
-// From a reply of n tracks: a trailing data track is left out, the lead-out
+// From the disc's offsets: a trailing data track is left out, the lead-out
 // then being its start less 11400 frames (the gap between the sessions of an
-// Enhanced CD). False for n = 0 or a disc of one data track.
-bool MusicBrainzTocOf(const TOCReply &reply, int32_t n, MusicBrainzToc *toc);
+// Enhanced CD). False without tracks or for a disc of one data track.
+bool MusicBrainzTocOf(const DiscOffsets &offsets, MusicBrainzToc *toc);
 
 // The identifier: base64 (with ".", "_" and "-" for "+", "/" and "=") of the
 // SHA-1 of the TOC in upper-case hexadecimal. Empty when the digest library

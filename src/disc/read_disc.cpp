@@ -75,7 +75,8 @@ int32_t generateCDInformation(const char * /*deviceName*/, int32_t /*unit*/)
         Delay(kLoadWaitTicks);
     }
     const int32_t n = read_TOC();
-    discInfo.outputDiskID = ComputeDiskID(discInfo.TOCBuf, static_cast<uint32_t>(n));
+    // A failed read leaves the last disc's tables, but never its identifier.
+    discInfo.outputDiskID = n > 0 ? ComputeDiskID(discInfo.offsets) : 0;
     ReadDiscText(n);
     ReleaseSectorBuffer();
     return 0;

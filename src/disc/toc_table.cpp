@@ -7,6 +7,9 @@
 namespace
 {
 
+// The control bit of a descriptor that marks a data track.
+constexpr uint8_t kDataTrackControl = 0x04;
+
 // A length whose minutes do not fit the byte of trackInfo (256 minutes).
 constexpr uint32_t kFirstUnstorableLength = FramesOf(256, 0, 0);
 
@@ -72,6 +75,31 @@ TOCReplyCheck CheckTOCReply(const TOCReply &reply)
     return {n, nullptr};
 }
 
+namespace
+{
+// The offsets of a reply already checked to hold n tracks.
+DiscOffsets CheckedOffsets(const TOCReply &reply, int32_t n)
+{
+    DiscOffsets offsets;
+    if (n == 0)
+        return offsets;
+    offsets.firstTrack = reply[2];
+    offsets.tracks = n;
+    for (int32_t d = 0; d <= n; ++d)
+        offsets.start[static_cast<size_t>(d)] = TOCAddressFrames(reply, d);
+    for (int32_t d = 0; d < n; ++d)
+        offsets.data[static_cast<size_t>(d)] =
+            (reply[static_cast<size_t>(kTOCHeaderSize + d * kTOCDescriptorSize + 1)] & kDataTrackControl) !=
+            0;
+    return offsets;
+}
+} // namespace
+
+DiscOffsets DiscOffsetsOf(const TOCReply &reply)
+{
+    return CheckedOffsets(reply, CheckTOCReply(reply).tracks);
+}
+
 int32_t read_TOC_table(const TOCReply &reply, DiscInfo &info)
 {
     const TOCReplyCheck check = CheckTOCReply(reply);
@@ -88,6 +116,7 @@ int32_t read_TOC_table(const TOCReply &reply, DiscInfo &info)
         runningTotal += FramesOf(length);
     }
     computeTrackSizes(info, static_cast<uint32_t>(n));
+    info.offsets = CheckedOffsets(reply, n);
     return n;
 }
 

@@ -28,7 +28,10 @@ uint32_t TOCAddressFrames(const TOCReply &reply, int32_t descriptor);
 // The same address in whole seconds (M x 60 + S).
 uint32_t TOCAddressSeconds(const TOCReply &reply, int32_t descriptor);
 
-// Fills numberOfTracks and trackInfo of info from reply, then calls
+// The offsets of a reply that CheckTOCReply accepts; tracks 0 for any other.
+DiscOffsets DiscOffsetsOf(const TOCReply &reply);
+
+// Fills numberOfTracks, trackInfo and offsets of info from reply, then calls
 // computeTrackSizes; returns n. A reply that CheckTOCReply rejects gives 0,
 // one line on standard error, and leaves every part of info as it was.
 int32_t read_TOC_table(const TOCReply &reply, DiscInfo &info);

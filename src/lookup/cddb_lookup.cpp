@@ -7,7 +7,6 @@
 #include "catalog/catalog.h"
 #include "config/config.h"
 #include "disc/disc_info.h"
-#include "disc/toc_table.h"
 #include "platform/http.h"
 
 namespace
@@ -205,14 +204,17 @@ CddbSettings CddbConfiguredSettings(void)
     return settings;
 }
 
+std::string CddbQueryForDisc(uint32_t id, const DiscOffsets &disc)
+{
+    std::vector<unsigned> offsets;
+    for (int32_t d = 0; d < disc.tracks; ++d)
+        offsets.push_back(disc.start[static_cast<size_t>(d)]);
+    return CddbQueryCommand(id, offsets, LeadOutFrames(disc) / kFramesPerSecond);
+}
+
 std::string CddbQueryForDisc(void)
 {
-    const int32_t n = discInfo.numberOfTracks;
-    std::vector<unsigned> offsets;
-    for (int32_t d = 0; d < n; ++d)
-        offsets.push_back(TOCAddressFrames(discInfo.TOCBuf, d));
-    const unsigned seconds = TOCAddressFrames(discInfo.TOCBuf, n) / kFramesPerSecond;
-    return CddbQueryCommand(discInfo.outputDiskID, offsets, seconds);
+    return CddbQueryForDisc(discInfo.outputDiskID, discInfo.offsets);
 }
 
 std::string CddbUrl(const CddbSettings &settings, const std::string &command, std::string *message)

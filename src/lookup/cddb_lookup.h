@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "disc/disc_info.h"
 #include "lookup/cddb_protocol.h"
 
 struct CddbSettings {
@@ -31,7 +32,9 @@ struct CddbResult {
     std::string message;            // NoMatch and Failed: what to tell the user
 };
 
-// The query command for the disc in DiscInfo.
+// The query command for a disc of identifier id and these offsets, and for
+// the disc in DiscInfo.
+std::string CddbQueryForDisc(uint32_t id, const DiscOffsets &offsets);
 std::string CddbQueryForDisc(void);
 // The request URL for a command; empty with the reason in *message when the
 // address or the server cannot be used.

@@ -17,7 +17,7 @@ uint16_t DiscIdsMI(void)
     }
     MusicBrainzToc toc;
     std::string id, link;
-    if (!MusicBrainzTocOf(discInfo.TOCBuf, discInfo.numberOfTracks, &toc)) {
+    if (!MusicBrainzTocOf(discInfo.offsets, &toc)) {
         id = CMsg(MSG_DISC_IDS_NO_AUDIO);
     } else {
         id = MusicBrainzDiscId(toc);

@@ -117,7 +117,7 @@ uint16_t ReadInBtClicked(uint16_t)
         // Reading the same disc again keeps what the user has typed since; an
         // entry of the database, loaded or declined, wins over the disc's text.
         if (newDisc)
-            ApplyDiscTextDraft(n, discInfo.TOCBuf[2], firstDisc, entryExists);
+            ApplyDiscTextDraft(n, discInfo.offsets.firstTrack, firstDisc, entryExists);
         // Online only when nothing local was loaded; it runs in the background.
         StartOnlineLookup();
     }

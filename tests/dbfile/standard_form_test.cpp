@@ -91,7 +91,7 @@ class StandardFormTest : public WriterTest, public ::testing::WithParamInterface
         const uint8_t last = static_cast<uint8_t>(disc.first + disc.starts.size() - 1);
         discInfo.TOCBuf = MakeReply(disc.first, last, addresses);
         ASSERT_EQ(read_TOC_table(discInfo.TOCBuf, discInfo), static_cast<int32_t>(disc.starts.size()));
-        discInfo.outputDiskID = ComputeDiskID(discInfo.TOCBuf, static_cast<uint32_t>(disc.starts.size()));
+        discInfo.outputDiskID = ComputeDiskID(discInfo.offsets);
     }
 
     void FillUserData(size_t tracks)
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WriterTest, StandardFormLinesAndEscapes)
 {
     SetUpThreeTrackExample();
-    discInfo.TOCBuf = ThreeTrackReply();
+    discInfo.offsets = DiscOffsetsOf(ThreeTrackReply());
     gotDiskYear = 0; // never confirmed: readers get an empty year
     userData.diskTitle = "Tab\there, back\\slash";
     TTEntryFormatStandard = true;
@@ -201,7 +201,7 @@ TEST_F(WriterTest, StandardFormLinesAndEscapes)
 TEST_F(WriterTest, StandardFormKeepsTheLoadedEntry)
 {
     SetUpThreeTrackExample();
-    discInfo.TOCBuf = ThreeTrackReply();
+    discInfo.offsets = DiscOffsetsOf(ThreeTrackReply());
     gotDiskYear = 1;
     const std::string longExtd = std::string(300, 'e') + "\nsecond line";
     const std::string other = "# xmcd\n# Revision: 4\nDISCID=13029403\nDTITLE=Some Band / Some Album\n"

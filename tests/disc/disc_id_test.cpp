@@ -58,11 +58,13 @@ TEST_P(DiscIdTest, IdentifierOfTheReadReply)
 {
     discInfo.TOCBuf = GetParam().reply;
     const int32_t n = read_TOC_table(discInfo.TOCBuf, discInfo);
-    EXPECT_EQ(ComputeDiskID(discInfo.TOCBuf, static_cast<uint32_t>(n)), GetParam().id);
+    EXPECT_EQ(ComputeDiskID(DiscOffsetsOf(discInfo.TOCBuf)), GetParam().id);
+    if (n > 0) {
+        EXPECT_EQ(ComputeDiskID(discInfo.offsets), GetParam().id) << "the tables hold the reply's offsets";
+    }
     // A second run on the same reply changes nothing.
-    EXPECT_EQ(
-        ComputeDiskID(discInfo.TOCBuf, static_cast<uint32_t>(read_TOC_table(discInfo.TOCBuf, discInfo))),
-        GetParam().id);
+    ASSERT_EQ(read_TOC_table(discInfo.TOCBuf, discInfo), n);
+    EXPECT_EQ(ComputeDiskID(DiscOffsetsOf(discInfo.TOCBuf)), GetParam().id);
 }
 
 // Track starts whose digit sums add up to 255: 2 + 18 + 19 + ... + 26 + 27 + 27 + 1.
@@ -85,11 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DiscIdBounds, NoTracksOrTooManyGiveZero)
 {
-    ResetDiscInfo();
-    discInfo.TOCBuf = ThreeTrackReply();
-    EXPECT_EQ(ComputeDiskID(discInfo.TOCBuf, 0), 0u);
-    EXPECT_EQ(ComputeDiskID(discInfo.TOCBuf, 100), 0u);
-    EXPECT_EQ(ComputeDiskID(discInfo.TOCBuf, UINT32_MAX), 0u);
+    DiscOffsets offsets = DiscOffsetsOf(ThreeTrackReply());
+    for (const int32_t tracks : {0, 100, -1}) {
+        offsets.tracks = tracks;
+        EXPECT_EQ(ComputeDiskID(offsets), 0u) << tracks << " tracks";
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include "disc/disc_id.h"
 #include "disc/musicbrainz_id.h"
+#include "disc/toc_table.h"
 #include "support/toc_replies.h"
 
 namespace
@@ -84,8 +85,9 @@ std::string idOf(const Disc &disc, MusicBrainzToc *toc = nullptr)
 {
     MusicBrainzToc local;
     MusicBrainzToc &t = toc != nullptr ? *toc : local;
-    const TOCReply reply = replyOf(disc);
-    EXPECT_TRUE(MusicBrainzTocOf(reply, static_cast<int32_t>(disc.starts.size()), &t));
+    const DiscOffsets offsets = DiscOffsetsOf(replyOf(disc));
+    EXPECT_EQ(offsets.tracks, static_cast<int32_t>(disc.starts.size()));
+    EXPECT_TRUE(MusicBrainzTocOf(offsets, &t));
     return MusicBrainzDiscId(t);
 }
 
@@ -96,12 +98,13 @@ TEST(MusicBrainzId, PublishedCheckValues)
 {
     const Disc six{"six tracks", 1, {150, 15363, 32314, 46592, 63414, 80489}, 95462};
     EXPECT_EQ(idOf(six), "49HHV7Eb8UKF3aQiNmu1GR8vKTY-");
-    EXPECT_EQ(ComputeDiskID(replyOf(six), 6), 0x3404f606u);
+    EXPECT_EQ(ComputeDiskID(DiscOffsetsOf(replyOf(six))), 0x3404f606u);
 
     const Disc enhanced{"Enhanced CD", 1, kEnhancedStarts, 333801, true};
     MusicBrainzToc toc;
     EXPECT_EQ(idOf(enhanced, &toc), "9AQWqQ0eCCwktwPPrIUIYkUw2Uo-");
-    EXPECT_EQ(ComputeDiskID(replyOf(enhanced), 11), 0x9e11600bu) << "every track, the real lead-out";
+    EXPECT_EQ(ComputeDiskID(DiscOffsetsOf(replyOf(enhanced))), 0x9e11600bu)
+        << "every track, the real lead-out";
     EXPECT_EQ(
         MusicBrainzSubmissionUrl(toc, "9AQWqQ0eCCwktwPPrIUIYkUw2Uo-"),
         "https://musicbrainz.org/cdtoc/attach?id=9AQWqQ0eCCwktwPPrIUIYkUw2Uo-&tracks=10&toc=1+10+270335+150+"
@@ -153,8 +156,8 @@ TEST(MusicBrainzId, ADiscOfOneDataTrackHasNoIdentifier)
 {
     const Disc data{"data", 1, {150}, 30000, true};
     MusicBrainzToc toc;
-    EXPECT_FALSE(MusicBrainzTocOf(replyOf(data), 1, &toc));
-    EXPECT_FALSE(MusicBrainzTocOf(replyOf(data), 0, &toc));
+    EXPECT_FALSE(MusicBrainzTocOf(DiscOffsetsOf(replyOf(data)), &toc));
+    EXPECT_FALSE(MusicBrainzTocOf(DiscOffsets{}, &toc));
 }
 
 } // namespace
