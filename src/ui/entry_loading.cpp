@@ -19,10 +19,10 @@
 #include "dbfile/disc_entry.h"
 #include "dbfile/entry_reader.h"
 #include "dbfile/entry_writer.h"
+#include "dbfile/genres.h"
 #include "dbfile/loaded_entry.h"
 #include "disc/disc_info.h"
 #include "platform/asl.h"
-#include "ui/genre_chooser.h"
 #include "ui/main_window.h"
 #include "ui/save_entry.h"
 

@@ -2,9 +2,7 @@
 // window on the main screen. Module state lives only while it is open,
 // except DiskCategory.
 #include <array>
-#include <cstring>
-#include <string_view>
-#include <strings.h>
+#include <cstddef>
 
 #include "catalog/catalog.h"
 #include "common/event_loop.h"
@@ -12,6 +10,7 @@
 #include "common/requesters.h"
 #include "common/string_functions.h"
 #include "dbfile/disc_entry.h"
+#include "dbfile/genres.h"
 #include "ui/gadget_layout.h"
 #include "ui/genre_chooser.h"
 #include "ui/key_labels.h"
@@ -29,27 +28,26 @@ const uint16_t DBCHeight = 295;
 // How far the contents sit right of their layout place in a frame widened for its title.
 int32_t titleShift = 0;
 
-struct GenreEntry {
+// The radio column, in the genres' order.
+struct ChooserEntry {
     CatalogMessage label; // radio-button label with its underscore
     char key;             // fixed: a translated label does not move it
-    CatalogMessage name;  // what DiskCategory stores
-    const char *folder;   // the readers' category folder
 };
 
-constexpr std::array<GenreEntry, kGenreCount> kGenres = {{
-    {.label = MSG_LABEL_BLUES, .key = 'B', .name = MSG_GENRE_BLUES, .folder = "blues"},
-    {.label = MSG_LABEL_CLASSICAL, .key = 'C', .name = MSG_GENRE_CLASSICAL, .folder = "classical"},
-    {.label = MSG_LABEL_COUNTRY, .key = 'O', .name = MSG_GENRE_COUNTRY, .folder = "country"},
-    {.label = MSG_LABEL_DATA, .key = 'A', .name = MSG_GENRE_DATA, .folder = "data"},
-    {.label = MSG_LABEL_FOLK, .key = 'F', .name = MSG_GENRE_FOLK, .folder = "folk"},
-    {.label = MSG_LABEL_JAZZ, .key = 'J', .name = MSG_GENRE_JAZZ, .folder = "jazz"},
-    {.label = MSG_LABEL_MISC, .key = 'M', .name = MSG_GENRE_MISC, .folder = "misc"},
-    {.label = MSG_LABEL_NEWAGE, .key = 'N', .name = MSG_GENRE_NEWAGE, .folder = "newage"},
-    {.label = MSG_LABEL_REGGAE, .key = 'G', .name = MSG_GENRE_REGGAE, .folder = "reggae"},
-    {.label = MSG_LABEL_ROCK, .key = 'R', .name = MSG_GENRE_ROCK, .folder = "rock"},
-    {.label = MSG_LABEL_SOUNDTRACK, .key = 'S', .name = MSG_GENRE_SOUNDTRACK, .folder = "soundtrack"},
-}};
-constexpr int32_t kJazzIndex = 5;
+constexpr auto kEntries = std::to_array<ChooserEntry>({
+    {.label = MSG_LABEL_BLUES, .key = 'B'},
+    {.label = MSG_LABEL_CLASSICAL, .key = 'C'},
+    {.label = MSG_LABEL_COUNTRY, .key = 'O'},
+    {.label = MSG_LABEL_DATA, .key = 'A'},
+    {.label = MSG_LABEL_FOLK, .key = 'F'},
+    {.label = MSG_LABEL_JAZZ, .key = 'J'},
+    {.label = MSG_LABEL_MISC, .key = 'M'},
+    {.label = MSG_LABEL_NEWAGE, .key = 'N'},
+    {.label = MSG_LABEL_REGGAE, .key = 'G'},
+    {.label = MSG_LABEL_ROCK, .key = 'R'},
+    {.label = MSG_LABEL_SOUNDTRACK, .key = 'S'},
+});
+static_assert(kEntries.size() == size_t{kGenreCount}, "one radio entry for each genre");
 constexpr char kDoneKey = 'D';
 constexpr uint16_t kContinue = 1;
 constexpr uint16_t kFinished = 2;
@@ -100,75 +98,19 @@ void SetupChooserCatalog(void)
 {
     DBCWdt = CMsg(MSG_CHOOSER_TITLE);
     DBCIT.IText = CMsg(MSG_CHOOSER_HEADING);
-    for (size_t i = 0; i < kGenres.size(); ++i)
-        MX_0Lbls[i] = CMsg(kGenres[i].label);
+    for (size_t i = 0; i < kEntries.size(); ++i)
+        MX_0Lbls[i] = CMsg(kEntries[i].label);
     MX_0Lbls[kGenreCount] = nullptr;
     DBCNGad[0].ng_GadgetText = "";
     DBCNGad[1].ng_GadgetText = CMsg(MSG_LABEL_DONE);
 }
 
-bool SameGenre(const char *category, const char *name)
-{
-    return name != nullptr && std::strncmp(category, name, kDiskCategorySize - 1) == 0;
-}
-
 } // namespace
-
-const char *GenreName(const CatalogMessage &genre)
-{
-    // The name becomes a directory under the database root: a translation
-    // that would name another place (or none) is not used.
-    const char *name = CMsg(genre);
-    const size_t length = strnlen(name, kDiskCategorySize - 1);
-    const std::string_view stored(name, length);
-    if (length == 0 || stored == "." || stored == ".." || stored.find('/') != std::string_view::npos)
-        return genre.text;
-    return name;
-}
 
 Window *DBCWnd = nullptr;
 Gadget *DBCGList = nullptr;
 Gadget *DBCGadgets[2] = {};
 const char *DBCWdt = nullptr;
-
-int32_t GenreIndexOf(const char *name)
-{
-    if (name == nullptr)
-        return kJazzIndex;
-    for (size_t i = 0; i < kGenres.size(); ++i) {
-        // DiskCategory holds a catalog name, or the built-in one it started with.
-        if (SameGenre(name, GenreName(kGenres[i].name)) || SameGenre(name, kGenres[i].name.text))
-            return static_cast<int32_t>(i);
-    }
-    return kJazzIndex;
-}
-
-const char *GenreNameAt(int32_t index)
-{
-    if (index < 0 || static_cast<size_t>(index) >= kGenres.size())
-        return nullptr;
-    return GenreName(kGenres[static_cast<size_t>(index)].name);
-}
-
-const char *GenreFolderName(int32_t index)
-{
-    if (index < 0 || static_cast<size_t>(index) >= kGenres.size())
-        return nullptr;
-    return kGenres[static_cast<size_t>(index)].folder;
-}
-
-int32_t GenreIndexOfFolder(const char *name)
-{
-    if (name == nullptr)
-        return -1;
-    for (size_t i = 0; i < kGenres.size(); ++i) {
-        const GenreEntry &genre = kGenres[i];
-        if (strcasecmp(name, GenreName(genre.name)) == 0 || strcasecmp(name, genre.name.text) == 0 ||
-            strcasecmp(name, genre.folder) == 0)
-            return static_cast<int32_t>(i);
-    }
-    return -1;
-}
 
 int32_t getDiskCategory(Window *owner)
 {
@@ -285,10 +227,10 @@ uint16_t HandleDBCIDCMP(void)
 
 uint16_t DiskCategoryMXClicked(uint16_t index)
 {
-    if (index >= kGenres.size())
+    if (index >= kEntries.size())
         return kContinue; // no such entry: nothing to store
     GT_SetGadgetAttrs(DBCGadgets[0], DBCWnd, nullptr, GTMX_Active, index, TAG_DONE);
-    StringNCopy(DiskCategory, GenreName(kGenres[index].name), kDiskCategorySize);
+    StringNCopy(DiskCategory, GenreNameAt(index), kDiskCategorySize);
     return kContinue;
 }
 
@@ -304,8 +246,8 @@ uint16_t DBCVanillaKey(uint16_t code)
         key = static_cast<uint16_t>(key - 'a' + 'A');
     if (key == kDoneKey)
         return DoneBtClicked(0);
-    for (size_t i = 0; i < kGenres.size(); ++i) {
-        if (kGenres[i].key == key)
+    for (size_t i = 0; i < kEntries.size(); ++i) {
+        if (kEntries[i].key == key)
             return DiskCategoryMXClicked(static_cast<uint16_t>(i));
     }
     return kContinue;
@@ -320,8 +262,8 @@ uint16_t DBCCloseWindow(void)
 std::vector<KeyLabel> GenreChooserKeyLabels(void)
 {
     std::vector<KeyLabel> labels;
-    for (const GenreEntry &genre : kGenres)
-        labels.push_back(KeyLabel{.text = genre.label, .key = genre.key, .shortcut = false});
+    for (const ChooserEntry &entry : kEntries)
+        labels.push_back(KeyLabel{.text = entry.label, .key = entry.key, .shortcut = false});
     labels.push_back(KeyLabel{.text = MSG_LABEL_DONE, .key = kDoneKey, .shortcut = false});
     return labels;
 }

@@ -3,11 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "catalog/catalog.h"
 #include "platform/gadtools.h"
 #include "platform/intuition.h"
-
-inline constexpr int kGenreCount = 11;
 
 extern Window *DBCWnd;
 extern Gadget *DBCGList;
@@ -26,20 +23,3 @@ uint16_t DoneBtClicked(uint16_t code);
 uint16_t DBCVanillaKey(uint16_t code);
 uint16_t DBCCloseWindow(void);
 void IntuiTextRender(void);
-
-// The genre name stored for a genre message: the catalog's text, or the
-// built-in one when the translation is empty, "." or "..", or holds a "/".
-const char *GenreName(const CatalogMessage &genre);
-
-// The radio entry that shows DiskCategory (Jazz when it names none of the genres).
-int32_t GenreIndexOf(const char *name);
-
-// The catalog name of genre index (0..10), stored in DiskCategory; null outside.
-const char *GenreNameAt(int32_t index);
-// The lower-case category folder that CD-database readers look in (blues ...
-// soundtrack) for genre index (0..10); null outside.
-const char *GenreFolderName(int32_t index);
-// The genre a folder or DGENRE text names, in any of its spellings (the
-// catalog name, the built-in name, the lower-case folder; case ignored):
-// 0..10, or -1 when it names none.
-int32_t GenreIndexOfFolder(const char *name);

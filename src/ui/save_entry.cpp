@@ -17,6 +17,7 @@
 #include "config/config.h"
 #include "dbfile/disc_entry.h"
 #include "dbfile/entry_writer.h"
+#include "dbfile/genres.h"
 #include "disc/disc_info.h"
 #include "platform/asl.h"
 #include "platform/dos.h"

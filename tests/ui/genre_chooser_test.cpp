@@ -8,6 +8,7 @@
 #include "catalog/catalog.h"
 #include "common/requesters.h"
 #include "dbfile/disc_entry.h"
+#include "dbfile/genres.h"
 #include "platform/exec.h"
 #include "platform/test_seams.h"
 #include "support/main_window_run.h"
