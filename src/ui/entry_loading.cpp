@@ -1,12 +1,12 @@
 // Loading an entry into the main window.
 #include "ui/entry_loading.h"
 
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalog/catalog.h"
 #include "catalog/err_msg.h"
@@ -15,16 +15,15 @@
 #include "common/requesters.h"
 #include "common/string_functions.h"
 #include "common/tag_editing.h"
-#include "config/config.h"
 #include "dbfile/disc_entry.h"
 #include "dbfile/entry_reader.h"
+#include "dbfile/entry_tree.h"
 #include "dbfile/entry_writer.h"
 #include "dbfile/genres.h"
 #include "dbfile/loaded_entry.h"
 #include "disc/disc_info.h"
 #include "platform/asl.h"
 #include "ui/main_window.h"
-#include "ui/save_entry.h"
 
 namespace
 {
@@ -123,11 +122,6 @@ std::string IdList(const EntryRecord &record)
     return list;
 }
 
-bool IsMissing(const EntryReadResult &result)
-{
-    return result.status == EntryReadStatus::Unreadable && (result.code == ENOENT || result.code == ENOTDIR);
-}
-
 } // namespace
 
 void LoadEntryIntoWindow(const EntryRecord &record, int32_t genreIndex, const char *path)
@@ -195,28 +189,15 @@ bool OfferExistingEntry(const char *root, uint32_t id)
 {
     if (id == 0)
         return false;
-    for (int32_t genre = 0; genre < kGenreCount; ++genre) {
-        // The configured spelling first; readers' lower-case folders and the
-        // catalog's names are both looked in.
-        const char *spellings[3] = {GenreNameAt(genre), GenreFolderName(genre), nullptr};
-        if (TTGenreFoldersLowercase)
-            std::swap(spellings[0], spellings[1]);
-        for (const char *folder : spellings) {
-            if (folder == nullptr)
-                continue;
-            char path[kTempFilePathSize];
-            if (BuildEntryPath(path, sizeof path, root, folder, id) != 0)
-                continue;
-            EntryRecord record;
-            if (IsMissing(ReadEntryFile(path, 0, record)))
-                continue;
-            std::snprintf(ErrMsg, kErrMsgSize, CMsg(MSG_ENTRY_EXISTS_QUESTION), path);
-            if (AskLeftmost(CMsg(MSG_BUTTONS_LOAD_KEEP), ErrMsg, CMsg(MSG_ENTRY_EXISTS_TITLE)))
-                LoadEntryFile(path, genre);
-            return true;
-        }
-    }
-    return false;
+    const std::vector<FoundEntry> found = FindEntries(root, id);
+    if (found.empty())
+        return false;
+    // One question, for the first in the finder's order.
+    const FoundEntry &entry = found.front();
+    std::snprintf(ErrMsg, kErrMsgSize, CMsg(MSG_ENTRY_EXISTS_QUESTION), entry.path.c_str());
+    if (AskLeftmost(CMsg(MSG_BUTTONS_LOAD_KEEP), ErrMsg, CMsg(MSG_ENTRY_EXISTS_TITLE)))
+        LoadEntryFile(entry.path.c_str(), entry.genre);
+    return true;
 }
 
 uint16_t OpenEntryMI(void)

@@ -16,6 +16,7 @@
 #include "common/tag_editing.h"
 #include "config/config.h"
 #include "dbfile/disc_entry.h"
+#include "dbfile/entry_tree.h"
 #include "dbfile/entry_writer.h"
 #include "dbfile/genres.h"
 #include "disc/disc_info.h"
@@ -97,55 +98,8 @@ void SaveEntryFile(char *path)
         ReportOpenFailure(path, code);
     }
 }
-// Every missing directory of path, from the top down: 0, or the error code
-// of the one that could not be made.
-int32_t MakeDirectories(const char *path)
-{
-    char expanded[kTempFilePathSize];
-    if (!ExpandHomePath(path, expanded, sizeof expanded))
-        return kPathTooLong;
-    const size_t length = strlen(expanded);
-    for (size_t end = 1; end <= length; ++end) {
-        if (end < length && expanded[end] != '/')
-            continue;
-        const char kept = expanded[end];
-        expanded[end] = '\0';
-        SetIoErr(0);
-        const bool made = CreateDir(expanded) || IoErr() == EEXIST;
-        const int32_t code = IoErr();
-        expanded[end] = kept;
-        if (!made)
-            return code != 0 ? code : EIO;
-    }
-    return 0;
-}
+
 } // namespace
-
-const char *EntryFolderName(const char *category)
-{
-    return TTGenreFoldersLowercase ? GenreFolderName(GenreIndexOf(category)) : category;
-}
-
-int32_t BuildEntryPath(char *destination, size_t size, const char *root, const char *genre, uint32_t id)
-{
-    if (destination == nullptr || size == 0)
-        return -1;
-    if (root == nullptr)
-        root = "";
-    if (genre == nullptr)
-        genre = "";
-    // An empty root files the genre directory under the current directory.
-    const size_t rootLength = strlen(root);
-    const bool joined = rootLength == 0 || root[rootLength - 1] == ':' || root[rootLength - 1] == '/';
-    const int written =
-        snprintf(destination, size, joined ? "%s%s/%08" PRIx32 : "%s/%s/%08" PRIx32, root, genre, id);
-    if (written < 0 || static_cast<size_t>(written) >= size) {
-        // Never hand on a cut path: it would name another file.
-        destination[0] = '\0';
-        return -1;
-    }
-    return 0;
-}
 
 void resetForNextCD(void)
 {

@@ -137,46 +137,6 @@ class Save : public ::testing::Test
     }
 };
 
-struct PathCase {
-    const char *name;
-    const char *root;
-    const char *expected;
-};
-
-const PathCase kPaths[] = {
-    {"root_without_separator", "FreeDB:Discs", "FreeDB:Discs/Rock/13029403"},
-    {"root_ending_in_colon", "Work:", "Work:Rock/13029403"},
-    {"root_ending_in_slash", "Work:Discs/", "Work:Discs/Rock/13029403"},
-    {"linux_root", "/srv/cddb", "/srv/cddb/Rock/13029403"},
-    {"empty_root_is_the_current_directory", "", "Rock/13029403"},
-};
-
-class EntryPath : public ::testing::TestWithParam<PathCase>
-{
-};
-
-TEST_P(EntryPath, JoinsRootGenreAndIdentifier)
-{
-    char path[kTempFilePathSize];
-    ASSERT_EQ(BuildEntryPath(path, sizeof path, GetParam().root, "Rock", kDiscId), 0);
-    EXPECT_STREQ(path, GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Roots, EntryPath, ::testing::ValuesIn(kPaths),
-                         [](const auto &row) { return std::string(row.param.name); });
-
-TEST(EntryPathLimit, APathThatWouldNotFitIsRefusedNotCut)
-{
-    char path[kTempFilePathSize];
-    const std::string fits(kTempFilePathSize - 1 - std::string("/Rock/13029403").size(), 'r');
-    ASSERT_EQ(BuildEntryPath(path, sizeof path, fits.c_str(), "Rock", kDiscId), 0);
-    EXPECT_EQ(std::string(path).size(), kTempFilePathSize - 1);
-
-    const std::string tooLong = fits + "r";
-    EXPECT_EQ(BuildEntryPath(path, sizeof path, tooLong.c_str(), "Rock", kDiscId), -1);
-    EXPECT_STREQ(path, "");
-}
-
 struct CheckCase {
     const char *name;
     uint32_t discId;
