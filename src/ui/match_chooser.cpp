@@ -1,4 +1,4 @@
-// The match list. Built like the genre chooser from a design table on the
+// The match list. Built like the genre chooser from a gadget table on the
 // main screen; its state lives only while it is open.
 #include "ui/match_chooser.h"
 

@@ -54,7 +54,7 @@ bool InputIsComplete(void)
     return false;
 }
 
-// The design's text, then the reason in words: a missing directory is named
+// The catalog's text, then the reason in words: a missing directory is named
 // (the genre directories are the user's to make), anything else is the
 // system's own text for the error.
 void ReportOpenFailure(const char *path, int32_t code)
