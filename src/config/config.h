@@ -57,10 +57,10 @@ extern char DBasePathName[kToolKeySize];
 extern char HelpViewer[kToolKeySize];
 extern char HelpFile[kToolKeySize];
 
-// Reads the configured values from a tool-type list; keys not found keep the
-// built-in values.
+// Reads the configured values from a tool-type list, each as its row of the
+// settings table (config/settings.h) says; a null list changes nothing.
 int32_t processToolTypes(char **toolTypes);
 
-// Puts the configured values back to what they are when no icon was found
-// (tests; start-up starts from them).
+// Puts the configured values back to the table's built-in values, the ones
+// they have when no icon was found (tests; start-up starts from them).
 void ResetConfiguration(void);
