@@ -1,9 +1,10 @@
 // The settings table: one row per tool type, naming its key, the kind of
 // value, the built-in value and the global that keeps it. processToolTypes
-// and ResetConfiguration walk it, so a new setting is one row (and its
-// global).
+// and ResetConfiguration walk it, and the list of settings in docs/using.md
+// is printed from it, so a new setting is one row (and its global).
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string_view>
 #include <variant>
@@ -85,3 +86,7 @@ constexpr int32_t BuiltInValue(const RangeSetting &s)
 {
     return s.builtIn;
 }
+
+// Writes the table as the Markdown table of docs/using.md. Translated keys
+// are printed as their buffers hold them, so SetupCatalog runs first.
+void PrintSettingsTable(FILE *out);

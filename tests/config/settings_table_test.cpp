@@ -1,6 +1,7 @@
 // The settings table row by row: each key reaches its own value and no
-// other, and the built-in values are where the program starts and where a
-// reset returns.
+// other, the built-in values are where the program starts and where a reset
+// returns, and docs/using.md lists what the table prints.
+#include "support/captured_output.h"
 #include "support/read_file.h"
 #include <gtest/gtest.h>
 
@@ -195,6 +196,25 @@ TEST_F(SettingsTableTest, WithoutTheIconServiceTextsKeepTheirValues)
             EXPECT_TRUE(AtBuiltIn(row)) << Held(row);
         }
     }
+}
+
+// The settings list of the docs is the table's own print-out; on a change,
+// paste the text this prints between the markers.
+TEST_F(SettingsTableTest, TheDocsListTheTable)
+{
+    const std::string doc = testsupport::ReadFile(TW_USING_DOC);
+    const std::string open = "<!-- settings -->\n", close = "<!-- /settings -->";
+    const size_t from = doc.find(open);
+    ASSERT_NE(from, std::string::npos) << TW_USING_DOC << " has no " << open;
+    const size_t to = doc.find(close, from);
+    ASSERT_NE(to, std::string::npos) << TW_USING_DOC << " has no " << close;
+
+    testsupport::CapturedOutput out;
+    PrintSettingsTable(out.stream());
+    const std::string printed = out.take();
+    EXPECT_EQ(doc.substr(from + open.size(), to - from - open.size()), printed)
+        << "the list in " << TW_USING_DOC << " should read:\n"
+        << printed;
 }
 
 } // namespace
