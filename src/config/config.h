@@ -27,6 +27,15 @@ inline constexpr const char *kCddbLookupKey = "CDDBLOOKUP";
 inline constexpr const char *kCddbTimeoutKey = "CDDBTIMEOUT";
 inline constexpr int32_t kDefaultCddbTimeout = 10;
 
+// Sending entries to the CDDB server: CDDBSUBMIT (the submission cgi URL) and
+// CDDBSUBMITMODE=SUBMIT (real submissions; anything else sends test
+// submissions, which the server checks without storing). The address is
+// CDDBEMAIL's.
+extern char *TTCddbSubmitUrl;
+extern bool TTCddbSubmitReal;
+inline constexpr const char *kCddbSubmitKey = "CDDBSUBMIT";
+inline constexpr const char *kCddbSubmitModeKey = "CDDBSUBMITMODE";
+
 // The lookup runs: an address is set and CDDBLOOKUP does not say NO.
 bool CddbLookupEnabled(void);
 // ENTRYFORMAT=STANDARD: entries in the standard form that CD-database

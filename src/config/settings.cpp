@@ -16,6 +16,7 @@ char defaultHelpViewer[] = "System:Utilities/MultiView";
 char defaultHelpFile[] = "Trackwright.guide";
 char defaultCddbServer[] = "http://gnudb.gnudb.org/~cddb/cddb.cgi";
 char defaultCddbEmail[] = "";
+char defaultCddbSubmitUrl[] = "https://gnudb.gnudb.org/~cddb/submit.cgi";
 
 constexpr std::array kSettings{
     Setting{
@@ -51,6 +52,13 @@ constexpr std::array kSettings{
     Setting{FixedKey(kCddbTimeoutKey),
             RangeSetting{.value = &TTCddbTimeout, .low = 1, .high = 300, .builtIn = kDefaultCddbTimeout},
             "seconds to wait for each lookup answer"},
+    Setting{FixedKey(kCddbSubmitKey), TextSetting{&TTCddbSubmitUrl, defaultCddbSubmitUrl},
+            "the CDDB server's submission cgi address, for PROJECT → Submit to gnudb.."},
+    // Test submissions unless the user asks for real ones in so many words.
+    Setting{FixedKey(kCddbSubmitModeKey),
+            WordSetting{.value = &TTCddbSubmitReal, .word = "SUBMIT", .whenSaid = true},
+            "`SUBMIT`: real submissions; anything else: test submissions, checked by the server and not "
+            "stored"},
 };
 
 // Reached only when a global has no row: the build stops at its definition.
@@ -102,6 +110,8 @@ constinit char *TTCddbServer = BuiltInFor<TextSetting>(&TTCddbServer);
 constinit char *TTCddbEmail = BuiltInFor<TextSetting>(&TTCddbEmail);
 constinit bool TTCddbLookup = BuiltInFor<WordSetting>(&TTCddbLookup);
 constinit int32_t TTCddbTimeout = BuiltInFor<RangeSetting>(&TTCddbTimeout);
+constinit char *TTCddbSubmitUrl = BuiltInFor<TextSetting>(&TTCddbSubmitUrl);
+constinit bool TTCddbSubmitReal = BuiltInFor<WordSetting>(&TTCddbSubmitReal);
 constinit bool TTEntryFormatStandard = BuiltInFor<WordSetting>(&TTEntryFormatStandard);
 constinit bool TTGenreFoldersLowercase = BuiltInFor<WordSetting>(&TTGenreFoldersLowercase);
 
