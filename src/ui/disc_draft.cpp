@@ -1,7 +1,5 @@
 // The first draft of an entry from the disc's own text: what the label
 // wrote into the lead-in, put where the user would type it.
-#include <cstdio>
-
 #include "catalog/catalog.h"
 #include "dbfile/disc_entry.h"
 #include "dbfile/loaded_entry.h"
@@ -51,8 +49,7 @@ void ApplyDiscTextDraft(int32_t tracks, int32_t firstTrack, bool keepTyped, bool
             char *row = ListViewRow(TrackTitlesLVM, r);
             // A row typed before the first read stays the user's.
             if (!title.empty() && row[0] == '\0')
-                std::snprintf(row, static_cast<size_t>(TrackTitlesLVM->rowWidth), "%d: %s",
-                              static_cast<int>(r), title.c_str());
+                FormatTitleRow(row, static_cast<size_t>(TrackTitlesLVM->rowWidth), r, title);
         }
         ModifyListView(DDBGadgets[GAD_TRACK_TITLES], DDBWnd, &TrackTitlesLVList, DDBGadgets[GAD_TITLE_ENTRY]);
     }

@@ -68,11 +68,9 @@ void FillTitleRows(const EntryRecord &record, std::vector<std::string> &shown)
         // An empty title leaves its row empty, as one never typed.
         if (k >= record.trackTitles.size() || record.trackTitles[k].empty())
             continue;
-        char prefix[8];
-        const int prefixLength = std::snprintf(prefix, sizeof prefix, "%d: ", static_cast<int>(r));
-        const std::string_view title =
-            CutUtf8(record.trackTitles[k], width - 1 - static_cast<size_t>(prefixLength));
-        std::snprintf(row, width, "%s%.*s", prefix, static_cast<int>(title.size()), title.data());
+        char prefix[kTitleRowPrefixSize];
+        const size_t prefixLength = TitleRowPrefix(prefix, sizeof prefix, r);
+        FormatTitleRow(row, width, r, CutUtf8(record.trackTitles[k], width - 1 - prefixLength));
         // What the writer will take from this row while it is not retyped.
         char bare[512];
         StringNCopy(bare, row, sizeof bare);
@@ -150,7 +148,7 @@ void LoadEntryIntoWindow(const EntryRecord &record, int32_t genreIndex, const ch
     loaded.shownTitle = FieldText(GAD_DISK_TITLE);
     gotArtistString = loaded.shownArtist.empty() ? 0 : 1;
     gotDiskTitleString = loaded.shownTitle.empty() ? 0 : 1;
-    gotDiskYear = year > 1904 ? 1 : 0;
+    gotDiskYear = YearConfirmable(year) ? 1 : 0;
     loadedEntry = std::move(loaded);
 }
 

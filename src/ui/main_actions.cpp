@@ -156,7 +156,7 @@ uint16_t DiskTitleStrClicked(uint16_t)
 
 uint16_t YearIntClicked(uint16_t)
 {
-    gotDiskYear = GT_GetInteger(DDBGadgets[GAD_YEAR]) > 1904 ? 1 : 0;
+    gotDiskYear = YearConfirmable(GT_GetInteger(DDBGadgets[GAD_YEAR])) ? 1 : 0;
     if (gotDiskYear)
         ActivateGadget(DDBGadgets[GAD_ARTIST], DDBWnd, nullptr);
     return 1;
@@ -189,8 +189,8 @@ uint16_t TitleEntryStrClicked(uint16_t)
 
     HideListFromView(DDBGadgets[GAD_TRACK_TITLES], DDBWnd);
     // The row's width bounds the text: a longer title keeps its first characters.
-    std::snprintf(row, static_cast<size_t>(TrackTitlesLVM->rowWidth), "%d: %s", static_cast<int>(currentItem),
-                  typed != nullptr ? typed : "");
+    FormatTitleRow(row, static_cast<size_t>(TrackTitlesLVM->rowWidth), currentItem,
+                   typed != nullptr ? typed : "");
     ModifyListView(DDBGadgets[GAD_TRACK_TITLES], DDBWnd, &TrackTitlesLVList, DDBGadgets[GAD_TITLE_ENTRY]);
 
     if (currentItem < kLastTitleRow)

@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "support/scratch_dir.h"
 
 #include "common/string_functions.h"
+#include "dbfile/disc_entry.h"
 #include "dbfile/entry_writer.h"
 
 namespace
@@ -61,6 +63,51 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"TabsAndLineFeeds", 3, "3: \tTabbed\t\n", "Tabbed", "3: \tTabbed"},
                       TitleCase{"Empty", 3, "", "", ""}),
     RowName);
+
+struct RowCase {
+    const char *name;
+    int32_t row;
+    std::string_view title; // need not end in a NUL
+    size_t size;            // the row's width
+    const char *stored;
+};
+
+class FormatTitleRowTest : public ::testing::TestWithParam<RowCase>
+{
+};
+
+// Rows are written the way massageTrackTitle takes them apart, and never
+// past their width.
+TEST_P(FormatTitleRowTest, PutsThePrefixBeforeTheTitleWithinTheWidth)
+{
+    const RowCase &row = GetParam();
+    char text[64];
+    std::memset(text, 'x', sizeof text);
+    FormatTitleRow(text, row.size, row.row, row.title);
+    EXPECT_STREQ(text, row.stored);
+    EXPECT_EQ(text[row.size], 'x');
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FormatTitleRowTest,
+                         ::testing::Values(RowCase{"Whole", 1, "Opening", 32, "1: Opening"},
+                                           RowCase{"TitleCutAtTheWidth", 12, "Song", 6, "12: S"},
+                                           RowCase{"OnlyThePrefixFits", 3, "Song", 4, "3: "},
+                                           RowCase{"TitleIsPartOfALongerText", 99,
+                                                   std::string_view("Title!!!", 5), 32, "99: Title"},
+                                           RowCase{"EmptyTitle", 7, "", 32, "7: "}),
+                         RowName);
+
+TEST(TitleRowPrefix, IsWhatTheRowStartsWithOrNothing)
+{
+    char prefix[kTitleRowPrefixSize];
+    EXPECT_EQ(TitleRowPrefix(prefix, sizeof prefix, 7), 3u);
+    EXPECT_STREQ(prefix, "7: ");
+    EXPECT_EQ(TitleRowPrefix(prefix, sizeof prefix, INT32_MIN), 13u);
+    EXPECT_STREQ(prefix, "-2147483648: ");
+    char tiny[3];
+    EXPECT_EQ(TitleRowPrefix(tiny, sizeof tiny, 7), 0u);
+    EXPECT_STREQ(tiny, "");
+}
 
 struct TrimCase {
     const char *name;
