@@ -1,7 +1,9 @@
-// The entry-file writer. The entry is written into a temporary file in the
-// target's directory and renamed over the target only when every byte is on
-// disc, so a full file system or a crash never leaves a truncated entry or
-// destroys an older one.
+// The entry-file writer. The values are collected from the window once, then
+// written by WriteEntryTo, which knows streams but neither files nor the
+// window. A file entry is written into a temporary file in the target's
+// directory and renamed over the target only when every byte is on disc, so
+// a full file system or a crash never leaves a truncated entry or destroys
+// an older one.
 #include "dbfile/entry_writer.h"
 
 #include <algorithm>
@@ -25,7 +27,6 @@ namespace
 {
 
 constexpr const char *kNoTitle = "Title Not Supplied!";
-constexpr int32_t kDefaultYear = 1900;
 
 EntryStreamOpener entryStreamOpener = nullptr; // the platform's own stream
 
@@ -146,86 +147,36 @@ void PutValueLine(EntryOutput &out, std::string_view key, std::string_view value
     PutText(out, line);
 }
 
-// What the last entry written held of what a loaded entry keeps, so that a
-// successful save becomes the loaded entry's new state.
-struct WrittenState {
-    int32_t revision = -1;
-    std::string genre;
-};
-WrittenState written;
-
-// The values of one entry, as both forms write them after their comments.
-struct EntryValues {
-    std::string dtitle, dyear, dgenre;
-    std::vector<std::string> ttitles; // n titles; empty ones are written per form
-    std::vector<bool> ttitleKept;     // true: the loaded entry's text, to be escaped
-    bool dtitleKept = false;
-};
-
-bool Loaded(void)
+uint32_t TrackCount(const DiscInfo &disc)
 {
-    return loadedEntry.present;
-}
-
-EntryValues CollectValues(uint32_t n, bool standard)
-{
-    EntryValues values;
-    // Each value is read now, as the user's fields hold it.
-    const char *artist = TextOf(discEntryReaders.artist);
-    const char *diskTitle = TextOf(discEntryReaders.diskTitle);
-    // While both fields still show what loading put there, the loaded DTITLE
-    // (possibly longer than a field, possibly without " / ") goes back as it was.
-    if (Loaded() && loadedEntry.shownArtist == artist && loadedEntry.shownTitle == diskTitle) {
-        values.dtitle = loadedEntry.record.dtitle;
-        values.dtitleKept = true;
-    } else {
-        values.dtitle = std::string(artist) + " / " + diskTitle;
-    }
-    const int32_t year = discEntryReaders.year != nullptr ? discEntryReaders.year() : kDefaultYear;
-    // The standard form leaves an unconfirmed year empty, as readers expect.
-    values.dyear = !standard || gotDiskYear != 0 ? std::to_string(year) : std::string();
-    const std::string category(DiskCategory, strnlen(DiskCategory, kDiskCategorySize));
-    // A free-text genre ("Chamber Rock") stays unless the user chose another genre.
-    values.dgenre = Loaded() && category == loadedEntry.category && !loadedEntry.record.genre.empty()
-                        ? loadedEntry.record.genre
-                        : category;
-    for (uint32_t r = 1; r <= n; ++r) {
-        char *row = discEntryReaders.titleRow != nullptr ? discEntryReaders.titleRow(static_cast<int32_t>(r))
-                                                         : nullptr;
-        const char *title =
-            StringLength(row) == 0 ? nullptr : massageTrackTitle(row, static_cast<int32_t>(r));
-        std::string text = title != nullptr ? title : "";
-        bool kept = false;
-        const size_t k = r - 1;
-        if (Loaded() && k < loadedEntry.shownTrackTitles.size() &&
-            k < loadedEntry.record.trackTitles.size() && text == loadedEntry.shownTrackTitles[k]) {
-            text = loadedEntry.record.trackTitles[k];
-            kept = true;
-        }
-        values.ttitles.push_back(std::move(text));
-        values.ttitleKept.push_back(kept);
-    }
-    return values;
-}
-
-std::string LoadedExtt(uint32_t k)
-{
-    return Loaded() && k < loadedEntry.record.extt.size() ? loadedEntry.record.extt[k] : std::string();
-}
-
-uint32_t TrackCount(void)
-{
-    return static_cast<uint32_t>(discInfo.numberOfTracks) <= static_cast<uint32_t>(kMaxTracks)
-               ? static_cast<uint32_t>(discInfo.numberOfTracks)
+    return static_cast<uint32_t>(disc.numberOfTracks) <= static_cast<uint32_t>(kMaxTracks)
+               ? static_cast<uint32_t>(disc.numberOfTracks)
                : 0;
+}
+
+const EntryText &TrackTitle(const EntryValues &values, uint32_t k)
+{
+    static const EntryText none;
+    return k < values.trackTitles.size() ? values.trackTitles[k] : none;
+}
+
+std::string Extt(const EntryValues &values, uint32_t k)
+{
+    return k < values.extt.size() ? values.extt[k] : std::string();
+}
+
+// The revision the standard form writes: 0 for a new entry.
+int32_t NextRevision(const EntryValues &values)
+{
+    return values.revision >= 0 ? values.revision + 1 : 0;
 }
 
 // The default form: texts one line each, as typed; what a loaded entry keeps
 // is escaped so that it stays on its line. With nothing loaded the file is
 // the same byte for byte as it always was.
-void WriteDefaultForm(EntryOutput &out, const char *shownPath)
+void WriteDefaultForm(EntryOutput &out, const DiscInfo &disc, const EntryValues &values)
 {
-    const uint32_t n = TrackCount();
+    const uint32_t n = TrackCount(disc);
     PutLine(out, "# xcmd CD database file");
     PutLine(out, "#");
     PutLine(out, "#");
@@ -235,105 +186,90 @@ void WriteDefaultForm(EntryOutput &out, const char *shownPath)
     PutLine(out, "# legitimate entry, but CD player programs that read the database");
     PutLine(out, "# directories recognise it.");
     PutLine(out, "#");
-    PutLine(out, "# Disk FileName:  \"%s\"", shownPath);
+    PutLine(out, "# Disk FileName:  \"%s\"", values.shownPath.c_str());
     PutLine(out, "#");
     PutLine(out, "# Track frame offsets:");
     PutLine(out, "#");
     for (uint32_t k = 0; k < n; ++k) {
-        const TrackTime &length = discInfo.trackInfo[k];
-        PutLine(out, "#       %06u minutes: %02u; seconds: %02u; frames: %02u", discInfo.trackOffsets[k],
+        const TrackTime &length = disc.trackInfo[k];
+        PutLine(out, "#       %06u minutes: %02u; seconds: %02u; frames: %02u", disc.trackOffsets[k],
                 unsigned{length.minutes}, unsigned{length.seconds}, unsigned{length.frames});
     }
     PutLine(out, "#");
-    PutLine(out, "# Disc length: %u seconds", discInfo.totalDiskLength);
+    PutLine(out, "# Disc length: %u seconds", disc.totalDiskLength);
     PutLine(out, "#");
-    PutLine(out, "DISCID=%08x", discInfo.outputDiskID);
-    const EntryValues values = CollectValues(n, false);
-    PutValueLine(out, "DTITLE", values.dtitleKept ? Escape(values.dtitle) : values.dtitle);
-    PutValueLine(out, "DYEAR", values.dyear);
-    written = WrittenState{-1, values.dgenre};
-    PutValueLine(out, "DGENRE", Escape(values.dgenre));
+    PutLine(out, "DISCID=%08x", disc.outputDiskID);
+    PutValueLine(out, "DTITLE",
+                 values.loadedDtitle ? Escape(*values.loadedDtitle) : values.artist + " / " + values.title);
+    PutValueLine(out, "DYEAR", std::to_string(values.year));
+    PutValueLine(out, "DGENRE", Escape(values.genre));
     for (uint32_t k = 0; k < n; ++k) {
-        const std::string &title = values.ttitles[k];
+        const EntryText &title = TrackTitle(values, k);
         std::string key = "TTITLE" + std::to_string(k);
-        if (title.empty())
+        if (title.text.empty())
             PutValueLine(out, key, kNoTitle);
         else
-            PutValueLine(out, key, values.ttitleKept[k] ? Escape(title) : title);
+            PutValueLine(out, key, title.loaded ? Escape(title.text) : title.text);
     }
-    PutValueLine(out, "EXTD", Loaded() ? Escape(loadedEntry.record.extd) : std::string());
+    PutValueLine(out, "EXTD", Escape(values.extd));
     for (uint32_t k = 0; k < n; ++k)
-        PutValueLine(out, "EXTT" + std::to_string(k), Escape(LoadedExtt(k)));
-    PutValueLine(out, "PLAYORDER", Loaded() ? Escape(loadedEntry.record.playOrder) : std::string());
-    if (Loaded())
-        for (const auto &[key, value] : loadedEntry.record.otherKeys)
-            PutValueLine(out, key, Escape(value));
+        PutValueLine(out, "EXTT" + std::to_string(k), Escape(Extt(values, k)));
+    PutValueLine(out, "PLAYORDER", Escape(values.playOrder));
+    for (const auto &[key, value] : values.otherKeys)
+        PutValueLine(out, key, Escape(value));
 }
 
 // The standard form that CD-database readers expect: absolute frame offsets,
 // the disc length from the lead-out, a revision, escaped values in lines of
 // at most 256 bytes.
-void WriteStandardForm(EntryOutput &out)
+void WriteStandardForm(EntryOutput &out, const DiscInfo &disc, const EntryValues &values)
 {
-    const uint32_t n = TrackCount();
+    const uint32_t n = TrackCount(disc);
     PutLine(out, "# xmcd");
     PutLine(out, "#");
     PutLine(out, "# Track frame offsets:");
     for (uint32_t k = 0; k < n; ++k)
-        PutLine(out, "#\t%u", discInfo.offsets.start[k]);
+        PutLine(out, "#\t%u", disc.offsets.start[k]);
     PutLine(out, "#");
-    PutLine(out, "# Disc length: %u seconds", discInfo.offsets.start[n] / kFramesPerSecond);
+    PutLine(out, "# Disc length: %u seconds", disc.offsets.start[n] / kFramesPerSecond);
     PutLine(out, "#");
-    const int32_t revision =
-        Loaded() && loadedEntry.record.revision >= 0 ? loadedEntry.record.revision + 1 : 0;
-    PutLine(out, "# Revision: %d", static_cast<int>(revision));
+    PutLine(out, "# Revision: %d", static_cast<int>(NextRevision(values)));
     PutLine(out, "# Submitted via: Trackwright %s", kVersionText);
     PutLine(out, "#");
-    PutLine(out, "DISCID=%08x", discInfo.outputDiskID);
-    const EntryValues values = CollectValues(n, true);
-    PutValueLines(out, "DTITLE", values.dtitle);
-    PutValueLines(out, "DYEAR", values.dyear);
-    written = WrittenState{revision, values.dgenre};
-    PutValueLines(out, "DGENRE", values.dgenre);
+    PutLine(out, "DISCID=%08x", disc.outputDiskID);
+    PutValueLines(out, "DTITLE",
+                  values.loadedDtitle ? *values.loadedDtitle : values.artist + " / " + values.title);
+    PutValueLines(out, "DYEAR", values.yearConfirmed ? std::to_string(values.year) : std::string());
+    PutValueLines(out, "DGENRE", values.genre);
     for (uint32_t k = 0; k < n; ++k)
-        PutValueLines(out, "TTITLE" + std::to_string(k), values.ttitles[k]);
-    PutValueLines(out, "EXTD", Loaded() ? loadedEntry.record.extd : std::string());
+        PutValueLines(out, "TTITLE" + std::to_string(k), TrackTitle(values, k).text);
+    PutValueLines(out, "EXTD", values.extd);
     for (uint32_t k = 0; k < n; ++k)
-        PutValueLines(out, "EXTT" + std::to_string(k), LoadedExtt(k));
-    PutValueLines(out, "PLAYORDER", Loaded() ? loadedEntry.record.playOrder : std::string());
-    if (Loaded())
-        for (const auto &[key, value] : loadedEntry.record.otherKeys)
-            PutValueLines(out, key, value);
-}
-
-void WriteEntry(EntryOutput &out, const char *shownPath)
-{
-    if (TTEntryFormatStandard)
-        WriteStandardForm(out);
-    else
-        WriteDefaultForm(out, shownPath);
+        PutValueLines(out, "EXTT" + std::to_string(k), Extt(values, k));
+    PutValueLines(out, "PLAYORDER", values.playOrder);
+    for (const auto &[key, value] : values.otherKeys)
+        PutValueLines(out, key, value);
 }
 
 // Writes the whole entry into a replacement of target: 0, or the error code
 // of the failed step (the target then as it was).
-int32_t WriteEntryFile(const char *target, const char *shownPath)
+int32_t WriteEntryFile(const char *target, const EntryValues &values, EntryForm form)
 {
     SetIoErr(0);
     FileReplacement *file = BeginFileReplacement(target, entryStreamOpener);
     if (file == nullptr)
         return FailureCode();
-    EntryOutput out{FileReplacementStream(file), 0};
-    WriteEntry(out, shownPath);
-    if (out.error != 0) {
+    const int32_t written = WriteEntryTo(FileReplacementStream(file), discInfo, values, form);
+    if (written != 0) {
         AbandonFileReplacement(file);
-        return out.error;
+        return written;
     }
     const int32_t code = CommitFileReplacement(file);
-    if (code == 0 && Loaded()) {
+    if (code == 0 && loadedEntry.present) {
         // A second save of the same entry counts on from this one.
-        if (written.revision >= 0)
-            loadedEntry.record.revision = written.revision;
-        loadedEntry.record.genre = written.genre;
+        if (form == EntryForm::Standard)
+            loadedEntry.record.revision = NextRevision(values);
+        loadedEntry.record.genre = values.genre;
         loadedEntry.category.assign(DiskCategory, strnlen(DiskCategory, kDiskCategorySize));
         loadedEntry.path = target;
     }
@@ -346,12 +282,72 @@ char *massageTrackTitle(char *text, int32_t row)
 {
     if (text == nullptr)
         return nullptr;
-    char prefix[16];
-    const int prefixLength = std::snprintf(prefix, sizeof prefix, "%d: ", static_cast<int>(row));
+    char prefix[kTitleRowPrefixSize];
+    const size_t prefixLength = TitleRowPrefix(prefix, sizeof prefix, row);
     char *title = text;
-    while (prefixLength > 0 && std::strncmp(title, prefix, static_cast<size_t>(prefixLength)) == 0)
+    while (prefixLength > 0 && std::strncmp(title, prefix, prefixLength) == 0)
         title += prefixLength;
     return TrimSpaces(title);
+}
+
+EntryValues CollectEntryValues(const char *shownPath)
+{
+    EntryValues values;
+    values.shownPath = shownPath != nullptr ? shownPath : "";
+    const bool loaded = loadedEntry.present;
+    const EntryRecord &record = loadedEntry.record;
+    // Each value is read now, as the user's fields hold it.
+    values.artist = TextOf(discEntryReaders.artist);
+    values.title = TextOf(discEntryReaders.diskTitle);
+    // While both fields still show what loading put there, the loaded DTITLE
+    // (possibly longer than a field, possibly without " / ") goes back as it was.
+    if (loaded && loadedEntry.shownArtist == values.artist && loadedEntry.shownTitle == values.title)
+        values.loadedDtitle = record.dtitle;
+    values.year = discEntryReaders.year != nullptr ? discEntryReaders.year() : kDefaultEntryYear;
+    values.yearConfirmed = gotDiskYear != 0;
+    const std::string category(DiskCategory, strnlen(DiskCategory, kDiskCategorySize));
+    // A free-text genre ("Chamber Rock") stays unless the user chose another genre.
+    values.genre =
+        loaded && category == loadedEntry.category && !record.genre.empty() ? record.genre : category;
+    const uint32_t n = TrackCount(discInfo);
+    for (uint32_t r = 1; r <= n; ++r) {
+        char *row = discEntryReaders.titleRow != nullptr ? discEntryReaders.titleRow(static_cast<int32_t>(r))
+                                                         : nullptr;
+        const char *title =
+            StringLength(row) == 0 ? nullptr : massageTrackTitle(row, static_cast<int32_t>(r));
+        EntryText text{title != nullptr ? title : "", false};
+        const size_t k = r - 1;
+        if (loaded && k < loadedEntry.shownTrackTitles.size() && k < record.trackTitles.size() &&
+            text.text == loadedEntry.shownTrackTitles[k])
+            text = EntryText{record.trackTitles[k], true};
+        values.trackTitles.push_back(std::move(text));
+    }
+    if (loaded) {
+        values.extd = record.extd;
+        values.extt = record.extt;
+        values.playOrder = record.playOrder;
+        values.otherKeys = record.otherKeys;
+        values.revision = record.revision;
+    }
+    return values;
+}
+
+int32_t WriteEntryTo(FILE *stream, const DiscInfo &disc, const EntryValues &values, EntryForm form)
+{
+    if (stream == nullptr)
+        return EINVAL;
+    EntryOutput out{stream, 0};
+    if (form == EntryForm::Standard)
+        WriteStandardForm(out, disc, values);
+    else
+        WriteDefaultForm(out, disc, values);
+    // A buffered stream reports a failed write only when it passes it on.
+    if (out.error == 0) {
+        SetIoErr(0);
+        if (std::fflush(stream) != 0)
+            out.error = FailureCode();
+    }
+    return out.error;
 }
 
 FILE *OpenFile(char *name, const char *mode)
@@ -370,7 +366,9 @@ FILE *OpenFile(char *name, const char *mode)
 int32_t writeDataBaseFile(char *path)
 {
     const char *trimmed = TrimmedOpenName(path);
-    const int32_t code = trimmed == nullptr ? FailureCode() : WriteEntryFile(trimmed, path);
+    const EntryForm form = TTEntryFormatStandard ? EntryForm::Standard : EntryForm::Default;
+    const int32_t code =
+        trimmed == nullptr ? FailureCode() : WriteEntryFile(trimmed, CollectEntryValues(path), form);
     if (code != 0) {
         std::fprintf(stderr, "File I/O ERROR #%d! (%s)\n", static_cast<int>(code), std::strerror(code));
         SetIoErr(code);
