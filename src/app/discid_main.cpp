@@ -131,7 +131,6 @@ bool ParseOptions(int argc, char **argv, Options *options)
             options->xmcd = true;
         } else if (!endOfOptions && arg == "--xmcd=standard") {
             options->xmcd = true;
-            TTEntryFormatStandard = true;
             options->standardForm = true;
         } else if (!endOfOptions && arg == "--lookup") {
             options->lookup = true;
@@ -216,48 +215,21 @@ void PrintIdentifierLine(void)
     std::printf(" %u\n", static_cast<unsigned>(LeadOutFrames(offsets) / kFramesPerSecond));
 }
 
-// The writer writes the entry as it would into the database tree, under
-// "<genre>/<identifier>" in a scratch directory; the file is then copied to
-// standard output and the scratch directory removed.
-bool PrintEntryFile(void)
+// The entry the writer would file under "<genre>/<identifier>" in the
+// database tree, which its file-name line shows, straight to standard output.
+bool PrintEntryFile(EntryForm form)
 {
-    char scratch[1024];
-    if (!MakeScratchDir(scratch, sizeof scratch)) {
-        std::fprintf(stderr, "%s: cannot make a scratch directory: %s\n", kProgram, std::strerror(IoErr()));
+    char shownPath[kDiskCategorySize + 16];
+    std::snprintf(shownPath, sizeof shownPath, "%.*s/%08x",
+                  static_cast<int>(strnlen(DiskCategory, kDiskCategorySize)), DiskCategory,
+                  static_cast<unsigned>(discInfo.outputDiskID));
+    const int32_t code = WriteEntryTo(stdout, discInfo, CollectEntryValues(shownPath), form);
+    if (code != 0) {
+        std::fprintf(stderr, "%s: cannot write the entry to standard output: %s\n", kProgram,
+                     std::strerror(code));
         return false;
     }
-    const std::string genreDir = std::string(scratch) + "/" + DiskCategory;
-    char name[32];
-    std::snprintf(name, sizeof name, "%08x", static_cast<unsigned>(discInfo.outputDiskID));
-    const std::string file = genreDir + "/" + name;
-
-    bool ok = false;
-    BPTR scratchLock = nullptr;
-    if (CreateDir(genreDir.c_str()) && (scratchLock = Lock(scratch, SHARED_LOCK)) != nullptr) {
-        std::string relative = std::string(DiskCategory) + "/" + name;
-        const BPTR previous = CurrentDir(scratchLock);
-        const int32_t result = writeDataBaseFile(relative.data());
-        UnLock(CurrentDir(previous));
-        if (result == 0) {
-            if (FILE *in = OpenFileStream(file.c_str(), "rb")) {
-                char buffer[4096];
-                size_t got;
-                ok = true;
-                while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-                    ok = std::fwrite(buffer, 1, got, stdout) == got && ok;
-                std::fclose(in);
-            }
-        }
-        if (!ok)
-            std::fprintf(stderr, "%s: the entry file could not be written\n", kProgram);
-    } else {
-        std::fprintf(stderr, "%s: cannot use the scratch directory %s: %s\n", kProgram, scratch,
-                     std::strerror(IoErr()));
-    }
-    DeleteFile(file.c_str());
-    DeleteFile(genreDir.c_str());
-    DeleteFile(scratch);
-    return ok;
+    return true;
 }
 
 // A name the companion can serve: anything that exists (a drive's node, a
@@ -356,7 +328,9 @@ int ReadDevice(const char *device, const Options &options)
         } else if (options.musicbrainz) {
             status = PrintMusicBrainz() ? 0 : kExitFailure;
         } else if (options.xmcd) {
-            status = PrintEntryFile() ? 0 : kExitFailure;
+            status = PrintEntryFile(options.standardForm ? EntryForm::Standard : EntryForm::Default)
+                         ? 0
+                         : kExitFailure;
         } else {
             PrintIdentifierLine();
         }

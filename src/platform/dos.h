@@ -60,9 +60,6 @@ bool AddPart(char *dirName, const char *fileName, uint32_t size);
 // on failure, with IoErr set.
 bool CreateDir(const char *path);  // a new directory, mode 0777 under the umask
 bool DeleteFile(const char *path); // a file, or an empty directory
-// Makes a new, empty directory of the program's own under the system's
-// temporary directory and writes its path into path; false when it cannot.
-bool MakeScratchDir(char *path, size_t size);
 
 // Opens a regular file as a stream (mode as for fopen) without ever blocking
 // on a FIFO or a device: anything but a regular file is refused, IoErr then

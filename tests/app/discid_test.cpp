@@ -3,8 +3,10 @@
 // file and failure behaviour.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -41,12 +43,13 @@ std::string quoted(const std::string &s)
     return q + "'";
 }
 
-Outcome discid(const ScratchDir &dir, const std::string &args)
+// shell: put before the command (a directory change, variables).
+Outcome discid(const ScratchDir &dir, const std::string &args, const std::string &shell = "")
 {
     const std::string out = dir.file("stdout"), err = dir.file("stderr");
     // Bounded: a run that waited on a FIFO would otherwise hold the suite.
     const std::string command =
-        "timeout 10 " + quoted(TW_DISCID_EXE) + " " + args + " >" + quoted(out) + " 2>" + quoted(err);
+        shell + "timeout 10 " + quoted(TW_DISCID_EXE) + " " + args + " >" + quoted(out) + " 2>" + quoted(err);
     const int raw = std::system(command.c_str());
     return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
 }
@@ -235,6 +238,35 @@ TEST(Discid, StandardEntryFileOfTheDisc)
     EXPECT_EQ(cddb_disc_get_length(disc), 662u);
     cddb_disc_destroy(disc);
     cddb_destroy(conn);
+}
+
+// The entry goes straight to standard output: the same bytes without a
+// temporary directory, nothing made in the current one, and a failed write
+// is reported.
+TEST(Discid, EntryFilesAreWrittenToStandardOutputOnly)
+{
+    ScratchDir dir;
+    const std::string toc = quoted(drivetest::discsDir() + "/three-tracks.toc");
+    std::filesystem::create_directory(dir.file("empty"));
+    for (const char *form : {"--xmcd ", "--xmcd=standard "}) {
+        SCOPED_TRACE(form);
+        const Outcome usual = discid(dir, form + toc);
+        ASSERT_EQ(usual.status, 0) << usual.err;
+        const Outcome bare =
+            discid(dir, form + toc, "cd " + quoted(dir.file("empty")) + " && TMPDIR=/nonexistent ");
+        EXPECT_EQ(bare.status, 0) << bare.err;
+        EXPECT_EQ(bare.out, usual.out);
+        EXPECT_EQ(bare.err, "");
+        EXPECT_TRUE(std::filesystem::is_empty(dir.file("empty")));
+
+        const std::string err = dir.file("full-stderr");
+        const int raw = std::system(
+            ("timeout 10 " + quoted(TW_DISCID_EXE) + " " + form + toc + " >/dev/full 2>" + quoted(err))
+                .c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+        EXPECT_EQ(slurp(err), "trackwright-discid: cannot write the entry to standard output: " +
+                                  std::string(std::strerror(ENOSPC)) + "\n");
+    }
 }
 
 // Several images in one run: one line each, in the order given, whatever the

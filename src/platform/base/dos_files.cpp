@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -251,25 +250,6 @@ bool DeleteFile(const char *path)
     if (!Expand(path, expanded, sizeof expanded))
         return false;
     return std::remove(expanded) == 0;
-}
-
-bool MakeScratchDir(char *path, size_t size)
-{
-    const char *base = std::getenv("TMPDIR");
-    if (base == nullptr || *base == '\0')
-        base = "/tmp";
-    const int written = std::snprintf(path, size, "%s/trackwright.XXXXXX", base);
-    if (written < 0 || static_cast<size_t>(written) >= size) {
-        if (size > 0)
-            path[0] = '\0';
-        SetIoErr(ENAMETOOLONG);
-        return false;
-    }
-    if (mkdtemp(path) == nullptr) {
-        path[0] = '\0';
-        return false;
-    }
-    return true;
 }
 
 struct FileReplacement {

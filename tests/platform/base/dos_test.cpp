@@ -341,17 +341,6 @@ TEST_F(PlatformBaseDos, DirectoriesAreMadeAndRemovedByPath)
     EXPECT_TRUE(DeleteFile(scratch.file("Rock/entry").c_str()));
     EXPECT_TRUE(DeleteFile(dir.c_str()));
     EXPECT_FALSE(std::filesystem::exists(dir));
-
-    char first[PATH_MAX], second[PATH_MAX];
-    ASSERT_TRUE(MakeScratchDir(first, sizeof first));
-    ASSERT_TRUE(MakeScratchDir(second, sizeof second));
-    EXPECT_NE(std::string(first), std::string(second));
-    EXPECT_TRUE(std::filesystem::is_empty(first));
-    EXPECT_TRUE(DeleteFile(first));
-    EXPECT_TRUE(DeleteFile(second));
-    char tiny[4];
-    EXPECT_FALSE(MakeScratchDir(tiny, sizeof tiny));
-    EXPECT_STREQ(tiny, "");
 }
 
 // A stream is opened without blocking (a FIFO must not hold the open) and
