@@ -64,19 +64,18 @@ FILE *OpenFailingDevice(int fd)
     return fopencookie(&device, "w", cookie_io_functions_t{nullptr, DeviceWrite, nullptr, DeviceClose});
 }
 
-constexpr long kEntrySize = 756; // the full example's expected file
-constexpr const char *kEntryPath = "FreeDB:Discs/Rock/13029403";
+constexpr const char *kEntryName = "FreeDB:Discs/Rock/13029403";
 constexpr const char *kOlderEntry = "# an older entry\nDISCID=13029403\nTTITLE0=Keep Me\n";
 
 struct StreamFailure {
     const char *name;
-    long limit; // bytes written before the file system is full; -1: none
+    long (*limit)(long size); // bytes of an entry of size written before the file system is full; -1: none
     int closeError;
     int openError;
     int32_t code;
 };
 
-class StreamFailureTest : public WriterTest, public ::testing::WithParamInterface<StreamFailure>
+class StreamFailureTest : public EntryFileTest, public ::testing::WithParamInterface<StreamFailure>
 {
 };
 
@@ -84,61 +83,66 @@ TEST_P(StreamFailureTest, OlderEntrySurvivesAndTheCodeIsReported)
 {
     const StreamFailure &row = GetParam();
     SetUpThreeTrackExample();
-    std::filesystem::create_directories("FreeDB:Discs/Rock");
+    std::filesystem::create_directories(Path("FreeDB:Discs/Rock"));
+    const std::string target = Path(kEntryName);
     {
-        std::ofstream older(kEntryPath, std::ios::binary);
+        std::ofstream older(target, std::ios::binary);
         older << kOlderEntry;
     }
-    deviceLimit = row.limit;
+    const long size = static_cast<long>(Entry(EntryForm::Default, target.c_str()).size());
+    deviceLimit = row.limit(size);
     deviceCloseError = row.closeError;
     deviceOpenError = row.openError;
     SeamSetEntryStreamOpener(OpenFailingDevice);
 
-    char path[] = "FreeDB:Discs/Rock/13029403";
+    std::string path = target;
     ::testing::internal::CaptureStderr();
-    const int32_t result = writeDataBaseFile(path);
+    const int32_t result = writeDataBaseFile(path.data());
     const std::string err = ::testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(result, row.code);
     EXPECT_EQ(err, "File I/O ERROR #" + std::to_string(row.code) + "! (" + std::strerror(row.code) + ")\n");
-    EXPECT_EQ(ReadFile(kEntryPath), kOlderEntry);
-    EXPECT_EQ(Names("FreeDB:Discs/Rock"), std::set<std::string>{"13029403"})
+    EXPECT_EQ(ReadFile(target), kOlderEntry);
+    EXPECT_EQ(Names(Path("FreeDB:Discs/Rock")), std::set<std::string>{"13029403"})
         << "the temporary file is removed";
 }
 
-// The full example is kEntrySize bytes long; the stream buffer is larger, so
-// the failure shows at the flush.
-INSTANTIATE_TEST_SUITE_P(Failures, StreamFailureTest,
-                         ::testing::Values(StreamFailure{"FullFromTheStart", 0, 0, 0, ENOSPC},
-                                           StreamFailure{"FullHalfway", kEntrySize / 2, 0, 0, ENOSPC},
-                                           StreamFailure{"FullAtTheLastByte", kEntrySize - 1, 0, 0, ENOSPC},
-                                           StreamFailure{"CloseFails", -1, EIO, 0, EIO},
-                                           StreamFailure{"StreamCannotBeOpened", -1, 0, ENOMEM, ENOMEM}),
-                         RowName);
+// The stream buffer is larger than the entry, so the failure shows at the
+// flush.
+INSTANTIATE_TEST_SUITE_P(
+    Failures, StreamFailureTest,
+    ::testing::Values(StreamFailure{"FullFromTheStart", [](long) { return 0L; }, 0, 0, ENOSPC},
+                      StreamFailure{"FullHalfway", [](long size) { return size / 2; }, 0, 0, ENOSPC},
+                      StreamFailure{"FullAtTheLastByte", [](long size) { return size - 1; }, 0, 0, ENOSPC},
+                      StreamFailure{"CloseFails", [](long) { return -1L; }, EIO, 0, EIO},
+                      StreamFailure{"StreamCannotBeOpened", [](long) { return -1L; }, 0, ENOMEM, ENOMEM}),
+    RowName);
 
-TEST_F(WriterTest, FailingDeviceTakesTheWholeEntryWhenItFits)
+TEST_F(EntryFileTest, FailingDeviceTakesTheWholeEntryWhenItFits)
 {
     // The device of the failure rows, without a failure: the whole entry goes
     // through it, and its size is the one the row limits are measured from.
     SetUpThreeTrackExample();
-    std::filesystem::create_directories("FreeDB:Discs/Rock");
-    deviceLimit = kEntrySize;
+    std::filesystem::create_directories(Path("FreeDB:Discs/Rock"));
+    const std::string target = Path(kEntryName);
+    const std::string entry = Entry(EntryForm::Default, target.c_str());
+    deviceLimit = static_cast<long>(entry.size());
     deviceCloseError = 0;
     deviceOpenError = 0;
     SeamSetEntryStreamOpener(OpenFailingDevice);
-    char path[] = "FreeDB:Discs/Rock/13029403";
-    ASSERT_EQ(writeDataBaseFile(path), 0);
-    EXPECT_EQ(static_cast<long>(ReadFile(kEntryPath).size()), kEntrySize);
+    std::string path = target;
+    ASSERT_EQ(writeDataBaseFile(path.data()), 0);
+    EXPECT_EQ(ReadFile(target), entry);
 }
 
 struct PathFailure {
     const char *name;
-    const char *path;  // relative to the scratch directory unless absolute
+    const char *path;  // in the scratch directory unless absolute, empty or blank
     int32_t code;      // 0: any non-zero code
     bool needsNonRoot; // directory permissions do not stop root
 };
 
-class PathFailureTest : public WriterTest, public ::testing::WithParamInterface<PathFailure>
+class PathFailureTest : public EntryFileTest, public ::testing::WithParamInterface<PathFailure>
 {
 };
 
@@ -151,13 +155,16 @@ TEST_P(PathFailureTest, NothingIsCreated)
     if (std::string(row.path).rfind("/sys/", 0) == 0 && !std::filesystem::is_directory("/sys"))
         GTEST_SKIP() << "no /sys on this machine";
     SetUpThreeTrackExample();
-    std::filesystem::create_directory("locked");
-    std::filesystem::create_directory("a-directory");
-    ASSERT_EQ(chmod("locked", 0555), 0);
-    const std::set<std::string> before = Names(".");
+    std::filesystem::create_directory(Path("locked"));
+    std::filesystem::create_directory(Path("a-directory"));
+    ASSERT_EQ(chmod(Path("locked").c_str(), 0555), 0);
+    const std::set<std::string> before = Names(scratch);
 
-    char path[PATH_MAX + 64];
-    StringNCopy(path, row.path, sizeof path);
+    const std::string given = row.path;
+    const bool inScratch =
+        !given.empty() && given[0] != '/' && given.find_first_not_of(' ') != std::string::npos;
+    char path[2 * PATH_MAX];
+    StringNCopy(path, (inScratch ? Path(given) : given).c_str(), sizeof path);
     ::testing::internal::CaptureStderr();
     const int32_t result = writeDataBaseFile(path);
     const std::string err = ::testing::internal::GetCapturedStderr();
@@ -167,9 +174,9 @@ TEST_P(PathFailureTest, NothingIsCreated)
     }
     EXPECT_NE(result, 0);
     EXPECT_EQ(err, "File I/O ERROR #" + std::to_string(result) + "! (" + std::strerror(result) + ")\n");
-    EXPECT_EQ(Names("."), before);
-    EXPECT_TRUE(Names("locked").empty());
-    EXPECT_TRUE(Names("a-directory").empty());
+    EXPECT_EQ(Names(scratch), before);
+    EXPECT_TRUE(Names(Path("locked")).empty());
+    EXPECT_TRUE(Names(Path("a-directory")).empty());
 }
 
 const std::string kTooLong = "long/" + std::string(PATH_MAX, 'x');
@@ -186,13 +193,13 @@ INSTANTIATE_TEST_SUITE_P(Failures, PathFailureTest,
                                            PathFailure{"TooLong", kTooLong.c_str(), ENAMETOOLONG, false}),
                          RowName);
 
-TEST_F(WriterTest, NullPathIsRefused)
+TEST_F(EntryFileTest, NullPathIsRefused)
 {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(writeDataBaseFile(nullptr), EINVAL);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "File I/O ERROR #" + std::to_string(EINVAL) + "! (" + std::strerror(EINVAL) + ")\n");
-    EXPECT_TRUE(Names(".").empty());
+    EXPECT_TRUE(Names(scratch).empty());
 }
 
 } // namespace

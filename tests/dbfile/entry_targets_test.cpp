@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "support/hang_guard.h"
 #include "support/writer_fixture.h"
@@ -20,12 +21,16 @@ namespace
 
 constexpr const char *kOlder = "an older entry\n";
 
-// Writes the entry to name, from a child that runs as nobody when this test
-// runs as root (root may write what the user may not): the result code.
-int32_t WriteAsAnotherUser(const char *name)
+// Writes the entry to name in directory, from a child that runs as nobody
+// when this test runs as root (root may write what the user may not): the
+// result code. The child works in the directory itself, so that the
+// directories above it need not let nobody through.
+int32_t WriteAsAnotherUser(const std::filesystem::path &directory, const char *name)
 {
     const pid_t child = fork();
     if (child == 0) {
+        if (chdir(directory.c_str()) != 0)
+            _exit(254);
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
             _exit(255);
         char path[256];
@@ -51,8 +56,10 @@ bool MakeFifo(const char *path)
 
 bool MakeSocket(const char *path)
 {
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
+    if (std::strlen(path) >= sizeof address.sun_path)
+        return false;
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     address.sun_family = AF_UNIX;
     std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path);
     const bool made = fd >= 0 && bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
@@ -66,7 +73,7 @@ bool MakeNullDevice(const char *path)
     return mknod(path, S_IFCHR | 0666, makedev(1, 3)) == 0;
 }
 
-class NodeTarget : public WriterTest, public ::testing::WithParamInterface<NodeCase>
+class NodeTarget : public EntryFileTest, public ::testing::WithParamInterface<NodeCase>
 {
 };
 
@@ -75,20 +82,21 @@ TEST_P(NodeTarget, IsRefusedAsAnOpenFailureAndLeftAsItWas)
     const NodeCase &row = GetParam();
     testsupport::HangGuard guard;
     SetUpThreeTrackExample();
-    if (!row.make("node"))
+    const std::string node = Path("node");
+    if (!row.make(node.c_str()))
         GTEST_SKIP() << "cannot make a " << row.name << " here (" << std::strerror(errno) << ")";
-    char path[] = "node";
+    std::string path = node;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(CheckEntryTarget(path), EINVAL);
-    EXPECT_EQ(writeDataBaseFile(path), EINVAL) << "the writer refuses it too";
+    EXPECT_EQ(CheckEntryTarget(path.data()), EINVAL);
+    EXPECT_EQ(writeDataBaseFile(path.data()), EINVAL) << "the writer refuses it too";
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "File I/O ERROR #" + std::to_string(EINVAL) + "! (" + std::strerror(EINVAL) +
                   ")\nFile I/O ERROR #" + std::to_string(EINVAL) + "! (" + std::strerror(EINVAL) + ")\n");
     struct stat st {
     };
-    ASSERT_EQ(lstat("node", &st), 0);
+    ASSERT_EQ(lstat(node.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & S_IFMT, row.type);
-    EXPECT_EQ(Names("."), std::set<std::string>{"node"}) << "no temporary file is left";
+    EXPECT_EQ(Names(scratch), std::set<std::string>{"node"}) << "no temporary file is left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Nodes, NodeTarget,
@@ -97,45 +105,46 @@ INSTANTIATE_TEST_SUITE_P(Nodes, NodeTarget,
                                            NodeCase{"CharacterDevice", MakeNullDevice, S_IFCHR}),
                          [](const auto &row) { return std::string(row.param.name); });
 
-TEST_F(WriterTest, AnEntryTheUserMayNotWriteIsAnOpenFailure)
+TEST_F(EntryFileTest, AnEntryTheUserMayNotWriteIsAnOpenFailure)
 {
     SetUpThreeTrackExample();
-    ASSERT_EQ(chmod(".", 0777), 0);
+    ASSERT_EQ(chmod(scratch.c_str(), 0777), 0);
     // Read-only for everyone, and one that belongs to somebody else.
-    std::ofstream("readonly") << kOlder;
-    ASSERT_EQ(chmod("readonly", 0444), 0);
-    std::ofstream("theirs") << kOlder;
-    ASSERT_EQ(chmod("theirs", 0644), 0);
+    std::ofstream(Path("readonly")) << kOlder;
+    ASSERT_EQ(chmod(Path("readonly").c_str(), 0444), 0);
+    std::ofstream(Path("theirs")) << kOlder;
+    ASSERT_EQ(chmod(Path("theirs").c_str(), 0644), 0);
     const bool theirsIsForeign = geteuid() == 0; // root owns it, the child is nobody
 
-    EXPECT_EQ(WriteAsAnotherUser("readonly"), EACCES);
-    EXPECT_EQ(ReadFile("readonly"), kOlder);
+    EXPECT_EQ(WriteAsAnotherUser(scratch, "readonly"), EACCES);
+    EXPECT_EQ(ReadFile(Path("readonly")), kOlder);
     if (theirsIsForeign) {
-        EXPECT_EQ(WriteAsAnotherUser("theirs"), EACCES);
-        EXPECT_EQ(ReadFile("theirs"), kOlder);
+        EXPECT_EQ(WriteAsAnotherUser(scratch, "theirs"), EACCES);
+        EXPECT_EQ(ReadFile(Path("theirs")), kOlder);
         struct stat st {
         };
-        ASSERT_EQ(stat("theirs", &st), 0);
+        ASSERT_EQ(stat(Path("theirs").c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, 0u) << "the owner is unchanged";
     }
-    EXPECT_EQ(Names("."), (std::set<std::string>{"readonly", "theirs"}));
+    EXPECT_EQ(Names(scratch), (std::set<std::string>{"readonly", "theirs"}));
 }
 
-TEST_F(WriterTest, AReplacedEntryKeepsItsModeAndOwner)
+TEST_F(EntryFileTest, AReplacedEntryKeepsItsModeAndOwner)
 {
     SetUpThreeTrackExample();
-    std::ofstream("13029403") << kOlder;
-    ASSERT_EQ(chmod("13029403", 0640), 0);
+    const std::string target = Path("13029403");
+    std::ofstream(target) << kOlder;
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
     const bool mayGiveAway = geteuid() == 0;
     if (mayGiveAway) {
-        ASSERT_EQ(chown("13029403", 4321, 4322), 0);
+        ASSERT_EQ(chown(target.c_str(), 4321, 4322), 0);
     }
-    char path[] = "13029403";
-    ASSERT_EQ(writeDataBaseFile(path), 0);
+    std::string path = target;
+    ASSERT_EQ(writeDataBaseFile(path.data()), 0);
     struct stat st {
     };
-    ASSERT_EQ(stat("13029403", &st), 0);
-    EXPECT_NE(ReadFile("13029403"), kOlder);
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_NE(ReadFile(target), kOlder);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     if (mayGiveAway) {
         EXPECT_EQ(st.st_uid, 4321u);
@@ -146,13 +155,14 @@ TEST_F(WriterTest, AReplacedEntryKeepsItsModeAndOwner)
 // A save killed mid-write leaves its temporary ".<name>.XXXXXX". The next
 // save of the same entry removes those no running save holds, and nothing
 // else.
-TEST_F(WriterTest, TheNextSaveRemovesTemporariesOfEndedSaves)
+TEST_F(EntryFileTest, TheNextSaveRemovesTemporariesOfEndedSaves)
 {
     SetUpThreeTrackExample();
+    const std::string target = Path("13029403");
     // One left by a killed save of this process's own making.
     const pid_t child = fork();
     if (child == 0) {
-        FileReplacement *replacement = BeginFileReplacement("13029403");
+        FileReplacement *replacement = BeginFileReplacement(target.c_str());
         std::fputs("half an entry", FileReplacementStream(replacement));
         std::fflush(FileReplacementStream(replacement));
         kill(getpid(), SIGKILL);
@@ -161,22 +171,22 @@ TEST_F(WriterTest, TheNextSaveRemovesTemporariesOfEndedSaves)
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_EQ(Names(".").size(), 1u);
-    const std::string killed = *Names(".").begin();
+    ASSERT_EQ(Names(scratch).size(), 1u);
+    const std::string killed = *Names(scratch).begin();
     EXPECT_EQ(killed.rfind(".13029403.", 0), 0u) << killed;
     // A stale one without a lock, one that a running save holds, and others'.
-    std::ofstream(".13029403.AbCdEf") << "stale";
-    std::ofstream(".13029403.HeLdIt") << "held";
-    std::ofstream(".12345678.AbCdEf") << "another entry's";
-    std::ofstream(".13029403.toolong") << "no temporary";
-    const int held = open(".13029403.HeLdIt", O_RDONLY);
+    std::ofstream(Path(".13029403.AbCdEf")) << "stale";
+    std::ofstream(Path(".13029403.HeLdIt")) << "held";
+    std::ofstream(Path(".12345678.AbCdEf")) << "another entry's";
+    std::ofstream(Path(".13029403.toolong")) << "no temporary";
+    const int held = open(Path(".13029403.HeLdIt").c_str(), O_RDONLY);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
 
-    char path[] = "13029403";
-    ASSERT_EQ(writeDataBaseFile(path), 0);
+    std::string path = target;
+    ASSERT_EQ(writeDataBaseFile(path.data()), 0);
     close(held);
-    EXPECT_EQ(Names("."), (std::set<std::string>{"13029403", ".13029403.HeLdIt", ".12345678.AbCdEf",
-                                                 ".13029403.toolong"}));
+    EXPECT_EQ(Names(scratch), (std::set<std::string>{"13029403", ".13029403.HeLdIt", ".12345678.AbCdEf",
+                                                     ".13029403.toolong"}));
 }
 
 } // namespace

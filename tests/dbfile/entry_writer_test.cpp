@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <vector>
 
+#include "disc/toc_table.h"
+#include "support/toc_replies.h"
 #include "support/writer_fixture.h"
 
 namespace
@@ -14,21 +17,135 @@ const std::filesystem::path kFixtures = TW_WRITER_FIXTURES;
 TEST_F(WriterTest, FullExampleMatchesTheExpectedFile)
 {
     SetUpThreeTrackExample();
-    std::filesystem::create_directories("FreeDB:Discs/Rock");
-    char path[256] = "FreeDB:Discs/Rock/13029403";
-    ASSERT_EQ(writeDataBaseFile(path), 0);
-    EXPECT_EQ(ReadFile("FreeDB:Discs/Rock/13029403"), ReadFile(kFixtures / "13029403.expected"));
-    // The row's trailing blanks are cut in place; nothing else is left behind.
+    EXPECT_EQ(Entry(EntryForm::Default, "FreeDB:Discs/Rock/13029403"),
+              ReadFile(kFixtures / "13029403.expected"));
+    // The row's trailing blanks are cut in place.
     EXPECT_STREQ(ReadTitleRow(2), "2: 2: Second Song");
-    EXPECT_EQ(Names("FreeDB:Discs/Rock"), std::set<std::string>{"13029403"});
 }
 
 TEST_F(WriterTest, DiscWithoutTracksAndWithoutReaders)
 {
     discEntryReaders = DiscEntryReaders{};
-    char path[] = "no-disc";
-    ASSERT_EQ(writeDataBaseFile(path), 0);
-    EXPECT_EQ(ReadFile("no-disc"), ReadFile(kFixtures / "no-disc.expected"));
+    EXPECT_EQ(Entry(EntryForm::Default, "no-disc"), ReadFile(kFixtures / "no-disc.expected"));
+}
+
+// A save files exactly what the stream gets, in the form the tool type
+// chooses, and leaves nothing else behind.
+TEST_F(EntryFileTest, TheFileHoldsWhatTheStreamGets)
+{
+    SetUpThreeTrackExample();
+    std::filesystem::create_directories(Path("FreeDB:Discs/Rock"));
+    const std::string target = Path("FreeDB:Discs/Rock/13029403");
+    for (const EntryForm form : {EntryForm::Default, EntryForm::Standard}) {
+        TTEntryFormatStandard = form == EntryForm::Standard;
+        std::string path = target;
+        ASSERT_EQ(writeDataBaseFile(path.data()), 0);
+        EXPECT_EQ(ReadFile(target), Entry(form, target.c_str()));
+        EXPECT_EQ(Names(Path("FreeDB:Discs/Rock")), std::set<std::string>{"13029403"});
+    }
+}
+
+// The writer reads nothing but the disc and values it is given: the window's
+// state, another disc and the tool type meanwhile change nothing.
+TEST_F(WriterTest, WriteEntryToReadsNoGlobals)
+{
+    SetUpThreeTrackExample();
+    discInfo.offsets = DiscOffsetsOf(ThreeTrackReply());
+    const DiscInfo disc = discInfo;
+    EntryValues values;
+    values.artist = "Some Band";
+    values.title = "Some Album";
+    values.year = 1999;
+    values.yearConfirmed = true;
+    values.genre = "Rock";
+    values.trackTitles = {{"Opening"}, {"Second Song"}};
+    values.shownPath = "FreeDB:Discs/Rock/13029403";
+
+    // Everything a save reads holds something else.
+    ResetDiscInfo();
+    discInfo.numberOfTracks = 1;
+    discInfo.outputDiskID = 0x0a1a4001;
+    userData.artist = "Other Band";
+    SetRow(1, "1: Other  ");
+    StringNCopy(DiskCategory, "Jazz", kDiskCategorySize);
+    gotDiskYear = 0;
+    TTEntryFormatStandard = true;
+    loadedEntry.present = true;
+    loadedEntry.record.dtitle = "Loaded / Entry";
+    loadedEntry.record.extd = "loaded";
+    loadedEntry.record.revision = 7;
+    loadedEntry.shownArtist = "Other Band";
+
+    EXPECT_EQ(WrittenEntry(disc, values, EntryForm::Default), ReadFile(kFixtures / "13029403.expected"));
+    EXPECT_EQ(WrittenEntry(disc, values, EntryForm::Standard),
+              "# xmcd\n#\n# Track frame offsets:\n#\t150\n#\t16612\n#\t32627\n#\n"
+              "# Disc length: 662 seconds\n#\n# Revision: 0\n# Submitted via: Trackwright 1.1\n#\n"
+              "DISCID=13029403\nDTITLE=Some Band / Some Album\nDYEAR=1999\nDGENRE=Rock\n"
+              "TTITLE0=Opening\nTTITLE1=Second Song\nTTITLE2=\nEXTD=\nEXTT0=\nEXTT1=\nEXTT2=\n"
+              "PLAYORDER=\n");
+    EXPECT_STREQ(ReadTitleRow(1), "1: Other  ") << "no row is read, none trimmed";
+}
+
+// What a loaded entry keeps goes back in both forms; only its own texts are
+// escaped in the default form, the typed ones stay as typed.
+TEST_F(WriterTest, KeptValuesAreWrittenBackInBothForms)
+{
+    discInfo.numberOfTracks = 2;
+    discInfo.outputDiskID = 0x0b000102;
+    EntryValues values;
+    values.artist = "ignored";
+    values.loadedDtitle = "Band\tName / Title";
+    values.genre = "Chamber Rock";
+    values.trackTitles = {{"line\nbreak", true}, {"typed \\ as is", false}};
+    values.extd = "about";
+    values.extt = {"", "second\tone"};
+    values.playOrder = "2,1";
+    values.otherKeys = {{"DNOTES", "kept"}};
+    values.revision = 4;
+
+    const std::string standard = WrittenEntry(discInfo, values, EntryForm::Standard);
+    EXPECT_NE(standard.find("\n# Revision: 5\n"), std::string::npos) << standard;
+    EXPECT_NE(standard.find("\nDTITLE=Band\\tName / Title\nDYEAR=\nDGENRE=Chamber Rock\n"
+                            "TTITLE0=line\\nbreak\nTTITLE1=typed \\\\ as is\nEXTD=about\nEXTT0=\n"
+                            "EXTT1=second\\tone\nPLAYORDER=2,1\nDNOTES=kept\n"),
+              std::string::npos)
+        << standard;
+    const std::string standardEnd = "PLAYORDER=2,1\nDNOTES=kept\n";
+    EXPECT_EQ(standard.substr(standard.size() - standardEnd.size()), standardEnd);
+
+    const std::string entry = WrittenEntry(discInfo, values, EntryForm::Default);
+    EXPECT_NE(entry.find("\nDTITLE=Band\\tName / Title\nDYEAR=1900\nDGENRE=Chamber Rock\n"
+                         "TTITLE0=line\\nbreak\nTTITLE1=typed \\ as is\nEXTD=about\nEXTT0=\n"
+                         "EXTT1=second\\tone\nPLAYORDER=2,1\nDNOTES=kept\n"),
+              std::string::npos)
+        << entry;
+    EXPECT_EQ(entry.find("Revision"), std::string::npos);
+}
+
+// A stream that refuses the entry gives the code of the first failed write,
+// whether it fails at once or only when its buffer is passed on.
+TEST(WriteEntryTo, AFailingStreamGivesItsErrorCode)
+{
+    DiscInfo disc{};
+    disc.numberOfTracks = 1;
+    const EntryValues values;
+
+    // A full memory buffer sets no errno: the code is still never 0.
+    char tiny[16];
+    FILE *full = fmemopen(tiny, sizeof tiny, "w");
+    ASSERT_NE(full, nullptr);
+    EXPECT_NE(WriteEntryTo(full, disc, values, EntryForm::Default), 0);
+    std::fclose(full);
+
+    testsupport::ScratchDir dir;
+    const std::string path = dir.write("entry", "");
+    FILE *readOnly = std::fopen(path.c_str(), "r");
+    ASSERT_NE(readOnly, nullptr);
+    EXPECT_EQ(WriteEntryTo(readOnly, disc, values, EntryForm::Standard), EBADF);
+    std::fclose(readOnly);
+    EXPECT_EQ(ReadFile(path), "");
+
+    EXPECT_EQ(WriteEntryTo(nullptr, disc, values, EntryForm::Default), EINVAL);
 }
 
 // The TTITLE lines of an entry, in order.
@@ -57,9 +174,7 @@ TEST_F(WriterTest, EachRowIsWrittenUnderItsTrackNumber)
     SetRow(3, "3:   ");
     SetRow(5, "5: never read");
     discEntryReaders.titleRow = RowsWithAGap;
-    char path[] = "titles";
-    ASSERT_EQ(writeDataBaseFile(path), 0);
-    EXPECT_EQ(TitleLines(ReadFile("titles")),
+    EXPECT_EQ(TitleLines(Entry()),
               (std::vector<std::string>{"TTITLE0=2: x", "TTITLE1=Second Song", "TTITLE2=Title Not Supplied!",
                                         "TTITLE3=Title Not Supplied!", "TTITLE4=Title Not Supplied!"}));
 }
@@ -75,9 +190,7 @@ TEST_F(WriterTest, ValuesAreWrittenAsTheyStand)
     userData.diskTitle = " 50% <b>off</b> ";
     userData.year = -7;
     std::memcpy(DiskCategory, "SoundtrackXY", kDiskCategorySize); // no terminator: nothing past it is read
-    char path[] = "values";
-    ASSERT_EQ(writeDataBaseFile(path), 0);
-    const std::string entry = ReadFile("values");
+    const std::string entry = Entry();
     for (const char *line :
          {"\n#       000150 minutes: 112; seconds: 05; frames: 03\n", "\n# Disc length: 6725 seconds\n",
           "\nDISCID=0a1a4001\n", "\nDTITLE=Trailing Band   /  50% <b>off</b> \n", "\nDYEAR=-7\n",
@@ -86,24 +199,24 @@ TEST_F(WriterTest, ValuesAreWrittenAsTheyStand)
     EXPECT_EQ(entry.find('\r'), std::string::npos);
 }
 
-TEST_F(WriterTest, PathIsTrimmedAndShownAsHeld)
+TEST_F(EntryFileTest, PathIsTrimmedAndShownAsHeld)
 {
-    char path[] = "  padded  \t";
-    ASSERT_EQ(writeDataBaseFile(path), 0);
-    EXPECT_STREQ(path, "  padded");
-    EXPECT_NE(ReadFile("padded").find("\n# Disk FileName:  \"  padded\"\n"), std::string::npos);
+    std::string path = "  " + Path("padded") + "  \t";
+    ASSERT_EQ(writeDataBaseFile(path.data()), 0);
+    EXPECT_STREQ(path.c_str(), ("  " + Path("padded")).c_str());
+    EXPECT_NE(ReadFile(Path("padded")).find("\n# Disk FileName:  \"  " + Path("padded") + "\"\n"),
+              std::string::npos);
 }
 
-TEST_F(WriterTest, LongestFileNameIsWritten)
+TEST_F(EntryFileTest, LongestFileNameIsWritten)
 {
     const std::string name(255, 'n'); // NAME_MAX: no room for a longer temporary name
-    std::vector<char> path(name.begin(), name.end());
-    path.push_back('\0');
+    std::string path = Path(name);
     ASSERT_EQ(writeDataBaseFile(path.data()), 0);
-    EXPECT_EQ(Names("."), std::set<std::string>{name});
+    EXPECT_EQ(Names(scratch), std::set<std::string>{name});
 }
 
-TEST_F(WriterTest, HomePathIsTakenFromTheHomeDirectory)
+TEST_F(EntryFileTest, HomePathIsTakenFromTheHomeDirectory)
 {
     const char *oldHome = std::getenv("HOME");
     const std::string savedHome = oldHome != nullptr ? oldHome : "";
@@ -118,42 +231,42 @@ TEST_F(WriterTest, HomePathIsTakenFromTheHomeDirectory)
     EXPECT_NE(ReadFile(scratch / "home-entry").find("\"~/home-entry\""), std::string::npos);
 }
 
-TEST_F(WriterTest, SecondWriteReplacesTheFirstCompletely)
+TEST_F(EntryFileTest, SecondWriteReplacesTheFirstCompletely)
 {
     SetUpThreeTrackExample();
-    char path[] = "13029403";
-    ASSERT_EQ(writeDataBaseFile(path), 0);
+    std::string path = Path("13029403");
+    ASSERT_EQ(writeDataBaseFile(path.data()), 0);
     discInfo.numberOfTracks = 0;
-    ASSERT_EQ(writeDataBaseFile(path), 0);
-    const std::string entry = ReadFile("13029403");
+    ASSERT_EQ(writeDataBaseFile(path.data()), 0);
+    const std::string entry = ReadFile(Path("13029403"));
     EXPECT_EQ(entry.find("TTITLE"), std::string::npos);
     EXPECT_EQ(entry.substr(entry.size() - 17), "EXTD=\nPLAYORDER=\n");
-    EXPECT_EQ(Names("."), std::set<std::string>{"13029403"});
+    EXPECT_EQ(Names(scratch), std::set<std::string>{"13029403"});
 }
 
-mode_t ModeOf(const char *path)
+mode_t ModeOf(const std::string &path)
 {
     struct stat info;
-    return stat(path, &info) == 0 ? (info.st_mode & 07777) : 0;
+    return stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
 }
 
-TEST_F(WriterTest, PermissionsAreThoseOfANormalFile)
+TEST_F(EntryFileTest, PermissionsAreThoseOfANormalFile)
 {
     const mode_t oldMask = umask(022);
-    char fresh[] = "fresh";
-    EXPECT_EQ(writeDataBaseFile(fresh), 0);
-    EXPECT_EQ(ModeOf("fresh"), 0644u);
+    std::string fresh = Path("fresh");
+    EXPECT_EQ(writeDataBaseFile(fresh.data()), 0);
+    EXPECT_EQ(ModeOf(fresh), 0644u);
 
     umask(077);
-    char otherMask[] = "other-mask";
-    EXPECT_EQ(writeDataBaseFile(otherMask), 0);
-    EXPECT_EQ(ModeOf("other-mask"), 0600u);
+    std::string otherMask = Path("other-mask");
+    EXPECT_EQ(writeDataBaseFile(otherMask.data()), 0);
+    EXPECT_EQ(ModeOf(otherMask), 0600u);
 
     // An existing entry keeps its own mode, as it would when rewritten in place.
     umask(022);
-    ASSERT_EQ(chmod("fresh", 0640), 0);
-    EXPECT_EQ(writeDataBaseFile(fresh), 0);
-    EXPECT_EQ(ModeOf("fresh"), 0640u);
+    ASSERT_EQ(chmod(fresh.c_str(), 0640), 0);
+    EXPECT_EQ(writeDataBaseFile(fresh.data()), 0);
+    EXPECT_EQ(ModeOf(fresh), 0640u);
     umask(oldMask);
 }
 

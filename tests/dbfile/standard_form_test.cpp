@@ -63,22 +63,15 @@ char *LongRow(int32_t row)
     return longRows[static_cast<size_t>(row)].data();
 }
 
-class StandardFormTest : public WriterTest, public ::testing::WithParamInterface<DiscCase>
+// libcddb reads its cache directory, so the entry goes into a file there.
+class StandardFormTest : public EntryFileTest, public ::testing::WithParamInterface<DiscCase>
 {
   protected:
     void SetUp() override
     {
-        WriterTest::SetUp();
-        ForgetLoadedEntry();
-        TTEntryFormatStandard = true;
+        EntryFileTest::SetUp();
         longRows.assign(100, std::string());
         discEntryReaders.titleRow = LongRow;
-    }
-    void TearDown() override
-    {
-        TTEntryFormatStandard = false;
-        ForgetLoadedEntry();
-        WriterTest::TearDown();
     }
 
     // The disc of the case in discInfo, as "Read in CD!" leaves it.
@@ -111,13 +104,11 @@ TEST_P(StandardFormTest, LibcddbReadsTheWholeEntry)
     const DiscCase &disc = GetParam();
     ReadIn(disc);
     FillUserData(disc.starts.size());
-    std::filesystem::create_directory(scratch / "rock");
     char id[16];
     std::snprintf(id, sizeof id, "%08x", discInfo.outputDiskID);
-    std::string path = (scratch / "rock" / id).string();
-    ASSERT_EQ(writeDataBaseFile(path.data()), 0);
+    const std::string text = Entry(EntryForm::Standard);
+    dir.write(std::string("rock/") + id, text);
 
-    const std::string text = ReadFile(path);
     for (size_t start = 0; start < text.size();) {
         const size_t end = text.find('\n', start);
         ASSERT_NE(end, std::string::npos);
@@ -184,21 +175,18 @@ TEST_F(WriterTest, StandardFormLinesAndEscapes)
     discInfo.offsets = DiscOffsetsOf(ThreeTrackReply());
     gotDiskYear = 0; // never confirmed: readers get an empty year
     userData.diskTitle = "Tab\there, back\\slash";
-    TTEntryFormatStandard = true;
-    char path[] = "entry";
-    ASSERT_EQ(writeDataBaseFile(path), 0);
-    TTEntryFormatStandard = false;
     const std::string expected =
         "# xmcd\n#\n# Track frame offsets:\n#\t150\n#\t16612\n#\t32627\n#\n"
         "# Disc length: 662 seconds\n#\n# Revision: 0\n# Submitted via: Trackwright 1.1\n#\n"
         "DISCID=13029403\nDTITLE=Some Band / Tab\\there, back\\\\slash\nDYEAR=\nDGENRE=Rock\n"
         "TTITLE0=Opening\nTTITLE1=Second Song\nTTITLE2=\nEXTD=\nEXTT0=\nEXTT1=\nEXTT2=\n"
         "PLAYORDER=\n";
-    EXPECT_EQ(ReadFile(scratch / "entry"), expected);
+    EXPECT_EQ(Entry(EntryForm::Standard), expected);
 }
 
-// A loaded entry keeps what the window does not show; the revision counts on.
-TEST_F(WriterTest, StandardFormKeepsTheLoadedEntry)
+// A loaded entry keeps what the window does not show; the revision counts on
+// from each save that reached its file.
+TEST_F(EntryFileTest, StandardFormKeepsTheLoadedEntry)
 {
     SetUpThreeTrackExample();
     discInfo.offsets = DiscOffsetsOf(ThreeTrackReply());
@@ -216,10 +204,10 @@ TEST_F(WriterTest, StandardFormKeepsTheLoadedEntry)
     loadedEntry.shownTitle = "Some Album";
     loadedEntry.shownTrackTitles = {"Opening", "Second Song", ""};
     TTEntryFormatStandard = true;
-    char path[] = "entry";
-    ASSERT_EQ(writeDataBaseFile(path), 0);
+    std::string path = Path("entry");
+    ASSERT_EQ(writeDataBaseFile(path.data()), 0);
     EntryRecord again;
-    ASSERT_EQ(ReadEntryText(ReadFile(scratch / "entry"), 3, again).status, EntryReadStatus::Ok);
+    ASSERT_EQ(ReadEntryText(ReadFile(path), 3, again).status, EntryReadStatus::Ok);
     EXPECT_EQ(again.revision, 5);
     EXPECT_EQ(again.genre, "Chamber Rock");
     EXPECT_EQ(again.extd, longExtd);
@@ -229,15 +217,22 @@ TEST_F(WriterTest, StandardFormKeepsTheLoadedEntry)
     ASSERT_EQ(again.otherKeys.size(), 1u);
     EXPECT_EQ(again.otherKeys[0].first, "DNOTES");
     EXPECT_EQ(again.otherKeys[0].second, "kept");
+    EXPECT_EQ(loadedEntry.path, path);
+
+    // A save that never reached its file leaves the loaded entry as it was.
+    std::string nowhere = Path("missing/entry");
+    ::testing::internal::CaptureStderr();
+    EXPECT_NE(writeDataBaseFile(nowhere.data()), 0);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(loadedEntry.path, path);
+    EXPECT_EQ(loadedEntry.record.revision, 5);
 
     // A second save counts on; another genre replaces the free text.
     StringNCopy(DiskCategory, "Jazz", kDiskCategorySize);
-    ASSERT_EQ(writeDataBaseFile(path), 0);
-    TTEntryFormatStandard = false;
-    ASSERT_EQ(ReadEntryText(ReadFile(scratch / "entry"), 3, again).status, EntryReadStatus::Ok);
+    ASSERT_EQ(writeDataBaseFile(path.data()), 0);
+    ASSERT_EQ(ReadEntryText(ReadFile(path), 3, again).status, EntryReadStatus::Ok);
     EXPECT_EQ(again.revision, 6);
     EXPECT_EQ(again.genre, "Jazz");
-    ForgetLoadedEntry();
 }
 
 } // namespace

@@ -1,10 +1,13 @@
-// A scratch directory as the current directory, a disc in discInfo and the
-// user's data behind discEntryReaders, for the entry-writer tests.
+// A disc in discInfo and the user's data behind discEntryReaders for the
+// entry-writer tests, which write into memory; EntryFileTest adds a scratch
+// directory for the tests about files.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,8 +17,10 @@
 #include <string>
 
 #include "common/string_functions.h"
+#include "config/config.h"
 #include "dbfile/disc_entry.h"
 #include "dbfile/entry_writer.h"
+#include "dbfile/loaded_entry.h"
 #include "disc/disc_info.h"
 #include "support/read_file.h"
 #include "support/scratch_dir.h"
@@ -46,28 +51,53 @@ inline char *ReadTitleRow(int32_t row)
 
 using testsupport::ReadFile;
 
+// What WriteEntryTo writes into a memory stream, and its result in *code.
+inline std::string WrittenEntry(const DiscInfo &disc, const EntryValues &values, EntryForm form,
+                                int32_t *code = nullptr)
+{
+    char *buffer = nullptr;
+    size_t size = 0;
+    FILE *stream = open_memstream(&buffer, &size);
+    if (stream == nullptr) {
+        ADD_FAILURE() << "open_memstream: " << std::strerror(errno);
+        return {};
+    }
+    const int32_t result = WriteEntryTo(stream, disc, values, form);
+    std::fclose(stream);
+    std::string text(buffer, size);
+    std::free(buffer);
+    if (code != nullptr)
+        *code = result;
+    else
+        EXPECT_EQ(result, 0);
+    return text;
+}
+
 class WriterTest : public ::testing::Test
 {
   protected:
     void SetUp() override
     {
-        ASSERT_FALSE(dir.path().empty());
-        scratch = dir.path();
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(scratch);
         ResetDiscInfo();
         userData = UserData{};
         discEntryReaders = DiscEntryReaders{ReadArtist, ReadDiskTitle, ReadYear, ReadTitleRow};
         StringNCopy(DiskCategory, "Rock", kDiskCategorySize);
+        gotDiskYear = 0;
+        TTEntryFormatStandard = false;
+        ForgetLoadedEntry();
     }
     void TearDown() override
     {
-        SeamSetEntryStreamOpener(nullptr);
         discEntryReaders = DiscEntryReaders{};
-        std::filesystem::current_path(previous);
-        // Writable again, so that the scratch directory can be removed.
-        std::filesystem::permissions(scratch, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add);
+        TTEntryFormatStandard = false;
+        ForgetLoadedEntry();
+    }
+
+    // The entry of the window's disc and data as a save would write it,
+    // showing shownPath as its file name.
+    static std::string Entry(EntryForm form = EntryForm::Default, const char *shownPath = "entry")
+    {
+        return WrittenEntry(discInfo, CollectEntryValues(shownPath), form);
     }
 
     // The three-track disc with the user's data of the full example.
@@ -88,6 +118,28 @@ class WriterTest : public ::testing::Test
         SetRow(2, "2: 2: Second Song  ");
     }
     static void SetRow(int32_t row, const char *text) { StringNCopy(ReadTitleRow(row), text, 256); }
+};
+
+class EntryFileTest : public WriterTest
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(dir.path().empty());
+        scratch = dir.path();
+        WriterTest::SetUp();
+    }
+    void TearDown() override
+    {
+        SeamSetEntryStreamOpener(nullptr);
+        WriterTest::TearDown();
+        // Writable again, so that the scratch directory can be removed.
+        std::filesystem::permissions(scratch, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+    }
+
+    // A path in the scratch directory.
+    std::string Path(const std::string &name) const { return dir.file(name); }
 
     // Every name in a directory, hidden ones included.
     static std::set<std::string> Names(const std::filesystem::path &directory)
@@ -99,5 +151,5 @@ class WriterTest : public ::testing::Test
     }
 
     testsupport::ScratchDir dir{"tw-writer"};
-    std::filesystem::path scratch, previous;
+    std::filesystem::path scratch;
 };
