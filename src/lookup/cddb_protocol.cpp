@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "common/utf8_text.h"
+
 namespace
 {
 
@@ -116,45 +118,6 @@ void AppendEscaped(std::string *out, std::string_view text)
     }
 }
 
-bool ValidUtf8(std::string_view text)
-{
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        size_t length = 0;
-        uint32_t value = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            value = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            value = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            value = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > text.size())
-            return false;
-        for (size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            value = (value << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-        if ((length == 3 && value < 0x800) || (length == 4 && (value < 0x10000 || value > 0x10FFFF)) ||
-            (value >= 0xD800 && value <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
-}
-
 } // namespace
 
 std::string CddbQueryCommand(unsigned discid, const std::vector<unsigned> &offsets, unsigned seconds)
@@ -206,7 +169,7 @@ std::string CddbRequestUrl(std::string_view server, std::string_view command, st
 
 std::string CddbDecodeText(std::string_view body)
 {
-    if (ValidUtf8(body))
+    if (IsValidUtf8(body))
         return std::string(body);
     std::string text;
     text.reserve(body.size() * 2);
