@@ -36,6 +36,10 @@ TEST(HttpLibrary, TheOptionNumbersAreTheLoadedLibrarysOwn)
         {"REDIR_PROTOCOLS", twcurl::kOptRedirProtocols},
         {"WRITEFUNCTION", twcurl::kOptWriteFunction},
         {"XFERINFOFUNCTION", twcurl::kOptXferInfoFunction},
+        {"POST", twcurl::kOptPost},
+        {"POSTFIELDS", twcurl::kOptPostFields},
+        {"POSTFIELDSIZE_LARGE", twcurl::kOptPostFieldSizeLarge},
+        {"HTTPHEADER", twcurl::kOptHttpHeader},
     };
     for (const auto &[name, id] : options) {
         const auto *option = static_cast<const EasyOption *>(curl->optionByName(name));

@@ -9,7 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -19,7 +21,7 @@ namespace testsupport
 namespace
 {
 
-constexpr size_t kMaxRequest = 64 * 1024;
+constexpr size_t kMaxRequest = 2 * 1024 * 1024;
 
 bool sendAll(int fd, const std::string &data)
 {
@@ -66,7 +68,48 @@ std::vector<std::string> words(const std::string &text)
     return result;
 }
 
+std::string lowerCase(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The header line of that name, from after its colon; npos when none.
+size_t headerValue(const std::string &head, const std::string &name)
+{
+    const std::string lowered = lowerCase(head);
+    const std::string wanted = "\r\n" + lowerCase(name) + ":";
+    const size_t at = lowered.find(wanted);
+    return at == std::string::npos ? std::string::npos : at + wanted.size();
+}
+
+bool isHexId(const std::string &id)
+{
+    return id.size() == 8 && id.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+}
+
+constexpr const char *kCategories[] = {"blues", "classical", "country", "data", "folk",      "jazz",
+                                       "misc",  "newage",    "reggae",  "rock", "soundtrack"};
+
 } // namespace
+
+std::string RecordedRequest::Header(const std::string &name) const
+{
+    const size_t start = headerValue(head, name);
+    if (start == std::string::npos)
+        return "";
+    std::string value = head.substr(start, head.find("\r\n", start) - start);
+    value.erase(0, value.find_first_not_of(" \t"));
+    value.erase(value.find_last_not_of(" \t") + 1);
+    return value;
+}
+
+bool RecordedRequest::HasHeader(const std::string &name) const
+{
+    return headerValue(head, name) != std::string::npos;
+}
 
 std::string DecodeFormField(const std::string &query, const std::string &name)
 {
@@ -147,6 +190,11 @@ std::string CddbTestServer::Url() const
     return "http://127.0.0.1:" + std::to_string(port_) + "/~cddb/cddb.cgi";
 }
 
+std::string CddbTestServer::SubmitUrl() const
+{
+    return "http://127.0.0.1:" + std::to_string(port_) + "/~cddb/submit.cgi";
+}
+
 void CddbTestServer::SetMode(CddbServerMode mode, int delayMs)
 {
     mode_ = mode;
@@ -156,7 +204,54 @@ void CddbTestServer::SetMode(CddbServerMode mode, int delayMs)
 std::vector<std::string> CddbTestServer::Requests() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> targets;
+    for (const RecordedRequest &request : requests_)
+        targets.push_back(request.target);
+    return targets;
+}
+
+std::vector<RecordedRequest> CddbTestServer::Recorded() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
+}
+
+void CddbTestServer::SetSubmitReply(std::string reply)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    submitReply_ = std::move(reply);
+}
+
+// The verdict of submit.cgi on the headers: the entry itself is judged
+// later, by e-mail.
+std::string CddbTestServer::Submission(const RecordedRequest &request) const
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!submitReply_.empty())
+            return submitReply_;
+    }
+    for (const char *name : {"Category", "Discid", "User-Email", "Submit-Mode", "Content-Length"})
+        if (!request.HasHeader(name))
+            return "500 Missing required header information.\r\n";
+    const std::string category = request.Header("Category");
+    const std::string discid = request.Header("Discid");
+    const std::string mode = request.Header("Submit-Mode");
+    const std::string charset = lowerCase(request.Header("Charset"));
+    bool known = false;
+    for (const char *name : kCategories)
+        known = known || category == name;
+    const size_t discidLine = request.body.find("\nDISCID=");
+    const bool inEntry =
+        discidLine != std::string::npos &&
+        lowerCase(request.body.substr(discidLine, request.body.find('\n', discidLine + 1) - discidLine))
+                .find(lowerCase(discid)) != std::string::npos;
+    if (!known || !isHexId(discid) || !inEntry || (mode != "test" && mode != "submit") ||
+        (!charset.empty() && charset != "utf-8" && charset != "iso-8859-1") ||
+        request.Header("Content-Length") != std::to_string(request.body.size()) ||
+        request.Header("User-Email").find('@') == std::string::npos)
+        return "501 Invalid header information.\r\n";
+    return "200 OK, submission has been sent.\r\n";
 }
 
 void CddbTestServer::SetLogFile(std::string path)
@@ -197,15 +292,45 @@ void CddbTestServer::Answer(int client)
         }
         head.append(buffer, static_cast<size_t>(n));
     }
-    const std::string requestLine = head.substr(0, head.find("\r\n"));
-    const std::vector<std::string> parts = words(requestLine);
-    const std::string target = parts.size() >= 2 ? parts[1] : "";
+    // The body after the head, as long as Content-Length says.
+    RecordedRequest request;
+    const size_t headEnd = head.find("\r\n\r\n");
+    if (headEnd == std::string::npos) {
+        close(client);
+        return;
+    }
+    request.head = head.substr(0, headEnd + 2);
+    request.body = head.substr(headEnd + 4);
+    const size_t wanted =
+        std::min<size_t>(std::strtoul(request.Header("Content-Length").c_str(), nullptr, 10), kMaxRequest);
+    if (lowerCase(request.Header("Expect")) == "100-continue")
+        sendAll(client, "HTTP/1.1 100 Continue\r\n\r\n");
+    while (request.body.size() < wanted) {
+        pollfd fds[2] = {{client, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        if (poll(fds, 2, 5000) <= 0 || fds[1].revents != 0)
+            break;
+        const ssize_t n = recv(client, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            break;
+        request.body.append(buffer, static_cast<size_t>(n));
+    }
+    const std::vector<std::string> parts = words(request.head.substr(0, request.head.find("\r\n")));
+    request.method = parts.size() >= 1 ? parts[0] : "";
+    request.target = parts.size() >= 2 ? parts[1] : "";
+    const std::string target = request.target;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        requests_.push_back(target);
+        requests_.push_back(request);
         if (!logFile_.empty()) {
             std::ofstream log(logFile_, std::ios::app);
             log << target << '\n';
+            if (request.method == "POST") {
+                size_t posts = 0;
+                for (const RecordedRequest &earlier : requests_)
+                    posts += earlier.method == "POST" ? 1 : 0;
+                std::ofstream whole(logFile_ + ".post" + std::to_string(posts), std::ios::binary);
+                whole << request.head << "\r\n" << request.body;
+            }
         }
     }
 
@@ -220,6 +345,12 @@ void CddbTestServer::Answer(int client)
     }
 
     const size_t mark = target.find('?');
+    if (request.method == "POST" && target.substr(0, mark) == "/~cddb/submit.cgi" &&
+        mode != CddbServerMode::RedirectLoop) {
+        sendAll(client, response(200, "OK", Submission(request)));
+        close(client);
+        return;
+    }
     const std::string query = mark == std::string::npos ? "" : target.substr(mark + 1);
     const std::vector<std::string> command = words(DecodeFormField(query, "cmd"));
     const std::vector<std::string> hello = words(DecodeFormField(query, "hello"));

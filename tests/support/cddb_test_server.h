@@ -3,8 +3,11 @@
 //   <fixtures>/query-<discid>           the whole reply to a query
 //   <fixtures>/read-<category>-<discid> the whole reply to a read
 // (a missing file gives 202 or 401), and 409 to a request without hello or
-// proto. A mode makes it slow, wrong or silent on demand. It serves one
-// connection at a time on its own thread; every request target is recorded.
+// proto. It also plays submit.cgi: a POST to /~cddb/submit.cgi is judged by
+// its headers as the real one judges them (500 a required header missing,
+// 501 one invalid, else 200), or answered with a set reply. A mode makes it
+// slow, wrong or silent on demand. It serves one connection at a time on its
+// own thread; every request is recorded.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -27,6 +30,18 @@ enum class CddbServerMode {
     WrongDiscid,  // reads answer with an entry of another disc
 };
 
+// One request as it arrived.
+struct RecordedRequest {
+    std::string method; // GET, POST
+    std::string target;
+    std::string head; // the request line and the header lines, CR LF ended
+    std::string body;
+    // The value of the first header of that name (case ignored), blanks
+    // around it dropped; empty when there is none.
+    std::string Header(const std::string &name) const;
+    bool HasHeader(const std::string &name) const;
+};
+
 class CddbTestServer
 {
   public:
@@ -38,17 +53,24 @@ class CddbTestServer
     bool Start(); // false when no socket could be bound
     void Stop();
     uint16_t Port() const { return port_; }
-    std::string Url() const; // http://127.0.0.1:<port>/~cddb/cddb.cgi
+    std::string Url() const;       // http://127.0.0.1:<port>/~cddb/cddb.cgi
+    std::string SubmitUrl() const; // http://127.0.0.1:<port>/~cddb/submit.cgi
 
     void SetMode(CddbServerMode mode, int delayMs = 0);
     std::vector<std::string> Requests() const; // request targets, oldest first
-    // Each request target is also appended to this file as one line (for
-    // scripts); empty: none.
+    std::vector<RecordedRequest> Recorded() const;
+    // The reply every submission gets, in place of the server's own verdict
+    // ("500 Unknown developer email\r\n"); empty: the verdict.
+    void SetSubmitReply(std::string reply);
+    // Each request target is also appended to this file as one line, and a
+    // POST's whole request is written to "<path>.post<n>" (n from 1), for
+    // scripts; empty: none.
     void SetLogFile(std::string path);
 
   private:
     void Serve();
     void Answer(int client);
+    std::string Submission(const RecordedRequest &request) const;
 
     std::string fixtures_;
     std::string logFile_;
@@ -59,7 +81,8 @@ class CddbTestServer
     std::atomic<int> delayMs_{0};
     std::atomic<bool> stopping_{false};
     mutable std::mutex mutex_;
-    std::vector<std::string> requests_;
+    std::vector<RecordedRequest> requests_;
+    std::string submitReply_;
     std::vector<int> silent_; // connections left open unanswered
     std::thread thread_;
 };

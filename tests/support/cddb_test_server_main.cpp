@@ -1,7 +1,9 @@
 // The test server as a program, for the end-to-end scripts:
-//   cddb_test_server FIXTURES PORTFILE LOGFILE [normal|silent|slow]
+//   cddb_test_server FIXTURES PORTFILE LOGFILE [normal|silent|slow] [SUBMITREPLY]
 // writes its port into PORTFILE once it listens, appends every request
-// target to LOGFILE, and serves until it is killed.
+// target to LOGFILE (and writes each POST whole to LOGFILE.post<n>), answers
+// every submission with SUBMITREPLY when given ("500 Unknown developer
+// email"; a line end is added), and serves until it is killed.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +15,8 @@
 int main(int argc, char **argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s FIXTURES PORTFILE LOGFILE [normal|silent|slow]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FIXTURES PORTFILE LOGFILE [normal|silent|slow] [SUBMITREPLY]\n",
+                     argv[0]);
         return 2;
     }
     // Blocked before the server thread starts, so that only sigwait takes them.
@@ -28,6 +31,8 @@ int main(int argc, char **argv)
         server.SetMode(testsupport::CddbServerMode::Silent);
     else if (argc > 4 && std::strcmp(argv[4], "slow") == 0)
         server.SetMode(testsupport::CddbServerMode::Slow, 3000);
+    if (argc > 5)
+        server.SetSubmitReply(std::string(argv[5]) + "\r\n");
     if (!server.Start()) {
         std::perror("cddb_test_server: cannot listen on 127.0.0.1");
         return 1;

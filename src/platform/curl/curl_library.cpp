@@ -53,7 +53,9 @@ const Api *LoadCurl(std::string *why)
         !twbase::FindFunction(library, "curl_easy_perform", &api.easyPerform) ||
         !twbase::FindFunction(library, "curl_easy_getinfo", &api.easyGetinfo) ||
         !twbase::FindFunction(library, "curl_easy_cleanup", &api.easyCleanup) ||
-        !twbase::FindFunction(library, "curl_easy_strerror", &api.easyStrerror)) {
+        !twbase::FindFunction(library, "curl_easy_strerror", &api.easyStrerror) ||
+        !twbase::FindFunction(library, "curl_slist_append", &api.slistAppend) ||
+        !twbase::FindFunction(library, "curl_slist_free_all", &api.slistFreeAll)) {
         dlclose(library);
         *why = "the installed libcurl lacks a needed function";
         return nullptr;

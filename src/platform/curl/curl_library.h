@@ -13,8 +13,11 @@ using Code = int; // CURLcode
 inline constexpr int kOptWriteData = 10001;
 inline constexpr int kOptUrl = 10002;
 inline constexpr int kOptErrorBuffer = 10010;
+inline constexpr int kOptPostFields = 10015;
 inline constexpr int kOptUserAgent = 10018;
+inline constexpr int kOptHttpHeader = 10023;
 inline constexpr int kOptNoProgress = 43;
+inline constexpr int kOptPost = 47;
 inline constexpr int kOptFollowLocation = 52;
 inline constexpr int kOptXferInfoData = 10057;
 inline constexpr int kOptMaxRedirs = 68;
@@ -25,6 +28,7 @@ inline constexpr int kOptProtocols = 181;
 inline constexpr int kOptRedirProtocols = 182;
 inline constexpr int kOptWriteFunction = 20011;
 inline constexpr int kOptXferInfoFunction = 20219;
+inline constexpr int kOptPostFieldSizeLarge = 30120;
 inline constexpr int kOptProtocolsStr = 10318;
 inline constexpr int kOptRedirProtocolsStr = 10319;
 inline constexpr int kInfoResponseCode = 0x200000 + 2;
@@ -52,6 +56,9 @@ struct Api {
     Code (*easyGetinfo)(void *handle, int info, ...);
     void (*easyCleanup)(void *handle);
     const char *(*easyStrerror)(Code code);
+    // A POST's header lines: struct curl_slist, never looked into here.
+    void *(*slistAppend)(void *list, const char *line);
+    void (*slistFreeAll)(void *list);
     // curl_easy_option_by_name (7.73 and later; null before), for the test
     // that checks the numbers above.
     const void *(*optionByName)(const char *name);

@@ -1,12 +1,14 @@
-// HTTP GET through libcurl: on the caller's thread, or on a detached worker
-// thread that the event loop polls. A cancelled request is forgotten at once;
-// its worker notices at libcurl's next progress call and ends by itself.
+// HTTP GET and POST through libcurl: on the caller's thread, or on a detached
+// worker thread that the event loop polls. A cancelled request is forgotten
+// at once; its worker notices at libcurl's next progress call and ends by
+// itself.
 #include <atomic>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/background_work.h"
 #include "platform/curl/curl_library.h"
@@ -79,9 +81,73 @@ HttpStatus StatusFor(twcurl::Code code, const Transfer &transfer)
     }
 }
 
+// What one request sends, owned by it: the worker gets its own copy.
+struct Request {
+    std::string url;
+    std::string userAgent;
+    HttpOptions options;
+    bool post = false;
+    std::vector<std::string> headers;
+    std::string body;
+};
+
+Request MakeRequest(const char *url, const HttpOptions &options)
+{
+    Request request;
+    request.url = url;
+    request.userAgent = options.userAgent != nullptr ? options.userAgent : "";
+    request.options = options;
+    request.options.userAgent = nullptr; // the copy above is the one used
+    return request;
+}
+
+Request MakePost(const char *url, const HttpPostData &post, const HttpOptions &options)
+{
+    Request request = MakeRequest(url, options);
+    request.post = true;
+    request.headers = post.headers;
+    request.body = post.body;
+    return request;
+}
+
+bool NamesHeader(const std::vector<std::string> &headers, std::string_view name)
+{
+    for (const std::string &line : headers) {
+        if (line.size() <= name.size() || line[name.size()] != ':')
+            continue;
+        bool same = true;
+        for (size_t i = 0; same && i < name.size(); ++i)
+            same = (line[i] | 0x20) == (name[i] | 0x20);
+        if (same)
+            return true;
+    }
+    return false;
+}
+
+// The POST's header list, with libcurl's own Content-Type and Expect taken
+// out (an empty "Name:" removes a header libcurl would add): the body is no
+// form, and a server that does not know 100-continue would make libcurl wait.
+void *HeaderList(const twcurl::Api &curl, const std::vector<std::string> &headers)
+{
+    std::vector<std::string> lines = headers;
+    if (!NamesHeader(headers, "Content-Type"))
+        lines.emplace_back("Content-Type:");
+    if (!NamesHeader(headers, "Expect"))
+        lines.emplace_back("Expect:");
+    void *list = nullptr;
+    for (const std::string &line : lines) {
+        void *longer = curl.slistAppend(list, line.c_str());
+        if (longer == nullptr) {
+            curl.slistFreeAll(list);
+            return nullptr;
+        }
+        list = longer;
+    }
+    return list;
+}
+
 // The library is loaded by the caller before this runs on any thread.
-HttpResult Perform(const twcurl::Api &curl, const std::string &url, const HttpOptions &options,
-                   const std::string &userAgent, const std::atomic<bool> *cancelled)
+HttpResult Perform(const twcurl::Api &curl, const Request &request, const std::atomic<bool> *cancelled)
 {
     HttpResult result;
     void *handle = curl.easyInit();
@@ -89,6 +155,13 @@ HttpResult Perform(const twcurl::Api &curl, const std::string &url, const HttpOp
         result.error = "libcurl could not make a request";
         return result;
     }
+    void *headers = nullptr;
+    if (request.post && (headers = HeaderList(curl, request.headers)) == nullptr) {
+        curl.easyCleanup(handle);
+        result.error = "out of memory";
+        return result;
+    }
+    const HttpOptions &options = request.options;
     Transfer transfer;
     transfer.cancelled = cancelled;
     transfer.maxBytes = options.maxBytes;
@@ -96,20 +169,28 @@ HttpResult Perform(const twcurl::Api &curl, const std::string &url, const HttpOp
     using WriteFn = size_t (*)(char *, size_t, size_t, void *);
     using ProgressFn = int (*)(void *, int64_t, int64_t, int64_t, int64_t);
     const long timeout = options.timeoutMs > 0 ? options.timeoutMs : 1;
-    curl.easySetopt(handle, twcurl::kOptUrl, url.c_str());
+    curl.easySetopt(handle, twcurl::kOptUrl, request.url.c_str());
     curl.easySetopt(handle, twcurl::kOptErrorBuffer, errorText);
     curl.easySetopt(handle, twcurl::kOptNoSignal, 1L);
     curl.easySetopt(handle, twcurl::kOptTimeoutMs, timeout);
     curl.easySetopt(handle, twcurl::kOptConnectTimeoutMs, timeout);
-    curl.easySetopt(handle, twcurl::kOptFollowLocation, options.maxRedirects > 0 ? 1L : 0L);
+    // A redirected POST would go on as a GET, or carry the entry elsewhere.
+    const bool follow = !request.post && options.maxRedirects > 0;
+    curl.easySetopt(handle, twcurl::kOptFollowLocation, follow ? 1L : 0L);
     curl.easySetopt(handle, twcurl::kOptMaxRedirs, static_cast<long>(options.maxRedirects));
     // Nothing but http and https, also after a redirection.
     if (curl.easySetopt(handle, twcurl::kOptProtocolsStr, "http,https") != twcurl::kOk)
         curl.easySetopt(handle, twcurl::kOptProtocols, twcurl::kProtoHttp | twcurl::kProtoHttps);
     if (curl.easySetopt(handle, twcurl::kOptRedirProtocolsStr, "http,https") != twcurl::kOk)
         curl.easySetopt(handle, twcurl::kOptRedirProtocols, twcurl::kProtoHttp | twcurl::kProtoHttps);
-    if (!userAgent.empty())
-        curl.easySetopt(handle, twcurl::kOptUserAgent, userAgent.c_str());
+    if (!request.userAgent.empty())
+        curl.easySetopt(handle, twcurl::kOptUserAgent, request.userAgent.c_str());
+    if (request.post) {
+        curl.easySetopt(handle, twcurl::kOptPost, 1L);
+        curl.easySetopt(handle, twcurl::kOptPostFields, request.body.data());
+        curl.easySetopt(handle, twcurl::kOptPostFieldSizeLarge, static_cast<int64_t>(request.body.size()));
+        curl.easySetopt(handle, twcurl::kOptHttpHeader, headers);
+    }
     curl.easySetopt(handle, twcurl::kOptWriteFunction, static_cast<WriteFn>(TakeBody));
     curl.easySetopt(handle, twcurl::kOptWriteData, &transfer);
     curl.easySetopt(handle, twcurl::kOptXferInfoFunction, static_cast<ProgressFn>(CheckCancel));
@@ -127,16 +208,32 @@ HttpResult Perform(const twcurl::Api &curl, const std::string &url, const HttpOp
         result.error = errorText[0] != '\0' ? errorText : curl.easyStrerror(code);
     }
     curl.easyCleanup(handle);
+    if (headers != nullptr)
+        curl.slistFreeAll(headers);
     return result;
+}
+
+// A header line that would end the header early, or start a second request.
+bool HeadersUsable(const HttpPostData &post)
+{
+    for (const std::string &line : post.headers)
+        if (line.find_first_of("\r\n") != std::string::npos)
+            return false;
+    return true;
 }
 
 // Checks the URL and loads the library; false with the result filled when
 // the request cannot even start.
-bool Prepare(const char *url, const twcurl::Api **curl, HttpResult *failure)
+bool Prepare(const char *url, const HttpPostData *post, const twcurl::Api **curl, HttpResult *failure)
 {
     if (url == nullptr || !HttpUrl(url)) {
         failure->status = HttpStatus::BadUrl;
         failure->error = "the address does not start with http:// or https://";
+        return false;
+    }
+    if (post != nullptr && !HeadersUsable(*post)) {
+        failure->status = HttpStatus::Failed;
+        failure->error = "a header line holds a line break";
         return false;
     }
     std::string why;
@@ -162,37 +259,27 @@ struct HttpRequest {
     std::shared_ptr<HttpState> state;
 };
 
-HttpResult HttpGet(const char *url, const HttpOptions &options)
+namespace
 {
-    HttpResult result;
-    const twcurl::Api *curl = nullptr;
-    if (!Prepare(url, &curl, &result))
-        return result;
-    return Perform(*curl, url, options, options.userAgent != nullptr ? options.userAgent : "", nullptr);
-}
 
-HttpRequest *HttpStart(const char *url, const HttpOptions &options, HttpResult *failure)
+HttpRequest *Start(const twcurl::Api *curl, Request request, HttpResult *failure)
 {
-    const twcurl::Api *curl = nullptr;
-    if (!Prepare(url, &curl, failure))
-        return nullptr;
-    auto *request = new (std::nothrow) HttpRequest;
-    if (request == nullptr) {
+    auto *handle = new (std::nothrow) HttpRequest;
+    if (handle == nullptr) {
         failure->status = HttpStatus::Failed;
         failure->error = "out of memory";
         return nullptr;
     }
-    request->state = std::make_shared<HttpState>();
+    handle->state = std::make_shared<HttpState>();
     try {
-        std::thread worker([curl, state = request->state, target = std::string(url), options,
-                            agent = std::string(options.userAgent != nullptr ? options.userAgent : "")] {
-            HttpResult result = Perform(*curl, target, options, agent, &state->cancelled);
+        std::thread worker([curl, state = handle->state, request = std::move(request)] {
+            HttpResult result = Perform(*curl, request, &state->cancelled);
             state->result = std::move(result);
             state->done.store(true, std::memory_order_release);
         });
         worker.detach();
     } catch (const std::exception &error) {
-        delete request;
+        delete handle;
         failure->status = HttpStatus::Failed;
         failure->error = std::string("no worker thread: ") + error.what();
         return nullptr;
@@ -200,7 +287,44 @@ HttpRequest *HttpStart(const char *url, const HttpOptions &options, HttpResult *
     // Until HttpDone hands its result over or HttpCancel forgets it; either
     // frees the handle, so no request is counted twice.
     NoteBackgroundWorkStarted();
-    return request;
+    return handle;
+}
+
+} // namespace
+
+HttpResult HttpGet(const char *url, const HttpOptions &options)
+{
+    HttpResult result;
+    const twcurl::Api *curl = nullptr;
+    if (!Prepare(url, nullptr, &curl, &result))
+        return result;
+    return Perform(*curl, MakeRequest(url, options), nullptr);
+}
+
+HttpResult HttpPost(const char *url, const HttpPostData &post, const HttpOptions &options)
+{
+    HttpResult result;
+    const twcurl::Api *curl = nullptr;
+    if (!Prepare(url, &post, &curl, &result))
+        return result;
+    return Perform(*curl, MakePost(url, post, options), nullptr);
+}
+
+HttpRequest *HttpStart(const char *url, const HttpOptions &options, HttpResult *failure)
+{
+    const twcurl::Api *curl = nullptr;
+    if (!Prepare(url, nullptr, &curl, failure))
+        return nullptr;
+    return Start(curl, MakeRequest(url, options), failure);
+}
+
+HttpRequest *HttpStartPost(const char *url, const HttpPostData &post, const HttpOptions &options,
+                           HttpResult *failure)
+{
+    const twcurl::Api *curl = nullptr;
+    if (!Prepare(url, &post, &curl, failure))
+        return nullptr;
+    return Start(curl, MakePost(url, post, options), failure);
 }
 
 bool HttpDone(HttpRequest *request, HttpResult *result)
