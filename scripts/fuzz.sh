@@ -20,6 +20,7 @@ for target in build-fuzz/*_fuzz; do
   # packs; entry texts are given more room.
   max_len=804
   [ "$name" = entry_reader_fuzz ] && max_len=16384
+  [ "$name" = entry_rules_fuzz ] && max_len=16384
   [ "$name" = cddb_reply_fuzz ] && max_len=16384
   [ "$name" = cd_text_fuzz ] && max_len=36868
   "$target" -max_total_time="$seconds" -max_len="$max_len" -close_fd_mask=2 "${corpora[@]}"

@@ -227,7 +227,34 @@ struct CatalogMessage {
     X(MSG_LOOKUP_BAD_ADDRESS, 236, "CDDBEMAIL must be your own e-mail address (user@host), not '%s'.") \
     X(MSG_LOOKUP_LIST_BUTTONS, 237, "_Load|_Cancel") \
     X(MSG_LOOKUP_BAD_ENTRY, 238, "The entry from %s cannot be read: %s") \
-    X(MSG_LOOKUP_BAD_URL, 239, "CDDBSERVER is not an http:// or https:// address: %s")
+    X(MSG_LOOKUP_BAD_URL, 239, "CDDBSERVER is not an http:// or https:// address: %s") \
+    X(MSG_RULE_TOO_MANY_LINES, 250, "more than 1024 lines") \
+    X(MSG_RULE_LINE_TOO_LONG, 251, "a line longer than 256 bytes with its line end") \
+    X(MSG_RULE_NOT_UTF8, 252, "bytes that are not UTF-8") \
+    X(MSG_RULE_BLANK_LINE, 253, "a blank line") \
+    X(MSG_RULE_FIRST_COMMENT, 254, "the first line is not \"# xmcd\"") \
+    X(MSG_RULE_NO_OFFSETS, 255, "no \"# Track frame offsets:\" line directly followed by the offsets") \
+    X(MSG_RULE_BAD_OFFSET, 256, "a frame offset that is not a positive number") \
+    X(MSG_RULE_OFFSETS_NOT_INCREASING, 257, "a frame offset not larger than the one before") \
+    X(MSG_RULE_TOO_MANY_OFFSETS, 258, "more than 99 frame offsets") \
+    X(MSG_RULE_NO_DISC_LENGTH, 259, "no \"# Disc length: N seconds\" line") \
+    X(MSG_RULE_BAD_DISC_LENGTH, 260, "a disc length that is not a whole number of seconds above 0") \
+    X(MSG_RULE_DISC_LENGTH_SHORT, 261, "a disc length shorter than the last frame offset") \
+    X(MSG_RULE_BAD_REVISION, 262, "a revision that is not a whole number of 0 or more") \
+    X(MSG_RULE_NO_SUBMITTED_VIA, 263, "no \"# Submitted via:\" line with the client and its version") \
+    X(MSG_RULE_NOT_KEY_VALUE, 264, "a line after the comments that is not KEY=value") \
+    X(MSG_RULE_UNKNOWN_KEY, 265, "a key the server does not know") \
+    X(MSG_RULE_KEY_ORDER, 266, "a key out of order (DISCID, DTITLE, DYEAR, DGENRE, TTITLEn, EXTD, EXTTn, PLAYORDER)") \
+    X(MSG_RULE_KEY_MISSING, 267, "DISCID, DTITLE, EXTD or PLAYORDER missing") \
+    X(MSG_RULE_BAD_DISCID, 268, "a DISCID that is not 8 hex digits ending in the track count, or one given twice") \
+    X(MSG_RULE_DISCID_NOT_COMPUTED, 269, "no DISCID is the one of these frame offsets and this disc length") \
+    X(MSG_RULE_TRACK_NUMBERING, 270, "TTITLE or EXTT numbers with a gap, out of order or above 98") \
+    X(MSG_RULE_TRACK_COUNT, 271, "not one TTITLE and one EXTT for each frame offset") \
+    X(MSG_RULE_BAD_YEAR, 272, "a DYEAR that is not digits") \
+    X(MSG_RULE_NO_ARTIST_TITLE, 273, "no artist and title in DTITLE") \
+    X(MSG_RULE_NO_TRACK_TITLE, 274, "no track title on a disc of two or more tracks") \
+    X(MSG_RULE_GENERIC_TRACK_TITLE, 275, "a track title the server refuses as generic (\"Track 3\", \"-\", ...)") \
+    X(MSG_RULE_GENERIC_DISC_TITLE, 276, "an artist and title the server refuses as generic (\"Unknown / Unknown\", ...)")
 // clang-format on
 
 #define TW_DECLARE_MESSAGE(name, number, text) inline constexpr CatalogMessage name = {number, text};
