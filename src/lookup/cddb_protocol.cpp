@@ -27,19 +27,6 @@ bool SplitLines(std::string_view text, std::vector<std::string_view> *lines)
     return true;
 }
 
-int ReplyCode(std::string_view line)
-{
-    if (line.size() < 3 || (line.size() > 3 && line[3] != ' '))
-        return -1;
-    int code = 0;
-    for (size_t i = 0; i < 3; ++i) {
-        if (line[i] < '0' || line[i] > '9')
-            return -1;
-        code = code * 10 + (line[i] - '0');
-    }
-    return code;
-}
-
 std::string_view AfterCode(std::string_view line)
 {
     return line.size() > 4 ? line.substr(4) : std::string_view();
@@ -120,6 +107,19 @@ void AppendEscaped(std::string *out, std::string_view text)
 
 } // namespace
 
+int CddbReplyCode(std::string_view line)
+{
+    if (line.size() < 3 || (line.size() > 3 && line[3] != ' '))
+        return -1;
+    int code = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        if (line[i] < '0' || line[i] > '9')
+            return -1;
+        code = code * 10 + (line[i] - '0');
+    }
+    return code;
+}
+
 std::string CddbQueryCommand(unsigned discid, const std::vector<unsigned> &offsets, unsigned seconds)
 {
     char number[16];
@@ -189,7 +189,7 @@ CddbReply ParseCddbQueryReply(std::string_view text)
     std::vector<std::string_view> lines;
     if (CddbReply failure; !ReplyLines(text, &lines, &failure))
         return failure;
-    const int code = ReplyCode(lines[0]);
+    const int code = CddbReplyCode(lines[0]);
     CddbReply reply;
     reply.text = std::string(lines[0]);
     switch (code) {
@@ -232,7 +232,7 @@ CddbReply ParseCddbReadReply(std::string_view text, std::string_view expectedDis
     std::vector<std::string_view> lines;
     if (CddbReply failure; !ReplyLines(text, &lines, &failure))
         return failure;
-    const int code = ReplyCode(lines[0]);
+    const int code = CddbReplyCode(lines[0]);
     if (code != 210)
         return UnexpectedCode(code, lines[0]);
     std::vector<std::string_view> body;

@@ -42,6 +42,9 @@ bool CddbSplitAddress(std::string_view email, std::string *user, std::string *ho
 std::string CddbRequestUrl(std::string_view server, std::string_view command, std::string_view user,
                            std::string_view host, std::string_view version);
 
+// The code of a reply's first line ("200 ..."); -1 when it starts with none.
+int CddbReplyCode(std::string_view line);
+
 // Level 6 is UTF-8; a reply that is not valid UTF-8 is read as ISO-8859-1.
 std::string CddbDecodeText(std::string_view body);
 
