@@ -255,33 +255,33 @@ struct CatalogMessage {
     X(MSG_RULE_NO_TRACK_TITLE, 274, "no track title on a disc of two or more tracks") \
     X(MSG_RULE_GENERIC_TRACK_TITLE, 275, "a track title the server refuses as generic (\"Track 3\", \"-\", ...)") \
     X(MSG_RULE_GENERIC_DISC_TITLE, 276, "an artist and title the server refuses as generic (\"Unknown / Unknown\", ...)") \
-    X(MSG_MENU_SUBMIT, 280, "Submit to gnudb..") \
-    X(MSG_SUBMIT_TITLE, 281, "Submit to gnudb:") \
-    X(MSG_SUBMIT_CONFIRM_TEST, 282, "Send the entry of the disc %s (%s) to %s in TEST mode?\n\nThe server checks it and stores nothing.\nIts verdict comes by e-mail to %s.") \
-    X(MSG_SUBMIT_CONFIRM_REAL, 283, "Submit the entry of the disc %s (%s) to %s?\n\nThis is a real submission: once accepted, every lookup finds it.\nThe server's verdict comes by e-mail to %s.") \
-    X(MSG_SUBMIT_BUTTONS, 284, "Send it!|CANCEL!") \
-    X(MSG_SUBMIT_RUNNING, 285, "Trackwright - sending the entry to %s ... (Escape cancels)") \
-    X(MSG_SUBMIT_NO_ADDRESS, 286, "Submitting needs your own e-mail address, for the server's verdict:\nput CDDBEMAIL=you@example.org into the icon. Nothing was sent.") \
-    X(MSG_SUBMIT_BAD_ADDRESS, 287, "CDDBEMAIL must be your own e-mail address (user@host), not '%s'. Nothing was sent.") \
-    X(MSG_SUBMIT_BAD_CATEGORY, 288, "'%s' is none of the eleven CDDB categories\n(blues classical country data folk jazz misc newage reggae rock soundtrack). Nothing was sent.") \
-    X(MSG_SUBMIT_BAD_URL, 289, "CDDBSUBMIT is not an http:// or https:// address: %s") \
-    X(MSG_SUBMIT_BROKEN_RULES, 290, "The server would refuse this entry, so nothing was sent:") \
-    X(MSG_SUBMIT_RULE_AT_LINE, 291, "line %d: %s") \
-    X(MSG_SUBMIT_MORE_RULES, 292, "... and %d more") \
-    X(MSG_SUBMIT_SENT_TEST, 293, "%s took the entry of the disc %s in test mode: nothing was stored.\nThe server's verdict comes by e-mail to %s.") \
-    X(MSG_SUBMIT_SENT, 294, "%s took the entry of the disc %s.\nThe server's verdict comes by e-mail to %s.") \
-    X(MSG_SUBMIT_SERVER_SAYS, 295, "The server %s did not take the entry:\n\n   %s\n\n%s") \
-    X(MSG_SUBMIT_MEANS_400, 296, "It could not pass the entry on.") \
-    X(MSG_SUBMIT_MEANS_401, 297, "It rejected the entry.") \
-    X(MSG_SUBMIT_MEANS_500, 298, "A header it needs is missing from the request.") \
-    X(MSG_SUBMIT_MEANS_501, 299, "A header of the request is invalid: the category, the disc id, the address or the mode.") \
-    X(MSG_SUBMIT_MEANS_530, 300, "It has an error of its own.") \
-    X(MSG_SUBMIT_MEANS_OTHER, 301, "It refused the entry.") \
-    X(MSG_SUBMIT_UNREGISTERED, 302, "The server %s does not accept this build's client name:\n\n   %s\n\ngnudb takes entries only from programs it has registered. To register this\none, write an e-mail to gnudb with the program's name (Trackwright),\na contact address and a short description of the program.") \
-    X(MSG_SUBMIT_WRONG_ANSWER, 303, "The server %s gave an answer that is no submission reply:\n\n   %s") \
-    X(MSG_SUBMIT_TIMEOUT, 304, "The server %s did not answer within %d seconds: the submission was cancelled\nand is not sent again.") \
-    X(MSG_SUBMIT_HTTP, 305, "The server %s answered with HTTP status %ld; the entry was not taken.") \
-    X(MSG_SUBMIT_NO_LIBRARY, 306, "Submitting needs libcurl (the Debian package libcurl4): %s")
+    X(MSG_MENU_SUBMIT, 420, "Submit to gnudb..") \
+    X(MSG_SUBMIT_TITLE, 421, "Submit to gnudb:") \
+    X(MSG_SUBMIT_CONFIRM_TEST, 422, "Send the entry of the disc %s (%s) to %s in TEST mode?\n\nThe server checks it and stores nothing.\nIts verdict comes by e-mail to %s.") \
+    X(MSG_SUBMIT_CONFIRM_REAL, 423, "Submit the entry of the disc %s (%s) to %s?\n\nThis is a real submission: once accepted, every lookup finds it.\nThe server's verdict comes by e-mail to %s.") \
+    X(MSG_SUBMIT_BUTTONS, 424, "Send it!|CANCEL!") \
+    X(MSG_SUBMIT_RUNNING, 425, "Trackwright - sending the entry to %s ... (Escape cancels)") \
+    X(MSG_SUBMIT_NO_ADDRESS, 426, "Submitting needs your own e-mail address, for the server's verdict:\nput CDDBEMAIL=you@example.org into the icon. Nothing was sent.") \
+    X(MSG_SUBMIT_BAD_ADDRESS, 427, "CDDBEMAIL must be your own e-mail address (user@host), not '%s'. Nothing was sent.") \
+    X(MSG_SUBMIT_BAD_CATEGORY, 428, "'%s' is none of the eleven CDDB categories\n(blues classical country data folk jazz misc newage reggae rock soundtrack). Nothing was sent.") \
+    X(MSG_SUBMIT_BAD_URL, 429, "CDDBSUBMIT is not an http:// or https:// address: %s") \
+    X(MSG_SUBMIT_BROKEN_RULES, 430, "The server would refuse this entry, so nothing was sent:") \
+    X(MSG_SUBMIT_RULE_AT_LINE, 431, "line %d: %s") \
+    X(MSG_SUBMIT_MORE_RULES, 432, "... and %d more") \
+    X(MSG_SUBMIT_SENT_TEST, 433, "%s took the entry of the disc %s in test mode: nothing was stored.\nThe server's verdict comes by e-mail to %s.") \
+    X(MSG_SUBMIT_SENT, 434, "%s took the entry of the disc %s.\nThe server's verdict comes by e-mail to %s.") \
+    X(MSG_SUBMIT_SERVER_SAYS, 435, "The server %s did not take the entry:\n\n   %s\n\n%s") \
+    X(MSG_SUBMIT_MEANS_400, 436, "It could not pass the entry on.") \
+    X(MSG_SUBMIT_MEANS_401, 437, "It rejected the entry.") \
+    X(MSG_SUBMIT_MEANS_500, 438, "A header it needs is missing from the request.") \
+    X(MSG_SUBMIT_MEANS_501, 439, "A header of the request is invalid: the category, the disc id, the address or the mode.") \
+    X(MSG_SUBMIT_MEANS_530, 440, "It has an error of its own.") \
+    X(MSG_SUBMIT_MEANS_OTHER, 441, "It refused the entry.") \
+    X(MSG_SUBMIT_UNREGISTERED, 442, "The server %s does not accept this build's client name:\n\n   %s\n\ngnudb takes entries only from programs it has registered. To register this\none, write an e-mail to gnudb with the program's name (Trackwright),\na contact address and a short description of the program.") \
+    X(MSG_SUBMIT_WRONG_ANSWER, 443, "The server %s gave an answer that is no submission reply:\n\n   %s") \
+    X(MSG_SUBMIT_TIMEOUT, 444, "The server %s did not answer within %d seconds: the submission was cancelled\nand is not sent again.") \
+    X(MSG_SUBMIT_HTTP, 445, "The server %s answered with HTTP status %ld; the entry was not taken.") \
+    X(MSG_SUBMIT_NO_LIBRARY, 446, "Submitting needs libcurl (the Debian package libcurl4): %s")
 // clang-format on
 
 #define TW_DECLARE_MESSAGE(name, number, text) inline constexpr CatalogMessage name = {number, text};
