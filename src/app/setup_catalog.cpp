@@ -47,6 +47,7 @@ constexpr std::array kMenuLabels = {
     MenuLabel{.entry = 8, .label = MSG_MENU_QUIT, .shortcut = MSG_MENU_QUIT_KEY},
     // After Quit, so that the items before keep their numbers.
     MenuLabel{.entry = 9, .label = MSG_MENU_DISC_IDS, .shortcut = kNoShortcut},
+    MenuLabel{.entry = 10, .label = MSG_MENU_SUBMIT, .shortcut = MSG_MENU_SUBMIT_KEY},
 };
 
 struct ToolKey {

@@ -281,7 +281,9 @@ struct CatalogMessage {
     X(MSG_SUBMIT_WRONG_ANSWER, 443, "The server %s gave an answer that is no submission reply:\n\n   %s") \
     X(MSG_SUBMIT_TIMEOUT, 444, "The server %s did not answer within %d seconds: the submission was cancelled\nand is not sent again.") \
     X(MSG_SUBMIT_HTTP, 445, "The server %s answered with HTTP status %ld; the entry was not taken.") \
-    X(MSG_SUBMIT_NO_LIBRARY, 446, "Submitting needs libcurl (the Debian package libcurl4): %s")
+    X(MSG_SUBMIT_NO_LIBRARY, 446, "Submitting needs libcurl (the Debian package libcurl4): %s") \
+    X(MSG_SUBMIT_NOTHING_SAVED, 447, "Save the disc's entry first, or load it: what is sent is the entry as it was\nlast saved or loaded.") \
+    X(MSG_MENU_SUBMIT_KEY, 448, "G")
 // clang-format on
 
 #define TW_DECLARE_MESSAGE(name, number, text) inline constexpr CatalogMessage name = {number, text};

@@ -24,6 +24,7 @@
 #include "disc/disc_info.h"
 #include "platform/asl.h"
 #include "ui/main_window.h"
+#include "ui/submit_entry.h"
 
 namespace
 {
@@ -180,6 +181,7 @@ bool LoadEntryFile(const char *path, int32_t genreIndex)
     if (genreIndex < 0)
         genreIndex = GenreIndexOfFolder(FolderOf(path).c_str());
     LoadEntryIntoWindow(record, genreIndex, path);
+    RememberLoadedEntry(path);
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
 #include "ui/online_lookup.h"
+#include "ui/submit_entry.h"
 #include "ui/tray_feedback.h"
 
 uint32_t lastReadDiskID = 0;
@@ -105,8 +106,10 @@ uint16_t ReadInBtClicked(uint16_t)
     if (id != 0) {
         const bool newDisc = id != lastReadDiskID;
         const bool firstDisc = lastReadDiskID == 0;
-        if (lastReadDiskID != 0 && newDisc)
+        if (lastReadDiskID != 0 && newDisc) {
             ForgetTitles();
+            ForgetSubmittableEntry();
+        }
         lastReadDiskID = id;
         // What was loaded for another disc must not go into this one's entry.
         if (loadedEntry.present && !EntryHasDiscId(loadedEntry.record, id))

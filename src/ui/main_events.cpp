@@ -9,6 +9,7 @@
 #include "ui/main_window_state.h"
 #include "ui/online_lookup.h"
 #include "ui/save_entry.h"
+#include "ui/submit_entry.h"
 
 namespace
 {
@@ -102,6 +103,7 @@ uint16_t DDBRawKey(const IntuiMessage *event)
         return HelpMI();
     case RAWKEY_ESCAPE:
         CancelOnlineLookup();
+        CancelSubmitEntry();
         return 1;
     default:
         return 1;
@@ -154,8 +156,10 @@ uint16_t HandleDDBIDCMP(void)
             break; // mouse buttons, moves and timer ticks need no work
         }
         // The lookup's result is taken between events; ticks keep coming while it runs.
-        if (running == 1 && DDBWnd != nullptr)
+        if (running == 1 && DDBWnd != nullptr) {
             OnlineLookupTick();
+            SubmitTick();
+        }
     }
     return running;
 }

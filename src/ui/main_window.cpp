@@ -5,6 +5,7 @@
 #include "ui/main_actions.h"
 #include "ui/main_window_state.h"
 #include "ui/save_entry.h"
+#include "ui/submit_entry.h"
 
 namespace
 {
@@ -239,6 +240,13 @@ NewMenu DDBNMenu[kDDBMenuCount] = {
      .nm_Flags = 0,
      .nm_MutualExclude = 0,
      .nm_UserData = MenuUserData(DiscIdsMI)},
+    // Offered once the disc's entry is saved or loaded.
+    {.nm_Type = NM_ITEM,
+     .nm_Label = nullptr,
+     .nm_CommKey = nullptr,
+     .nm_Flags = NM_ITEMDISABLED,
+     .nm_MutualExclude = 0,
+     .nm_UserData = MenuUserData(SubmitMI)},
     {.nm_Type = NM_END,
      .nm_Label = nullptr,
      .nm_CommKey = nullptr,

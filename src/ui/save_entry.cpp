@@ -25,6 +25,7 @@
 #include "ui/entry_overwrite.h"
 #include "ui/genre_chooser.h"
 #include "ui/main_window.h"
+#include "ui/submit_entry.h"
 #include "ui/title_line.h"
 
 char TempFilePath[kTempFilePathSize];
@@ -92,6 +93,7 @@ void SaveEntryFile(char *path)
     if (code == 0)
         code = writeDataBaseFile(path);
     if (code == 0) {
+        RememberSavedEntry(path); // while the confirmations still hold
         resetForNextCD();
         ShowWhereWritten(path);
     } else {
