@@ -255,6 +255,7 @@ struct CatalogMessage {
     X(MSG_RULE_NO_TRACK_TITLE, 274, "no track title on a disc of two or more tracks") \
     X(MSG_RULE_GENERIC_TRACK_TITLE, 275, "a track title the server refuses as generic (\"Track 3\", \"-\", ...)") \
     X(MSG_RULE_GENERIC_DISC_TITLE, 276, "an artist and title the server refuses as generic (\"Unknown / Unknown\", ...)") \
+    X(MSG_ENTRY_BAD_OFFSET, 400, "%s, line %d, under \"# Track frame offsets:\",\nholds no number of frames.") \
     X(MSG_MENU_SUBMIT, 420, "Submit to gnudb..") \
     X(MSG_SUBMIT_TITLE, 421, "Submit to gnudb:") \
     X(MSG_SUBMIT_CONFIRM_TEST, 422, "Send the entry of the disc %s (%s) to %s in TEST mode?\n\nThe server checks it and stores nothing.\nIts verdict comes by e-mail to %s.") \

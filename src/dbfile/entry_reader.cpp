@@ -141,20 +141,41 @@ struct CommentState {
     bool inOffsets = false;
 };
 
-void ReadComment(std::string_view line, CommentState &state, EntryRecord &record)
+// An offset line's number: all its leading digits, followed by the end or a
+// blank. -1 for a line that does not start with a digit, -2 for one whose
+// digits run into other text or are too many to be frames ("17aaaaaaa347"
+// is no offset 17).
+int64_t OffsetNumber(std::string_view text)
+{
+    size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
+    if (digits == 0)
+        return -1;
+    int64_t value = -1;
+    if ((digits < text.size() && text[digits] != ' ' && text[digits] != '\t') ||
+        !ParseNumber(text.substr(0, digits), value))
+        return -2;
+    return value;
+}
+
+// False for an offset line that is not one.
+bool ReadComment(std::string_view line, CommentState &state, EntryRecord &record)
 {
     std::string_view text = line.substr(1);
     text = TrimBlanks(text);
     if (text.starts_with("Track frame offsets:")) {
         state.inOffsets = true;
-        return;
+        return true;
     }
     if (state.inOffsets) {
         // "#\t150" (the standard form) or "#       000150 minutes: ..." (the default form)
-        const int64_t offset = LeadingNumber(text);
+        const int64_t offset = OffsetNumber(text);
+        if (offset == -2)
+            return false;
         if (offset >= 0) {
             record.frameOffsets.push_back(static_cast<uint32_t>(offset));
-            return;
+            return true;
         }
         if (!text.empty() || !record.frameOffsets.empty())
             state.inOffsets = false;
@@ -169,6 +190,7 @@ void ReadComment(std::string_view line, CommentState &state, EntryRecord &record
         if (revision >= 0)
             record.revision = static_cast<int32_t>(revision);
     }
+    return true;
 }
 
 // The number after a TTITLE or EXTT prefix; -1 when the key is another one.
@@ -279,7 +301,8 @@ EntryReadResult ReadEntryText(std::string_view text, int32_t trackLimit, EntryRe
         if (TrimBlanks(line).empty() || line == ".")
             continue; // blank lines, and the end mark of a server's reply
         if (line.front() == '#') {
-            ReadComment(line, comments, record);
+            if (!ReadComment(line, comments, record))
+                return Failure(EntryReadStatus::BadOffset, lineNumber);
             continue;
         }
         comments.inOffsets = false;
@@ -403,6 +426,8 @@ const CatalogMessage &EntryReadMessage(EntryReadStatus status)
         return MSG_ENTRY_NO_DISCID;
     case EntryReadStatus::TrackPastDisc:
         return MSG_ENTRY_TRACK_PAST_DISC;
+    case EntryReadStatus::BadOffset:
+        return MSG_ENTRY_BAD_OFFSET;
     case EntryReadStatus::BadLine:
     case EntryReadStatus::Ok:
         break;
@@ -427,6 +452,7 @@ void FormatEntryReadError(char *buffer, size_t size, const char *name, const Ent
                       static_cast<int>(result.number) + 1, static_cast<int>(result.limit));
         break;
     case EntryReadStatus::BadLine:
+    case EntryReadStatus::BadOffset:
         std::snprintf(buffer, size, format, name, static_cast<int>(result.line));
         break;
     default:

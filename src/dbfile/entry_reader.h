@@ -19,11 +19,12 @@ enum class EntryReadStatus {
     NoDiscId,      // no DISCID line with a hexadecimal identifier
     TrackPastDisc, // a TTITLE or EXTT number at or past the disc's track count
     BadLine,       // a line that is neither a comment nor KEY=value
+    BadOffset,     // a line under "# Track frame offsets:" whose number runs into other text
 };
 
 struct EntryReadResult {
     EntryReadStatus status = EntryReadStatus::Ok;
-    int32_t line = 0;   // BadLine, TrackPastDisc: the line, counted from 1
+    int32_t line = 0;   // BadLine, BadOffset, TrackPastDisc: the line, counted from 1
     int32_t number = 0; // TrackPastDisc: the key's track number (counted from 0)
     int32_t limit = 0;  // TrackPastDisc: the track count it was checked against
     int32_t code = 0;   // Unreadable: the system's error code

@@ -142,8 +142,36 @@ INSTANTIATE_TEST_SUITE_P(
                 4},
         BadCase{"not_key_value", kHead + "just some words\n", 0, EntryReadStatus::BadLine, 4},
         BadCase{"empty_key", kHead + "=value\n", 0, EntryReadStatus::BadLine, 4},
-        BadCase{"key_too_long", kHead + std::string(100, 'K') + "=v\n", 0, EntryReadStatus::BadLine, 4}),
+        BadCase{"key_too_long", kHead + std::string(100, 'K') + "=v\n", 0, EntryReadStatus::BadLine, 4},
+        BadCase{"offset_runs_into_text", "# Track frame offsets:\n#\t150\n#        17aaaaaaa347\n" + kHead, 0,
+                EntryReadStatus::BadOffset, 3},
+        BadCase{"default_form_offset_into_text",
+                "# Track frame offsets:\n#\n#       000150x minutes: 03\n" + kHead, 0,
+                EntryReadStatus::BadOffset, 3},
+        BadCase{"offset_too_long", "# Track frame offsets:\n#\t1234567890\n" + kHead, 0,
+                EntryReadStatus::BadOffset, 2}),
     [](const auto &param) { return std::string(param.param.name); });
+
+// The offsets are numbers followed by the end of the line or a blank; a
+// refused one is named by its line.
+TEST(EntryReader, OffsetLines)
+{
+    EntryRecord record;
+    ASSERT_EQ(ReadEntryText("# Track frame offsets:\n#\t150 \n#  20000\t\n"
+                            "#       036594 minutes: 03; seconds: 47; frames: 68\n#\n" +
+                                kHead,
+                            0, record)
+                  .status,
+              EntryReadStatus::Ok);
+    EXPECT_EQ(record.frameOffsets, (std::vector<uint32_t>{150, 20000, 36594}));
+
+    const EntryReadResult result =
+        ReadEntryText("# Track frame offsets:\n#\t150\n#        17aaaaaaa347\n" + kHead, 0, record);
+    char message[512];
+    FormatEntryReadError(message, sizeof message, "some/entry", result);
+    EXPECT_STREQ(message,
+                 "some/entry, line 3, under \"# Track frame offsets:\",\nholds no number of frames.");
+}
 
 TEST(EntryReader, FilesThatCannotBeRead)
 {

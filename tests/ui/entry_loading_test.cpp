@@ -153,6 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"track_past_disc", "DISCID=13029403\nDTITLE=A / B\nTTITLE3=x\n",
                                   "names track 4,\nbut the disc has 3 tracks"},
                       BadFileCase{"not_an_entry", "DISCID=13029403\nhello there\n", "line 2"},
+                      BadFileCase{"offset_not_a_number",
+                                  "# Track frame offsets:\n#\t150\n#        17aaaaaaa347\nDISCID=13029403\n",
+                                  "line 3, under \"# Track frame offsets:\""},
                       BadFileCase{"directory", "<directory>", "Could NOT read"}),
     uitest::CaseName{});
 
