@@ -165,6 +165,64 @@ std::string Extt(const EntryValues &values, uint32_t k)
     return k < values.extt.size() ? values.extt[k] : std::string();
 }
 
+// The DISCID list an entry of disc gets: a loaded entry's list in its own
+// order (freedb merges pressings into one entry), with the disc's identifier
+// first when the list lacks it.
+std::vector<uint32_t> WrittenDiscIds(const DiscInfo &disc, const EntryValues &values)
+{
+    std::vector<uint32_t> ids = values.discIds;
+    if (std::find(ids.begin(), ids.end(), disc.outputDiskID) == ids.end() &&
+        (disc.outputDiskID != 0 || ids.empty()))
+        ids.insert(ids.begin(), disc.outputDiskID);
+    return ids;
+}
+
+std::string HexId(uint32_t id)
+{
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(id));
+    return text;
+}
+
+// All identifiers in one line, as the default form writes every value.
+void PutDiscIdLine(EntryOutput &out, const std::vector<uint32_t> &ids)
+{
+    std::string list;
+    for (uint32_t id : ids)
+        list += (list.empty() ? "" : ",") + HexId(id);
+    PutValueLine(out, "DISCID", list);
+}
+
+// Lines of at most kMaxLineLength bytes, each a list of whole identifiers:
+// readers join DISCID lines as further elements of the list.
+void PutDiscIdLines(EntryOutput &out, const std::vector<uint32_t> &ids)
+{
+    std::string line = "DISCID=";
+    bool empty = true;
+    for (uint32_t id : ids) {
+        const std::string hex = HexId(id);
+        if (!empty && line.size() + 1 + hex.size() + 1 > kMaxLineLength) {
+            PutText(out, line);
+            line = "DISCID=";
+            empty = true;
+        }
+        line += (empty ? "" : ",") + hex;
+        empty = false;
+    }
+    PutText(out, line);
+}
+
+// DYEAR: a loaded entry's own text where it is kept, else the year (the
+// standard form leaves a year never confirmed empty).
+std::string YearText(const EntryValues &values, EntryForm form)
+{
+    if (values.loadedYear)
+        return *values.loadedYear;
+    if (form == EntryForm::Standard && !values.yearConfirmed)
+        return {};
+    return std::to_string(values.year);
+}
+
 // The revision the standard form writes: 0 for a new entry.
 int32_t NextRevision(const EntryValues &values)
 {
@@ -198,10 +256,10 @@ void WriteDefaultForm(EntryOutput &out, const DiscInfo &disc, const EntryValues 
     PutLine(out, "#");
     PutLine(out, "# Disc length: %u seconds", disc.totalDiskLength);
     PutLine(out, "#");
-    PutLine(out, "DISCID=%08x", disc.outputDiskID);
+    PutDiscIdLine(out, WrittenDiscIds(disc, values));
     PutValueLine(out, "DTITLE",
                  values.loadedDtitle ? Escape(*values.loadedDtitle) : values.artist + " / " + values.title);
-    PutValueLine(out, "DYEAR", std::to_string(values.year));
+    PutValueLine(out, "DYEAR", Escape(YearText(values, EntryForm::Default)));
     PutValueLine(out, "DGENRE", Escape(values.genre));
     for (uint32_t k = 0; k < n; ++k) {
         const EntryText &title = TrackTitle(values, k);
@@ -236,10 +294,10 @@ void WriteStandardForm(EntryOutput &out, const DiscInfo &disc, const EntryValues
     PutLine(out, "# Revision: %d", static_cast<int>(NextRevision(values)));
     PutLine(out, "# Submitted via: Trackwright %s", kVersionText);
     PutLine(out, "#");
-    PutLine(out, "DISCID=%08x", disc.outputDiskID);
+    PutDiscIdLines(out, WrittenDiscIds(disc, values));
     PutValueLines(out, "DTITLE",
                   values.loadedDtitle ? *values.loadedDtitle : values.artist + " / " + values.title);
-    PutValueLines(out, "DYEAR", values.yearConfirmed ? std::to_string(values.year) : std::string());
+    PutValueLines(out, "DYEAR", YearText(values, EntryForm::Standard));
     PutValueLines(out, "DGENRE", values.genre);
     for (uint32_t k = 0; k < n; ++k)
         PutValueLines(out, "TTITLE" + std::to_string(k), TrackTitle(values, k).text);
@@ -270,6 +328,7 @@ int32_t WriteEntryFile(const char *target, const EntryValues &values, EntryForm 
         if (form == EntryForm::Standard)
             loadedEntry.record.revision = NextRevision(values);
         loadedEntry.record.genre = values.genre;
+        loadedEntry.record.discIds = WrittenDiscIds(discInfo, values);
         loadedEntry.category.assign(DiskCategory, strnlen(DiskCategory, kDiskCategorySize));
         loadedEntry.path = target;
     }
@@ -323,6 +382,9 @@ EntryValues CollectEntryValues(const char *shownPath)
         values.trackTitles.push_back(std::move(text));
     }
     if (loaded) {
+        values.discIds = record.discIds;
+        if (LoadedEntryKeepsYear())
+            values.loadedYear = record.year;
         values.extd = record.extd;
         values.extt = record.extt;
         values.playOrder = record.playOrder;
@@ -330,6 +392,14 @@ EntryValues CollectEntryValues(const char *shownPath)
         values.revision = record.revision;
     }
     return values;
+}
+
+bool LoadedEntryKeepsYear(void)
+{
+    if (!loadedEntry.present || !loadedEntry.yearMissing)
+        return false;
+    const int32_t year = discEntryReaders.year != nullptr ? discEntryReaders.year() : kDefaultEntryYear;
+    return year == loadedEntry.shownYear;
 }
 
 int32_t WriteEntryTo(FILE *stream, const DiscInfo &disc, const EntryValues &values, EntryForm form)

@@ -37,6 +37,10 @@ struct EntryValues {
 
     // What a loaded entry keeps, written back as it was.
     std::optional<std::string> loadedDtitle; // written instead of "artist / title"
+    std::optional<std::string> loadedYear;   // written instead of the year (LoadedEntryKeepsYear)
+    // The DISCID list: the disc's identifier is written first when it is not
+    // in it; empty writes the disc's identifier alone.
+    std::vector<uint32_t> discIds;
     std::string extd, playOrder;
     std::vector<std::string> extt; // missing ones are empty
     std::vector<std::pair<std::string, std::string>> otherKeys;
@@ -48,6 +52,12 @@ struct EntryValues {
 // loading put there. Reads the title rows of discInfo's tracks, trimming
 // each in place (massageTrackTitle).
 EntryValues CollectEntryValues(const char *shownPath);
+
+// True when a save writes the loaded entry's own DYEAR (empty, say) instead
+// of the year field: the entry held no year the field counts as entered
+// (YearConfirmable), and the field still shows what loading put there. Such
+// an entry may be saved without a year; a typed year is written as usual.
+bool LoadedEntryKeepsYear(void);
 
 enum class EntryForm {
     Default,  // the program's own form, byte for byte as it always was
@@ -67,7 +77,7 @@ int32_t WriteEntryTo(FILE *stream, const DiscInfo &disc, const EntryValues &valu
 // a failure leaves an older entry as it was. 0 on success; otherwise the
 // error code (also IoErr()) after "File I/O ERROR #<code>! (<reason>)" on standard
 // error. Directories are not created. A successful save of a loaded entry
-// becomes the loaded entry's state (revision, genre, category, path), so
+// becomes the loaded entry's state (revision, genre, category, path, DISCID list), so
 // that the next save counts on from it.
 int32_t writeDataBaseFile(char *path);
 

@@ -19,6 +19,10 @@ struct LoadedEntry {
     // shows that text, the record's full text is written.
     std::string shownArtist, shownTitle;
     std::vector<std::string> shownTrackTitles;
+    // The year field right after loading, and whether that showed no year of
+    // the entry's (DYEAR empty, missing or below what counts as entered).
+    int32_t shownYear = 0;
+    bool yearMissing = false;
 };
 
 extern LoadedEntry loadedEntry;

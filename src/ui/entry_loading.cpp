@@ -150,6 +150,9 @@ void LoadEntryIntoWindow(const EntryRecord &record, int32_t genreIndex, const ch
     gotArtistString = loaded.shownArtist.empty() ? 0 : 1;
     gotDiskTitleString = loaded.shownTitle.empty() ? 0 : 1;
     gotDiskYear = YearConfirmable(year) ? 1 : 0;
+    // An entry without a year is saved without one while the field is not retyped.
+    loaded.shownYear = DDBGadgets[GAD_YEAR] != nullptr ? GT_GetInteger(DDBGadgets[GAD_YEAR]) : year;
+    loaded.yearMissing = gotDiskYear == 0;
     loadedEntry = std::move(loaded);
 }
 

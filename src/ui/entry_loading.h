@@ -10,8 +10,8 @@
 // the genre (genreIndex 0..10 in the chooser's order; -1 takes it from
 // DGENRE when that names a genre, otherwise DiskCategory stays), the
 // confirmations (artist and disc title when not empty, the year when above
-// 1904), and keeps the record in loadedEntry for the next save. path: the
-// file it came from, or null.
+// 1904; a save keeps a missing year as it was), and keeps the record in
+// loadedEntry for the next save. path: the file it came from, or null.
 void LoadEntryIntoWindow(const EntryRecord &record, int32_t genreIndex, const char *path);
 
 // Reads the entry file at path and loads it. When a disc is read in and the

@@ -37,7 +37,8 @@ constexpr size_t kSaveToNameSize = 32;
 constexpr int32_t kPathTooLong = ENAMETOOLONG;
 
 // Without a disc there is nothing to describe; then the first unconfirmed
-// field, in the order the window shows them. True when the save may go on.
+// field, in the order the window shows them (a loaded entry without a year
+// goes without one). True when the save may go on.
 bool InputIsComplete(void)
 {
     const CatalogMessage *missing = nullptr;
@@ -47,7 +48,7 @@ bool InputIsComplete(void)
         missing = &MSG_NEED_ARTIST;
     else if (gotDiskTitleString == 0)
         missing = &MSG_NEED_DISK_TITLE;
-    else if (gotDiskYear == 0)
+    else if (gotDiskYear == 0 && !LoadedEntryKeepsYear())
         missing = &MSG_NEED_YEAR;
     if (missing == nullptr)
         return true;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "dbfile/entry_reader.h"
 #include "disc/toc_table.h"
 #include "support/toc_replies.h"
 #include "support/writer_fixture.h"
@@ -120,6 +121,117 @@ TEST_F(WriterTest, KeptValuesAreWrittenBackInBothForms)
               std::string::npos)
         << entry;
     EXPECT_EQ(entry.find("Revision"), std::string::npos);
+}
+
+// The line of an entry that starts with key.
+std::string LineOf(const std::string &entry, const std::string &key)
+{
+    const size_t start = entry.find("\n" + key);
+    if (start == std::string::npos)
+        return {};
+    return entry.substr(start + 1, entry.find('\n', start + 1) - start - 1);
+}
+
+// A loaded entry's DISCID list goes back in its own order in both forms;
+// the disc's identifier is put first where the list lacks it.
+TEST_F(WriterTest, TheDiscIdListIsKept)
+{
+    discInfo.numberOfTracks = 1;
+    discInfo.outputDiskID = 0x13029403;
+    struct Case {
+        const char *name;
+        std::vector<uint32_t> ids;
+        const char *line;
+    };
+    const Case cases[] = {
+        {"none", {}, "DISCID=13029403"},
+        {"the_disc_alone", {0x13029403}, "DISCID=13029403"},
+        {"the_disc_in_the_middle", {0x470a6507, 0x13029403, 0x4d0a6c07}, "DISCID=470a6507,13029403,4d0a6c07"},
+        {"the_disc_missing", {0x470a6507, 0x490a6407}, "DISCID=13029403,470a6507,490a6407"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EntryValues values;
+        values.discIds = c.ids;
+        for (const EntryForm form : {EntryForm::Default, EntryForm::Standard}) {
+            const std::string entry = WrittenEntry(discInfo, values, form);
+            EXPECT_EQ(LineOf(entry, "DISCID"), c.line);
+            EXPECT_EQ(entry.find("DISCID="), entry.rfind("DISCID=")) << "one DISCID line";
+        }
+    }
+}
+
+// Forty identifiers do not fit into one line of the standard form: it goes
+// on in further DISCID lines of whole identifiers, which read back as the
+// same list; the default form keeps its one line.
+TEST_F(WriterTest, ALongDiscIdListIsSplitBetweenIdentifiers)
+{
+    discInfo.numberOfTracks = 1;
+    discInfo.outputDiskID = 0x13029403;
+    EntryValues values;
+    for (uint32_t k = 0; k < 40; ++k)
+        values.discIds.push_back(0x13029403 - 39 + k); // the disc's own last
+    const std::string standard = WrittenEntry(discInfo, values, EntryForm::Standard);
+    std::istringstream lines(standard);
+    int discIdLines = 0;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size() + 1, 256u) << line;
+        if (line.rfind("DISCID=", 0) == 0) {
+            ++discIdLines;
+            EXPECT_EQ((line.size() - 7 + 1) % 9, 0u) << "whole identifiers only: " << line;
+        }
+    }
+    EXPECT_EQ(discIdLines, 2);
+    EntryRecord record;
+    ASSERT_EQ(ReadEntryText(standard, 1, record).status, EntryReadStatus::Ok);
+    EXPECT_EQ(record.discIds, values.discIds);
+
+    const std::string entry = WrittenEntry(discInfo, values, EntryForm::Default);
+    EXPECT_EQ(LineOf(entry, "DISCID").size(), 7u + 40u * 9u - 1u);
+    ASSERT_EQ(ReadEntryText(entry, 1, record).status, EntryReadStatus::Ok);
+    EXPECT_EQ(record.discIds, values.discIds);
+}
+
+// DYEAR as the window's state gives it: a loaded entry that had no year keeps
+// its own text while the year field shows what loading put there.
+TEST_F(WriterTest, TheYearALoadedEntryKeeps)
+{
+    discInfo.numberOfTracks = 1;
+    discInfo.outputDiskID = 0x13029403;
+    struct Case {
+        const char *name;
+        bool loaded;
+        const char *entryYear; // DYEAR as the loaded entry had it
+        int32_t field;         // the year field at the save
+        uint16_t confirmed;    // gotDiskYear
+        const char *defaultLine, *standardLine;
+    };
+    const Case cases[] = {
+        {"no_entry_unconfirmed", false, "", 1900, 0, "DYEAR=1900", "DYEAR="},
+        {"no_entry_confirmed", false, "", 1985, 1, "DYEAR=1985", "DYEAR=1985"},
+        {"empty_year_untouched", true, "", 1900, 0, "DYEAR=", "DYEAR="},
+        {"empty_year_typed", true, "", 1985, 1, "DYEAR=1985", "DYEAR=1985"},
+        {"empty_year_typed_unconfirmed", true, "", 1985, 0, "DYEAR=1985", "DYEAR="},
+        {"text_untouched", true, "unknown", 1900, 0, "DYEAR=unknown", "DYEAR=unknown"},
+        {"a_year_untouched", true, "1999", 1999, 1, "DYEAR=1999", "DYEAR=1999"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetLoadedEntry();
+        if (c.loaded) {
+            loadedEntry.present = true;
+            loadedEntry.record.discIds = {0x13029403};
+            loadedEntry.record.year = c.entryYear;
+            loadedEntry.shownYear =
+                EntryYear(loadedEntry.record) > 1904 ? EntryYear(loadedEntry.record) : 1900;
+            loadedEntry.yearMissing = !YearConfirmable(loadedEntry.shownYear);
+        }
+        userData.year = c.field;
+        gotDiskYear = c.confirmed;
+        EXPECT_EQ(LoadedEntryKeepsYear(), c.loaded && c.field == 1900);
+        EXPECT_EQ(LineOf(Entry(EntryForm::Default), "DYEAR"), c.defaultLine);
+        EXPECT_EQ(LineOf(Entry(EntryForm::Standard), "DYEAR"), c.standardLine);
+    }
 }
 
 // A stream that refuses the entry gives the code of the first failed write,

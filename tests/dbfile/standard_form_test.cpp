@@ -235,4 +235,57 @@ TEST_F(EntryFileTest, StandardFormKeepsTheLoadedEntry)
     EXPECT_EQ(again.genre, "Jazz");
 }
 
+// An entry freedb merged from three pressings, without a year, loaded for
+// one of them and saved again: the list and the empty year stay in both
+// forms, the standard form counts the revision on, and libcddb reads it.
+TEST_F(EntryFileTest, APressingsEntryWithoutAYearIsSavedWhole)
+{
+    SetUpThreeTrackExample();
+    discInfo.offsets = DiscOffsetsOf(ThreeTrackReply());
+    const std::string loaded = "# xmcd\n# Revision: 2\nDISCID=470a6507,13029403,4d0a6c07\n"
+                               "DTITLE=Some Band / Some Album\nDYEAR=\nDGENRE=Rock\n"
+                               "TTITLE0=Opening\nTTITLE1=Second Song\nTTITLE2=\n";
+    ASSERT_EQ(ReadEntryText(loaded, 3, loadedEntry.record).status, EntryReadStatus::Ok);
+    loadedEntry.present = true;
+    loadedEntry.category = "Rock";
+    loadedEntry.shownArtist = "Some Band";
+    loadedEntry.shownTitle = "Some Album";
+    loadedEntry.shownTrackTitles = {"Opening", "Second Song", ""};
+    loadedEntry.shownYear = 1900; // what the field shows for no year
+    loadedEntry.yearMissing = true;
+    userData.year = 1900;
+    gotDiskYear = 0;
+    const std::vector<uint32_t> ids{0x470a6507, 0x13029403, 0x4d0a6c07};
+
+    std::filesystem::create_directories(Path("rock"));
+    for (const EntryForm form : {EntryForm::Default, EntryForm::Standard}) {
+        SCOPED_TRACE(form == EntryForm::Standard ? "standard" : "default");
+        TTEntryFormatStandard = form == EntryForm::Standard;
+        std::string path = Path("rock/13029403");
+        ASSERT_EQ(writeDataBaseFile(path.data()), 0);
+        const std::string text = ReadFile(path);
+        EXPECT_NE(text.find("\nDISCID=470a6507,13029403,4d0a6c07\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\nDYEAR=\n"), std::string::npos) << text;
+        EntryRecord again;
+        ASSERT_EQ(ReadEntryText(text, 3, again).status, EntryReadStatus::Ok);
+        EXPECT_EQ(again.discIds, ids);
+        EXPECT_EQ(again.year, "");
+        EXPECT_EQ(again.revision, form == EntryForm::Standard ? 3 : -1);
+    }
+
+    cddb_conn_t *conn = cddb_new();
+    ASSERT_NE(conn, nullptr);
+    cddb_cache_set_dir(conn, scratch.c_str());
+    cddb_cache_only(conn);
+    cddb_disc_t *read = cddb_disc_new();
+    cddb_disc_set_category_str(read, "rock");
+    cddb_disc_set_discid(read, 0x13029403);
+    ASSERT_EQ(cddb_read(conn, read), 1) << cddb_error_str(cddb_errno(conn));
+    EXPECT_STREQ(cddb_disc_get_title(read), "Some Album");
+    EXPECT_EQ(cddb_disc_get_year(read), 0u);
+    EXPECT_EQ(cddb_disc_get_revision(read), 3u);
+    cddb_disc_destroy(read);
+    cddb_destroy(conn);
+}
+
 } // namespace

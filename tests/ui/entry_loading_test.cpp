@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "common/listview_buffers.h"
@@ -18,6 +19,7 @@
 #include "ui/entry_loading.h"
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
+#include "ui/save_entry.h"
 
 namespace
 {
@@ -248,6 +250,93 @@ TEST_F(EntryLoading, AnEntryOfTheDatabaseWinsOverTheDiscsText)
         EXPECT_TRUE(EasyRequests().empty());
         EXPECT_EQ(Field(GAD_ARTIST), "The Band");
         EXPECT_EQ(Row(1), "1: From The Disc");
+    });
+}
+
+} // namespace
+
+namespace
+{
+
+// An entry freedb merged from three pressings (this disc's in the middle),
+// without a year.
+const std::string kPressings = "# xmcd\n# Revision: 2\nDISCID=470a6507,13029403,4d0a6c07\n"
+                               "DTITLE=Some Band / Some Album\nDGENRE=Rock\nTTITLE0=Opening\n"
+                               "TTITLE1=Second Song\nTTITLE2=Third\n";
+
+std::string Read(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool AskedForTheYear()
+{
+    for (const SeamRequest &request : EasyRequests())
+        if (request.title == "Enter the latest Disk Year first!")
+            return true;
+    return false;
+}
+
+// Offered after the read, loaded and saved again over itself in either
+// form: the DISCID list and the empty year stay, with no question about
+// the year; a year typed into the loaded entry is written.
+TEST_F(EntryLoading, APressingsEntryWithoutAYearIsSavedAsItWas)
+{
+    struct Case {
+        const char *name;
+        bool standard;
+        int32_t typedYear; // 0: the year field as loading left it
+        const char *year, *revision;
+    };
+    const Case cases[] = {
+        {"default", false, 0, "\nDYEAR=\n", nullptr},
+        {"standard", true, 0, "\nDYEAR=\n", "\n# Revision: 3\n"},
+        {"default_typed", false, 1985, "\nDYEAR=1985\n", nullptr},
+        {"standard_typed", true, 1985, "\nDYEAR=1985\n", "\n# Revision: 3\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetLoadedEntry();
+        const std::string path = Write("rock/13029403", kPressings);
+        WithMainWindow(ThreeTracks(), [&] {
+            TTDBasePathName = rootText.data(); // start-up read its own icon
+            TTEntryFormatStandard = c.standard;
+            SeamAnswerEasy(1); // Load it!
+            ReadInBtClicked(0);
+            ASSERT_TRUE(loadedEntry.present);
+            EXPECT_EQ(gotDiskYear, 0);
+            if (c.typedYear != 0) {
+                GT_SetGadgetAttrs(DDBGadgets[GAD_YEAR], DDBWnd, nullptr, GTIN_Number, c.typedYear, TAG_DONE);
+                YearIntClicked(0);
+            }
+            SeamAnswerFile(true, (root / "rock").c_str(), "13029403");
+            EXPECT_EQ(SaveToMI(), 1);
+            EXPECT_FALSE(AskedForTheYear());
+            const std::string saved = Read(path);
+            EXPECT_NE(saved.find("\nDISCID=470a6507,13029403,4d0a6c07\n"), std::string::npos) << saved;
+            EXPECT_NE(saved.find(c.year), std::string::npos) << saved;
+            EXPECT_NE(saved.find("\nTTITLE2=Third\n"), std::string::npos) << saved;
+            if (c.revision != nullptr) {
+                EXPECT_NE(saved.find(c.revision), std::string::npos) << saved;
+            }
+        });
+    }
+}
+
+// Without an entry, a year that was never confirmed still stops the save.
+TEST_F(EntryLoading, ANewDiscStillNeedsItsYear)
+{
+    WithMainWindow(ThreeTracks(), [&] {
+        TTDBasePathName = rootText.data();
+        ReadInBtClicked(0);
+        ASSERT_FALSE(loadedEntry.present);
+        gotArtistString = gotDiskTitleString = 1;
+        EXPECT_EQ(SaveToMI(), 1);
+        EXPECT_TRUE(AskedForTheYear());
+        EXPECT_FALSE(std::filesystem::exists(root / "rock" / "13029403"));
     });
 }
 
