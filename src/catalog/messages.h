@@ -256,6 +256,9 @@ struct CatalogMessage {
     X(MSG_RULE_GENERIC_TRACK_TITLE, 275, "a track title the server refuses as generic (\"Track 3\", \"-\", ...)") \
     X(MSG_RULE_GENERIC_DISC_TITLE, 276, "an artist and title the server refuses as generic (\"Unknown / Unknown\", ...)") \
     X(MSG_ENTRY_BAD_OFFSET, 400, "%s, line %d, under \"# Track frame offsets:\",\nholds no number of frames.") \
+    X(MSG_ENTRY_TITLES_PAST_OFFSETS, 401, "%s has titles for %d tracks,\nbut its frame offsets list only %d.\n\nThe titles of tracks %d to %d were not loaded.") \
+    X(MSG_ENTRY_TITLES_PAST_DISC, 402, "%s has titles for %d tracks,\nbut the disc has only %d.\n\nThe titles of tracks %d to %d were not loaded.") \
+    X(MSG_ENTRY_LOADED_IN_PART, 403, "Entry loaded in part:") \
     X(MSG_MENU_SUBMIT, 420, "Submit to gnudb..") \
     X(MSG_SUBMIT_TITLE, 421, "Submit to gnudb:") \
     X(MSG_SUBMIT_CONFIRM_TEST, 422, "Send the entry of the disc %s (%s) to %s in TEST mode?\n\nThe server checks it and stores nothing.\nIts verdict comes by e-mail to %s.") \

@@ -1,6 +1,7 @@
 // Loading an entry into the main window.
 #include "ui/entry_loading.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -121,6 +122,12 @@ std::string IdList(const EntryRecord &record)
     return list;
 }
 
+// The tracks the entry has titles or notes for.
+int32_t TitledTracks(const EntryRecord &record)
+{
+    return static_cast<int32_t>(std::max(record.trackTitles.size(), record.extt.size()));
+}
+
 } // namespace
 
 void LoadEntryIntoWindow(const EntryRecord &record, int32_t genreIndex, const char *path)
@@ -161,11 +168,20 @@ bool LoadEntryFile(const char *path, int32_t genreIndex)
     if (path == nullptr)
         return false;
     EntryRecord record;
-    EntryReadResult result = ReadEntryFile(path, 0, record);
+    // Only the format's bound at first: the entry's own offset lines may
+    // list fewer tracks than its titles.
+    EntryReadResult result = ReadEntryFile(path, kMaxTracks, record);
     if (result.status != EntryReadStatus::Ok) {
         ReportNotLoaded(path, result);
         return false;
     }
+    const int32_t titled = TitledTracks(record);
+    const int32_t listed = static_cast<int32_t>(record.frameOffsets.size());
+    // Titles past the entry's own offsets are the entry's fault, not a sign
+    // of another disc: the titles the disc has are loaded, the rest reported.
+    const bool pastOffsets = listed > 0 && titled > listed;
+    const CatalogMessage *leftOut = nullptr;
+    int32_t tracks = 0;
     const uint32_t id = discInfo.outputDiskID;
     if (id != 0) {
         if (!EntryHasDiscId(record, id)) {
@@ -174,17 +190,38 @@ bool LoadEntryFile(const char *path, int32_t genreIndex)
             if (!AskLeftmost(CMsg(MSG_BUTTONS_LOAD_CANCEL), ErrMsg, CMsg(MSG_ENTRY_MISMATCH_TITLE)))
                 return false;
         }
-        // Titles for tracks the disc does not have belong to another disc.
-        result = ReadEntryFile(path, discInfo.numberOfTracks, record);
-        if (result.status != EntryReadStatus::Ok) {
-            ReportNotLoaded(path, result);
-            return false;
+        tracks = discInfo.numberOfTracks;
+        if (pastOffsets && tracks > 0) {
+            if (titled > tracks)
+                leftOut = &MSG_ENTRY_TITLES_PAST_DISC;
+        } else {
+            // Titles for tracks the disc does not have belong to another disc.
+            result = ReadEntryFile(path, discInfo.numberOfTracks, record);
+            if (result.status != EntryReadStatus::Ok) {
+                ReportNotLoaded(path, result);
+                return false;
+            }
         }
+    } else if (pastOffsets) {
+        tracks = listed;
+        leftOut = &MSG_ENTRY_TITLES_PAST_OFFSETS;
+    }
+    if (leftOut != nullptr) {
+        const size_t kept = static_cast<size_t>(tracks);
+        if (record.trackTitles.size() > kept)
+            record.trackTitles.resize(kept);
+        if (record.extt.size() > kept)
+            record.extt.resize(kept);
     }
     if (genreIndex < 0)
         genreIndex = GenreIndexOfFolder(FolderOf(path).c_str());
     LoadEntryIntoWindow(record, genreIndex, path);
     RememberLoadedEntry(path);
+    if (leftOut != nullptr) {
+        std::snprintf(ErrMsg, kErrMsgSize, CMsg(*leftOut), path, static_cast<int>(titled),
+                      static_cast<int>(tracks), static_cast<int>(tracks) + 1, static_cast<int>(titled));
+        UserInfo(ErrMsg, CMsg(MSG_ENTRY_LOADED_IN_PART));
+    }
     return true;
 }
 

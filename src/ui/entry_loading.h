@@ -16,8 +16,12 @@ void LoadEntryIntoWindow(const EntryRecord &record, int32_t genreIndex, const ch
 
 // Reads the entry file at path and loads it. When a disc is read in and the
 // entry's DISCID is not its identifier, asks first; a bad file gives its
-// message and loads nothing. genreIndex as above; -1 takes it from the
-// file's folder, then from DGENRE. True when loaded.
+// message and loads nothing. Titles past the disc's tracks (the disc read
+// in, else those the entry's offsets list) refuse the load, unless the
+// entry's offsets list fewer tracks than its titles: then the disc's titles
+// are loaded and a requester names those that were not. genreIndex as
+// above; -1 takes it from the file's folder, then from DGENRE. True when
+// loaded.
 bool LoadEntryFile(const char *path, int32_t genreIndex);
 
 // After "Read in CD!": when an entry for id exists in a genre folder of root

@@ -340,4 +340,56 @@ TEST_F(EntryLoading, ANewDiscStillNeedsItsYear)
     });
 }
 
+// An entry whose offset lines list fewer tracks than its titles: the titles
+// the disc has are loaded (the disc read in, or without one the entry's
+// offsets), and a requester says which were not.
+TEST_F(EntryLoading, TitlesPastTheEntrysOffsets)
+{
+    const std::string twoOffsets = "# xmcd\n#\n# Track frame offsets:\n#\t150\n#\t16612\n#\n"
+                                   "DISCID=13029403\nDTITLE=Some Band / Some Album\nDYEAR=1999\n";
+    struct Case {
+        const char *name;
+        bool readIn;
+        int titles;
+        const char *row3, *row4;
+        const char *says; // null: no requester
+    };
+    const Case cases[] = {
+        {"disc_holds_them_all", true, 3, "3: T3", "", nullptr},
+        {"past_the_disc", true, 4, "3: T3", "", "has titles for 4 tracks,\nbut the disc has only 3."},
+        {"no_disc", false, 4, "", "", "has titles for 4 tracks,\nbut its frame offsets list only 2."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetLoadedEntry();
+        std::string text = twoOffsets;
+        for (int k = 0; k < c.titles; ++k)
+            text += "TTITLE" + std::to_string(k) + "=T" + std::to_string(k + 1) + "\n";
+        Write("misc/entry", text);
+        WithMainWindow(ThreeTracks(), [&] {
+            TTDBasePathName = rootText.data();
+            if (c.readIn)
+                ReadInBtClicked(0);
+            const size_t before = EasyRequests().size();
+            SeamAnswerFile(true, (root / "misc").c_str(), "entry");
+            OpenMI();
+            EXPECT_TRUE(loadedEntry.present);
+            EXPECT_EQ(Field(GAD_ARTIST), "Some Band");
+            EXPECT_EQ(Row(1), "1: T1");
+            EXPECT_EQ(Row(2), "2: T2");
+            EXPECT_EQ(Row(3), c.row3);
+            EXPECT_EQ(Row(4), c.row4);
+            const auto shown = EasyRequests();
+            if (c.says == nullptr) {
+                EXPECT_EQ(shown.size(), before);
+            } else {
+                ASSERT_EQ(shown.size(), before + 1);
+                EXPECT_EQ(shown.back().title, "Entry loaded in part:");
+                EXPECT_NE(shown.back().body.find(c.says), std::string::npos) << shown.back().body;
+                EXPECT_NE(shown.back().body.find("were not loaded"), std::string::npos) << shown.back().body;
+            }
+        });
+    }
+}
+
 } // namespace
