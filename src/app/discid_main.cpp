@@ -2,6 +2,7 @@
 // window's "Read in CD!" does and prints its identifier line, or the entry
 // file the writer makes for it. Standard output carries only that result;
 // everything the drive functions say goes to standard error.
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 #include "dbfile/disc_entry.h"
 #include "dbfile/entry_reader.h"
 #include "dbfile/entry_writer.h"
+#include "disc/cd_text.h"
 #include "disc/disc_info.h"
 #include "disc/musicbrainz_id.h"
 #include "disc/read_disc.h"
@@ -34,6 +36,7 @@ constexpr const char *kProgram = "trackwright-discid";
 
 constexpr const char *kUsage =
     "Usage: trackwright-discid [--unit N] [--xmcd[=standard] | --musicbrainz] DEVICE...\n"
+    "       trackwright-discid [--unit N] --cdtext DEVICE...\n"
     "       trackwright-discid --lookup --email ADDRESS [--server URL] [--xmcd=standard] DEVICE\n"
     "\n"
     "Reads the audio CD in DEVICE and prints its CD database identifier line:\n"
@@ -42,9 +45,10 @@ constexpr const char *kUsage =
     "1/75 s counted with the 2-second lead-in, and the lead-out in seconds).\n"
     "\n"
     "DEVICE is a drive's device node (/dev/sr0, /dev/sg1), a disc image (a TOC\n"
-    "file or a cue sheet), or a device name such as a1ide.device, which stands\n"
-    "for the drive /dev/sr<N>. A name that is neither an existing file nor such\n"
-    "a device name is refused. Several DEVICEs give one line each, in order.\n"
+    "file of either kind or a cue sheet), or a device name such as a1ide.device,\n"
+    "which stands for the drive /dev/sr<N>. A name that is neither an existing\n"
+    "file nor such a device name is refused. Several DEVICEs give one result\n"
+    "each, in order.\n"
     "\n"
     "  --unit N   unit number for a device name (0 to 255; default 0)\n"
     "  --xmcd     print the xmcd entry file for the disc instead, with an empty\n"
@@ -52,11 +56,14 @@ constexpr const char *kUsage =
     "  --xmcd=standard\n"
     "             the same in the standard form that CD database readers\n"
     "             read (as ENTRYFORMAT=STANDARD writes it)\n"
-    "  --lookup   ask a CDDB server about the disc and print its matches, one\n"
-    "             \"<category> <discid> <title>\" a line; with --xmcd=standard,\n"
     "  --musicbrainz\n"
     "             print the MusicBrainz disc identifier and, on a second line,\n"
     "             the link that submits the disc to MusicBrainz\n"
+    "  --cdtext   print the disc's CD-TEXT, one KEY=value line each in UTF-8:\n"
+    "             the disc's (TITLE=, PERFORMER=, SONGWRITER=, ...), then each\n"
+    "             track's (TRACK01_TITLE=, ...); nothing for a disc without text\n"
+    "  --lookup   ask a CDDB server about the disc and print its matches, one\n"
+    "             \"<category> <discid> <title>\" a line; with --xmcd=standard,\n"
     "             the first match's entry as the server sent it\n"
     "  --email ADDRESS  your own e-mail address, sent with every request (needed)\n"
     "  --server URL     the server's cgi address (default: gnudb's)\n"
@@ -77,6 +84,7 @@ struct Options {
     bool help = false;
     bool lookup = false;
     bool musicbrainz = false;
+    bool cdText = false;
     const char *email = nullptr;
     const char *server = nullptr;
     int32_t timeout = 10;
@@ -136,6 +144,8 @@ bool ParseOptions(int argc, char **argv, Options *options)
             options->lookup = true;
         } else if (!endOfOptions && arg == "--musicbrainz") {
             options->musicbrainz = true;
+        } else if (!endOfOptions && arg == "--cdtext") {
+            options->cdText = true;
         } else if (const char *value = nullptr;
                    !endOfOptions && (ValueOption(arg, "--email", argc, argv, &i, &value) ||
                                      ValueOption(arg, "--server", argc, argv, &i, &value) ||
@@ -178,6 +188,10 @@ bool ParseOptions(int argc, char **argv, Options *options)
     }
     if (options->musicbrainz && (options->xmcd || options->lookup)) {
         std::fprintf(stderr, "%s: --musicbrainz goes with neither --xmcd nor --lookup\n", kProgram);
+        return false;
+    }
+    if (options->cdText && (options->xmcd || options->lookup || options->musicbrainz)) {
+        std::fprintf(stderr, "%s: --cdtext goes with none of --xmcd, --lookup and --musicbrainz\n", kProgram);
         return false;
     }
     if (!options->help && !options->version && options->devices.empty()) {
@@ -302,6 +316,39 @@ bool PrintMusicBrainz(void)
     return true;
 }
 
+// The disc's text as the window drafts from it: the disc's lines, then each
+// track's, one KEY=value line for each kind present.
+void PrintDiscText(void)
+{
+    struct Key {
+        CdTextKind kind;
+        const char *disc, *track;
+    };
+    constexpr std::array<Key, kCdTextKinds> kKeys = {{{CdTextKind::Title, "TITLE", "TITLE"},
+                                                      {CdTextKind::Performer, "PERFORMER", "PERFORMER"},
+                                                      {CdTextKind::Songwriter, "SONGWRITER", "SONGWRITER"},
+                                                      {CdTextKind::Composer, "COMPOSER", "COMPOSER"},
+                                                      {CdTextKind::Arranger, "ARRANGER", "ARRANGER"},
+                                                      {CdTextKind::Message, "MESSAGE", "MESSAGE"},
+                                                      {CdTextKind::DiscId, "DISC_ID", "DISC_ID"},
+                                                      {CdTextKind::Code, "UPC_EAN", "ISRC"}}};
+    const DiscOffsets &offsets = discInfo.offsets;
+    for (int32_t t = -1; t < offsets.tracks; ++t) {
+        const int32_t track = t < 0 ? 0 : offsets.firstTrack + t;
+        if (track >= kTrackTableSize)
+            break;
+        for (const Key &key : kKeys) {
+            const std::string &text = CdTextOf(discText, key.kind, static_cast<size_t>(track));
+            if (text.empty())
+                continue;
+            if (track == 0)
+                std::printf("%s=%s\n", key.disc, text.c_str());
+            else
+                std::printf("TRACK%02d_%s=%s\n", static_cast<int>(track), key.track, text.c_str());
+        }
+    }
+}
+
 // Reads one drive or disc image and prints its result; 0, or kExitFailure
 // with the reason on standard error.
 int ReadDevice(const char *device, const Options &options)
@@ -327,6 +374,8 @@ int ReadDevice(const char *device, const Options &options)
             status = PrintLookup(options) ? 0 : kExitFailure;
         } else if (options.musicbrainz) {
             status = PrintMusicBrainz() ? 0 : kExitFailure;
+        } else if (options.cdText) {
+            PrintDiscText();
         } else if (options.xmcd) {
             status = PrintEntryFile(options.standardForm ? EntryForm::Standard : EntryForm::Default)
                          ? 0

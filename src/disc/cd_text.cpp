@@ -20,7 +20,8 @@ constexpr size_t kPayloadSize = 12;
 constexpr int kBlocks = 8;
 
 constexpr uint8_t kTypeTitle = 0x80;
-constexpr uint8_t kTypePerformer = 0x81;
+constexpr uint8_t kTypeDiscId = 0x86;
+constexpr uint8_t kTypeCode = 0x8E;
 constexpr uint8_t kTypeSizeInfo = 0x8F;
 constexpr uint8_t kLanguageEnglish = 0x09;
 // Character position 15 stands for "15 or more".
@@ -40,15 +41,31 @@ struct RawText {
     bool complete = false; // its terminating NUL arrived
 };
 
+constexpr std::array<int, kCdTextKinds> MakeLastSequence()
+{
+    std::array<int, kCdTextKinds> none{};
+    none.fill(-1);
+    return none;
+}
+
+// The kind of a text pack, or -1 for packs of no text kind used here (the
+// genre, the TOC, the closed information).
+int KindOf(uint8_t type)
+{
+    if (type >= kTypeTitle && type <= kTypeDiscId)
+        return type - kTypeTitle;
+    return type == kTypeCode ? static_cast<int>(CdTextKind::Code) : -1;
+}
+
 struct Block {
     bool seen = false;
     bool sizeInfo[3] = {};
     uint8_t info[36] = {};
-    // [0] titles, [1] performers; index = track number (0 = the disc).
-    std::array<std::array<RawText, kTrackTableSize>, 2> texts{};
+    // By CdTextKind; index = track number (0 = the disc).
+    std::array<std::array<RawText, kTrackTableSize>, kCdTextKinds> texts{};
     // The sequence number of the last pack of each kind taken, -1 for none:
     // a continued string whose pack before is missing has lost a piece.
-    std::array<int, 2> lastSequence{-1, -1};
+    std::array<int, kCdTextKinds> lastSequence = MakeLastSequence();
 };
 
 bool CrcAccepts(const uint8_t *pack)
@@ -136,7 +153,46 @@ std::string FinalText(const Block &block, int kind, size_t track, CdTextCharset 
     }
 }
 
+bool HasTitlesOrPerformers(const DiscText &text)
+{
+    const auto any = [](const std::array<std::string, kTrackTableSize> &texts) {
+        return std::any_of(texts.begin() + 1, texts.end(), [](const std::string &s) { return !s.empty(); });
+    };
+    return !text.title.empty() || !text.performer.empty() || any(text.trackTitles) || any(text.trackPerformers);
+}
+
 } // namespace
+
+const std::string &CdTextOf(const DiscText &text, CdTextKind kind, size_t track)
+{
+    static const std::string none;
+    if (track >= kTrackTableSize)
+        return none;
+    switch (kind) {
+    case CdTextKind::Title:
+        return track == 0 ? text.title : text.trackTitles[track];
+    case CdTextKind::Performer:
+        return track == 0 ? text.performer : text.trackPerformers[track];
+    default:
+        return text.others[static_cast<size_t>(kind) - 2][track];
+    }
+}
+
+void TakeImageText(DiscText &text, const ImageText &image, int32_t firstTrack)
+{
+    text.title = TidyCdText(image.title);
+    text.performer = TidyCdText(image.performer);
+    for (size_t t = 1; t < kTrackTableSize; ++t) {
+        const int64_t index = static_cast<int64_t>(t) - firstTrack;
+        const auto pick = [index](const std::vector<std::string> &list) {
+            return index >= 0 && static_cast<size_t>(index) < list.size() ? TidyCdText(list[static_cast<size_t>(index)])
+                                                                          : std::string();
+        };
+        text.trackTitles[t] = pick(image.trackTitles);
+        text.trackPerformers[t] = pick(image.trackPerformers);
+    }
+    text.present = HasTitlesOrPerformers(text);
+}
 
 uint16_t CdTextPackCrc(const uint8_t *pack)
 {
@@ -178,9 +234,8 @@ DiscText DecodeCdText(const uint8_t *reply, size_t size)
         }
         if ((bytes[1] & 0x80) != 0)
             continue; // extension packs carry no text of these kinds
-        if (pack.type == kTypeTitle || pack.type == kTypePerformer) {
+        if (const int kind = KindOf(pack.type); kind >= 0) {
             block.seen = true;
-            const int kind = pack.type == kTypeTitle ? 0 : 1;
             AddText(block, kind, pack);
             block.lastSequence[static_cast<size_t>(kind)] = pack.sequence;
         }
@@ -197,10 +252,13 @@ DiscText DecodeCdText(const uint8_t *reply, size_t size)
     }
     result.title = FinalText(block, 0, 0, charset);
     result.performer = FinalText(block, 1, 0, charset);
-    for (size_t t = 1; t < kTrackTableSize; ++t)
+    for (size_t t = 1; t < kTrackTableSize; ++t) {
         result.trackTitles[t] = FinalText(block, 0, t, charset);
-    result.present = !result.title.empty() || !result.performer.empty() ||
-                     std::any_of(result.trackTitles.begin() + 1, result.trackTitles.end(),
-                                 [](const std::string &s) { return !s.empty(); });
+        result.trackPerformers[t] = FinalText(block, 1, t, charset);
+    }
+    for (size_t k = 2; k < kCdTextKinds; ++k)
+        for (size_t t = 0; t < kTrackTableSize; ++t)
+            result.others[k - 2][t] = FinalText(block, static_cast<int>(k), t, charset);
+    result.present = HasTitlesOrPerformers(result);
     return result;
 }

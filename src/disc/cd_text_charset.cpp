@@ -72,3 +72,8 @@ std::string ConvertCdText(std::string_view bytes, CdTextCharset charset)
     }
     return Tidy(out);
 }
+
+std::string TidyCdText(const std::string &text)
+{
+    return Tidy(text);
+}

@@ -14,3 +14,7 @@ CdTextCharset CdTextCharsetOf(uint8_t code);
 // The bytes as UTF-8 (iconv), an undecodable byte as '?', control
 // characters as spaces, leading and trailing blanks removed.
 std::string ConvertCdText(std::string_view bytes, CdTextCharset charset);
+
+// UTF-8 text tidied the same way: control characters as spaces, leading and
+// trailing blanks removed.
+std::string TidyCdText(const std::string &text);

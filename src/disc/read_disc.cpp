@@ -58,6 +58,11 @@ void ReadDiscText(int32_t tracks)
     discText.title.clear();
     for (std::string &title : discText.trackTitles)
         title.clear();
+    for (std::string &performer : discText.trackPerformers)
+        performer.clear();
+    for (auto &kind : discText.others)
+        for (std::string &text : kind)
+            text.clear();
     if (tracks <= 0)
         return;
     // Never cleared as a whole: a read fills only what the drive delivers,
@@ -66,6 +71,10 @@ void ReadDiscText(int32_t tracks)
     const uint32_t received = ReadCDText(reply.data(), kCdTextReplyMax);
     if (received > 0)
         discText = DecodeCdText(reply.data(), received);
+    // A disc image whose text no CD-TEXT code could carry gives it directly.
+    ImageText image;
+    if (ReadImageText(&image))
+        TakeImageText(discText, image, discInfo.offsets.firstTrack);
 }
 
 int32_t generateCDInformation(const char * /*deviceName*/, int32_t /*unit*/)

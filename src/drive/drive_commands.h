@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/image_text.h"
+
 inline constexpr uint32_t kDefaultSectorSize = 2048;
 inline constexpr uint32_t kLargestSectorSize = 3000;
 inline constexpr int32_t kCDROMDeviceType = 5;
@@ -31,5 +33,9 @@ inline constexpr uint32_t kCdTextReplyMax = 4 + 8 * 256 * kCdTextPackSize;
 // whole packs), or 0 when the drive refused or the disc has no CD-TEXT.
 // Prints nothing either way.
 uint32_t ReadCDText(uint8_t *reply, uint32_t size);
+// The disc image's own text, for text its CD-TEXT packs could not carry
+// (the virtual drive's device command); false from any other drive, or when
+// the packs carry it all. Prints nothing.
+bool ReadImageText(ImageText *text);
 // Releases the sector buffer initializeDevice reserved; safe when there is none.
 void ReleaseSectorBuffer(void);

@@ -2,6 +2,7 @@
 #include "drive/scsi_transport.h"
 
 #include "catalog/catalog.h"
+#include "drive/drive_commands.h"
 #include "drive/drive_output.h"
 #include "drive/drive_state.h"
 
@@ -74,6 +75,19 @@ int32_t Issue(SCSICmd *command, bool reportFailure)
     return lastCommandError = cdIOR->io_Error;
 }
 } // namespace
+
+bool ReadImageText(ImageText *text)
+{
+    if (openedCDDevice != 1 || !cdIOR || text == nullptr)
+        return false;
+    cdIOR->io_Error = 0;
+    cdIOR->io_Command = TW_CMD_IMAGE_TEXT;
+    cdIOR->io_Flags |= IOF_QUICK;
+    cdIOR->io_Length = sizeof(ImageText);
+    cdIOR->io_Data = text;
+    DoIO(cdIOR);
+    return cdIOR->io_Error == 0;
+}
 
 int32_t issueCommand(SCSICmd *command)
 {

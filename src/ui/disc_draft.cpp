@@ -5,6 +5,7 @@
 #include "dbfile/loaded_entry.h"
 #include "disc/cd_text.h"
 #include "disc/disc_info.h"
+#include "disc/text_draft.h"
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
 
@@ -24,17 +25,18 @@ void ApplyDiscTextDraft(int32_t tracks, int32_t firstTrack, bool keepTyped, bool
     }
     // Typed, not confirmed: the user checks each field and confirms it with
     // Return, as for text of their own.
+    const TextDraft draft = DraftFromDiscText(discText);
     const auto mayFill = [keepTyped](Gadget *field) {
         const char *text = GT_GetString(field);
         return !keepTyped || text == nullptr || text[0] == '\0';
     };
-    if (!discText.performer.empty() && mayFill(DDBGadgets[GAD_ARTIST])) {
-        GT_SetGadgetAttrs(DDBGadgets[GAD_ARTIST], DDBWnd, nullptr, GTST_String, discText.performer.c_str(),
+    if (!draft.artist.empty() && mayFill(DDBGadgets[GAD_ARTIST])) {
+        GT_SetGadgetAttrs(DDBGadgets[GAD_ARTIST], DDBWnd, nullptr, GTST_String, draft.artist.c_str(),
                           TAG_DONE);
         gotArtistString = 0;
     }
-    if (!discText.title.empty() && mayFill(DDBGadgets[GAD_DISK_TITLE])) {
-        GT_SetGadgetAttrs(DDBGadgets[GAD_DISK_TITLE], DDBWnd, nullptr, GTST_String, discText.title.c_str(),
+    if (!draft.title.empty() && mayFill(DDBGadgets[GAD_DISK_TITLE])) {
+        GT_SetGadgetAttrs(DDBGadgets[GAD_DISK_TITLE], DDBWnd, nullptr, GTST_String, draft.title.c_str(),
                           TAG_DONE);
         gotDiskTitleString = 0;
     }
@@ -45,7 +47,7 @@ void ApplyDiscTextDraft(int32_t tracks, int32_t firstTrack, bool keepTyped, bool
             const int32_t track = firstTrack + r - 1;
             if (track < 1 || track >= kTrackTableSize)
                 continue;
-            const std::string &title = discText.trackTitles[static_cast<size_t>(track)];
+            const std::string &title = draft.trackTitles[static_cast<size_t>(track)];
             char *row = ListViewRow(TrackTitlesLVM, r);
             // A row typed before the first read stays the user's.
             if (!title.empty() && row[0] == '\0')

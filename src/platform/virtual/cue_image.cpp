@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <strings.h>
@@ -27,7 +28,9 @@
 #include "platform/base/base_internal.h"
 #include "platform/virtual/cd_text_packs.h"
 #include "platform/virtual/cue_library.h"
+#include "platform/virtual/data_files.h"
 #include "platform/virtual/disc_image.h"
+#include "platform/virtual/sheet_encoding.h"
 
 namespace
 {
@@ -64,81 +67,19 @@ class QuietStderr
     int saved_ = -1;
 };
 
-uint32_t Le32(const unsigned char *p)
-{
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-// The length of the PCM data of a RIFF/WAVE file, from its "data" chunk.
-bool WaveDataLength(FILE *file, uint64_t *length, std::string *problem)
-{
-    unsigned char header[12];
-    if (std::fread(header, 1, sizeof header, file) != sizeof header || std::memcmp(header, "RIFF", 4) != 0 ||
-        std::memcmp(header + 8, "WAVE", 4) != 0) {
-        *problem = "is not a RIFF/WAVE file";
-        return false;
-    }
-    for (;;) {
-        unsigned char chunk[8];
-        if (std::fread(chunk, 1, sizeof chunk, file) != sizeof chunk) {
-            *problem = "has no data chunk";
-            return false;
-        }
-        uint32_t size = Le32(chunk + 4);
-        if (std::memcmp(chunk, "data", 4) == 0) {
-            *length = size;
-            return true;
-        }
-        // Chunks are padded to an even length.
-        if (std::fseek(file, static_cast<long>(size) + (size & 1), SEEK_CUR) != 0) {
-            *problem = "has a damaged chunk list";
-            return false;
-        }
-    }
-}
-
 // The frames one data file holds on the disc.
 bool FileFrames(const std::string &path, bool wave, uint32_t *frames, std::string *problem)
 {
-    // Opened so that a FIFO or a device cannot hold the reader, and refused
-    // by what was opened unless it is a regular file.
-    const int fd = twbase::OpenRegularFile(path.c_str(), O_RDONLY);
-    FILE *file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
-    if (!file) {
-        const int error = errno;
-        if (fd >= 0)
-            close(fd);
-        *problem =
-            "data file '" + path + "' " +
-            (twbase::IsNotRegularFileError(error) ? std::string("is not a regular file")
-                                                  : std::string("cannot be read: ") + std::strerror(error));
+    uint64_t bytes = 0;
+    if (!DataFileBytes(path, wave, &bytes, problem))
+        return false;
+    const uint64_t count = bytes / kBytesPerFrame;
+    if (count > kMaxDiscFrames) {
+        *problem = "data file '" + path + "' is longer than a disc can be";
         return false;
     }
-    uint64_t bytes = 0;
-    bool ok = true;
-    if (wave) {
-        std::string why;
-        ok = WaveDataLength(file, &bytes, &why);
-        if (!ok)
-            *problem = "data file '" + path + "' " + why;
-    } else {
-        struct stat st {
-        };
-        ok = fstat(fileno(file), &st) == 0;
-        if (!ok)
-            *problem = "data file '" + path + "' cannot be read: " + std::strerror(errno);
-        bytes = static_cast<uint64_t>(st.st_size);
-    }
-    std::fclose(file);
-    if (ok) {
-        uint64_t count = bytes / kBytesPerFrame;
-        if (count > kMaxDiscFrames) {
-            *problem = "data file '" + path + "' is longer than a disc can be";
-            return false;
-        }
-        *frames = static_cast<uint32_t>(count);
-    }
-    return ok;
+    *frames = static_cast<uint32_t>(count);
+    return true;
 }
 
 std::string SheetDirectory(const char *path)
@@ -146,6 +87,88 @@ std::string SheetDirectory(const char *path)
     std::string p(path);
     size_t slash = p.rfind('/');
     return slash == std::string::npos ? std::string() : p.substr(0, slash + 1);
+}
+
+bool Exists(const std::string &path)
+{
+    struct stat st {
+    };
+    return stat(path.c_str(), &st) == 0;
+}
+
+// The entry of `folder` named `part` in any letter case: the name itself
+// when it exists, else the first such entry in byte order.
+bool FindInFolder(const std::string &folder, const std::string &part, std::string *found)
+{
+    if (part.empty() || part == "." || part == "..") {
+        *found = part;
+        return !part.empty();
+    }
+    if (Exists(folder + part)) {
+        *found = part;
+        return true;
+    }
+    DIR *dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return false;
+    bool any = false;
+    while (const dirent *entry = readdir(dir)) {
+        if (strcasecmp(entry->d_name, part.c_str()) == 0 && (!any || std::strcmp(entry->d_name, found->c_str()) < 0)) {
+            *found = entry->d_name;
+            any = true;
+        }
+    }
+    closedir(dir);
+    return any;
+}
+
+// The path of `relative` below `folder` (empty or ending in '/'), each part
+// in whatever letter case it exists in; false when a part is missing.
+bool FindPath(std::string folder, const std::string &relative, std::string *path)
+{
+    size_t at = 0;
+    while (at <= relative.size()) {
+        size_t slash = relative.find('/', at);
+        if (slash == std::string::npos)
+            slash = relative.size();
+        const std::string part = relative.substr(at, slash - at);
+        at = slash + 1;
+        if (part.empty())
+            continue;
+        std::string found;
+        if (!FindInFolder(folder, part, &found))
+            return false;
+        folder += found;
+        if (slash < relative.size())
+            folder += '/';
+    }
+    *path = folder;
+    return true;
+}
+
+// The data file a sheet names, found as its owner would expect: the name as
+// written; with '\' as the folder separator that Windows rippers write; with
+// each part in another letter case where the written one is missing (sheets
+// move between systems); and at last the file name alone beside the sheet.
+// The name as written when none of them exists.
+std::string FindDataFile(const std::string &directory, const std::string &name)
+{
+    const std::string written = name[0] == '/' ? name : directory + name;
+    if (Exists(written))
+        return written;
+    std::string converted = name;
+    for (char &c : converted)
+        if (c == '\\')
+            c = '/';
+    // "C:/Music/..." names a place on another system: only its file name helps.
+    const bool windowsDrive = converted.size() >= 3 && converted[1] == ':' && converted[2] == '/';
+    std::string found;
+    if (!windowsDrive && (converted[0] == '/' ? FindPath("/", converted, &found) : FindPath(directory, converted, &found)))
+        return found;
+    const size_t slash = converted.rfind('/');
+    if (slash != std::string::npos && FindPath(directory, converted.substr(slash + 1), &found))
+        return found;
+    return written;
 }
 
 struct FileEntry {
@@ -243,7 +266,8 @@ bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
                        : std::string("cannot be read: ") + std::strerror(errno);
         return false;
     }
-    const std::string text(bytes.data(), bytes.size());
+    // Read as UTF-8 from here on, whatever the sheet was written in.
+    const std::string text = SheetTextAsUtf8(std::string_view(bytes.data(), bytes.size()));
     if (TrackLines(text) > 99) {
         *problem = "the cue sheet names more than 99 tracks";
         return false;
@@ -307,8 +331,7 @@ bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
                 ++fileIndex;
             if (fileIndex < files.size())
                 wave = files[fileIndex++].wave;
-            std::string full = name[0] == '/' ? std::string(name) : directory + name;
-            ok = FileFrames(full, wave, &currentFrames, problem);
+            ok = FileFrames(FindDataFile(directory, name), wave, &currentFrames, problem);
             if (!ok)
                 break;
         }
@@ -336,7 +359,10 @@ bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
         if (post > 0)
             silence += static_cast<uint64_t>(post);
     }
-    result.cdText = EncodeCdTextReply(texts, result.firstTrack);
+    SheetCdText cdText = EncodeSheetText(texts, result.firstTrack);
+    result.cdText = std::move(cdText.reply);
+    if (!cdText.exact)
+        result.imageText = std::move(texts);
     cue->cd_delete(cd);
     if (!ok)
         return false;

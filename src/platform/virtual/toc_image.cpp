@@ -1,12 +1,8 @@
 // TOC files: "first last leadout offset1 ... offsetN" on the first line that
 // is neither empty nor a comment.
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <vector>
 
-#include "platform/base/base_internal.h"
-#include "platform/virtual/cd_text_packs.h"
 #include "platform/virtual/disc_image.h"
 
 namespace
@@ -136,54 +132,5 @@ bool CheckDisc(const VirtualDisc &disc, std::string *problem)
         *problem = "the lead-out " + std::to_string(disc.leadOut) + " lies beyond 255:59:74";
         return false;
     }
-    return true;
-}
-
-namespace
-{
-bool LoadImage(const char *path, VirtualDisc *disc, std::string *problem)
-{
-    std::string_view name(path);
-    if (name.size() >= 4) {
-        std::string ext(name.substr(name.size() - 4));
-        for (char &c : ext)
-            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-        if (ext == ".cue")
-            return LoadCueSheet(path, disc, problem);
-    }
-    // A TOC file is one short line; refuse anything that cannot be one
-    // rather than read a large file into memory.
-    constexpr size_t kMaxTocFile = 1 << 20;
-    std::vector<char> text;
-    if (!twbase::ReadSmallFile(path, kMaxTocFile, text)) {
-        *problem = errno == EFBIG ? std::string("too large for a TOC file")
-                   : twbase::IsNotRegularFileError(errno)
-                       ? std::string("is not a regular file")
-                       : std::string("cannot be read: ") + std::strerror(errno);
-        return false;
-    }
-    return ParseTocText(std::string_view(text.data(), text.size()), disc, problem);
-}
-} // namespace
-
-bool LoadDiscImage(const char *path, VirtualDisc *disc, std::string *problem)
-{
-    if (!LoadImage(path, disc, problem))
-        return false;
-    // A raw CD-TEXT file goes to the drive's reply untouched, so that tests
-    // can give it what real discs carry: damaged packs, several blocks,
-    // other character codes. Anything a reply's 16-bit length cannot carry
-    // is no such file.
-    const std::string cdt = CdTextFileFor(path);
-    if (!twbase::IsRegularFile(cdt.c_str()))
-        return true;
-    std::vector<char> bytes;
-    if (!twbase::ReadSmallFile(cdt.c_str(), 0xFFFF + 2, bytes)) {
-        *problem = "has a CD-TEXT file '" + cdt + "' that " +
-                   (errno == EFBIG ? std::string("is too large")
-                                   : std::string("cannot be read: ") + std::strerror(errno));
-        return false;
-    }
-    disc->cdText.assign(bytes.begin(), bytes.end());
     return true;
 }

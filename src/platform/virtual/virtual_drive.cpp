@@ -6,6 +6,7 @@
 
 #include "platform/base/base_internal.h"
 #include "platform/devices.h"
+#include "platform/image_text.h"
 #include "platform/scsidisk.h"
 #include "platform/virtual/virtual_drive_state.h"
 
@@ -41,6 +42,19 @@ void VirtualBeginIO(IOStdReq *request)
     auto *unit = reinterpret_cast<VirtualUnit *>(request->io_Unit);
     if (!unit) {
         request->io_Error = IOERR_OPENFAIL;
+        return;
+    }
+    if (request->io_Command == TW_CMD_IMAGE_TEXT) {
+        // Only while the disc is in, and only for text the packs could not
+        // carry; otherwise the drive knows the command no more than others.
+        if (!unit->disc.imageText || virtualDrive.tray != VirtualTray::ClosedWithDisc ||
+            request->io_Data == nullptr || request->io_Length != sizeof(ImageText)) {
+            request->io_Error = IOERR_NOCMD;
+            return;
+        }
+        *static_cast<ImageText *>(request->io_Data) = *unit->disc.imageText;
+        request->io_Actual = request->io_Length;
+        request->io_Error = 0;
         return;
     }
     if (request->io_Command != HD_SCSICMD) {
