@@ -17,11 +17,12 @@ for target in build-fuzz/*_fuzz; do
   corpora=("build-fuzz/corpus/$name")
   [ -d "fuzz/seeds/$name" ] && corpora+=("fuzz/seeds/$name")
   # A READ TOC reply is at most 804 bytes, a CD-TEXT reply 8 blocks of 256
-  # packs; entry texts are given more room.
+  # packs; entry texts and cdrdao files are given more room.
   max_len=804
   [ "$name" = entry_reader_fuzz ] && max_len=16384
   [ "$name" = entry_rules_fuzz ] && max_len=16384
   [ "$name" = cddb_reply_fuzz ] && max_len=16384
   [ "$name" = cd_text_fuzz ] && max_len=36868
+  [ "$name" = cdrdao_toc_fuzz ] && max_len=16384
   "$target" -max_total_time="$seconds" -max_len="$max_len" -close_fd_mask=2 "${corpora[@]}"
 done

@@ -41,13 +41,6 @@ struct RawText {
     bool complete = false; // its terminating NUL arrived
 };
 
-constexpr std::array<int, kCdTextKinds> MakeLastSequence()
-{
-    std::array<int, kCdTextKinds> none{};
-    none.fill(-1);
-    return none;
-}
-
 // The kind of a text pack, or -1 for packs of no text kind used here (the
 // genre, the TOC, the closed information).
 int KindOf(uint8_t type)
@@ -65,7 +58,7 @@ struct Block {
     std::array<std::array<RawText, kTrackTableSize>, kCdTextKinds> texts{};
     // The sequence number of the last pack of each kind taken, -1 for none:
     // a continued string whose pack before is missing has lost a piece.
-    std::array<int, kCdTextKinds> lastSequence = MakeLastSequence();
+    std::array<int, kCdTextKinds> lastSequence{-1, -1, -1, -1, -1, -1, -1, -1};
 };
 
 bool CrcAccepts(const uint8_t *pack)
@@ -117,7 +110,7 @@ void AddText(Block &block, int kind, const Pack &pack)
     }
 }
 
-int ChooseBlock(const std::array<Block, kBlocks> &blocks)
+int ChooseBlock(const std::vector<Block> &blocks)
 {
     int firstSeen = -1;
     for (int b = 0; b < kBlocks; ++b) {
@@ -158,7 +151,8 @@ bool HasTitlesOrPerformers(const DiscText &text)
     const auto any = [](const std::array<std::string, kTrackTableSize> &texts) {
         return std::any_of(texts.begin() + 1, texts.end(), [](const std::string &s) { return !s.empty(); });
     };
-    return !text.title.empty() || !text.performer.empty() || any(text.trackTitles) || any(text.trackPerformers);
+    return !text.title.empty() || !text.performer.empty() || any(text.trackTitles) ||
+           any(text.trackPerformers);
 }
 
 } // namespace
@@ -185,8 +179,9 @@ void TakeImageText(DiscText &text, const ImageText &image, int32_t firstTrack)
     for (size_t t = 1; t < kTrackTableSize; ++t) {
         const int64_t index = static_cast<int64_t>(t) - firstTrack;
         const auto pick = [index](const std::vector<std::string> &list) {
-            return index >= 0 && static_cast<size_t>(index) < list.size() ? TidyCdText(list[static_cast<size_t>(index)])
-                                                                          : std::string();
+            return index >= 0 && static_cast<size_t>(index) < list.size()
+                       ? TidyCdText(list[static_cast<size_t>(index)])
+                       : std::string();
         };
         text.trackTitles[t] = pick(image.trackTitles);
         text.trackPerformers[t] = pick(image.trackPerformers);
@@ -212,7 +207,8 @@ DiscText DecodeCdText(const uint8_t *reply, size_t size)
         return result;
     const size_t announced = (static_cast<size_t>(reply[0]) << 8 | reply[1]) + 2;
     const size_t end = std::min(size, announced);
-    std::array<Block, kBlocks> blocks{};
+    // On the heap: eight blocks of every kind for every track are large.
+    std::vector<Block> blocks(kBlocks);
     for (size_t at = kHeaderSize; at + kPackSize <= end; at += kPackSize) {
         const uint8_t *bytes = reply + at;
         if (bytes[0] < kTypeTitle || bytes[0] > kTypeSizeInfo || !CrcAccepts(bytes))

@@ -451,3 +451,88 @@ TEST(Discid, OnlyTheMusicBrainzRunLoadsTheDigestLibrary)
 }
 
 } // namespace
+
+namespace
+{
+
+// --cdtext prints what the window drafts from: the disc's lines, then each
+// track's; a disc without text prints nothing and succeeds.
+TEST(Discid, CdTextOfABarePackFileAndOfADiscWithout)
+{
+    ScratchDir dir;
+    dir.write("plain.toc", "1 3 49720 150 16612 32627\n");
+    const Outcome none = discid(dir, "--cdtext " + quoted(dir.file("plain.toc")));
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.out, "");
+
+    // A cdrdao file with its text, and the same text as bare packs beside a
+    // one-line TOC file (taken from the drive's reply for the first).
+    dir.write("text.toc",
+              "CD_DA\n"
+              "CD_TEXT { LANGUAGE 0 { TITLE \"Caf\\351\" PERFORMER \"Band\" SONGWRITER \"Writer\" "
+              "UPC_EAN \"0731454797924\" } }\n"
+              "TRACK AUDIO\nCD_TEXT { LANGUAGE 0 { TITLE \"One\" ISRC \"GBAYE0600001\" } }\n"
+              "SILENCE 03:39:37\n"
+              "TRACK AUDIO\nCD_TEXT { LANGUAGE 0 { TITLE \"Two\" PERFORMER \"Guest\" } }\n"
+              "SILENCE 03:33:40\n"
+              "TRACK AUDIO\nSILENCE 03:47:68\n");
+    const std::string expected = "TITLE=Caf\xC3\xA9\n"
+                                 "PERFORMER=Band\n"
+                                 "SONGWRITER=Writer\n"
+                                 "UPC_EAN=0731454797924\n"
+                                 "TRACK01_TITLE=One\n"
+                                 "TRACK01_ISRC=GBAYE0600001\n"
+                                 "TRACK02_TITLE=Two\n"
+                                 "TRACK02_PERFORMER=Guest\n";
+    const Outcome fromCdrdao = discid(dir, "--cdtext " + quoted(dir.file("text.toc")));
+    EXPECT_EQ(fromCdrdao.status, 0) << fromCdrdao.err;
+    EXPECT_EQ(fromCdrdao.out, expected);
+    const Outcome line = discid(dir, quoted(dir.file("text.toc")));
+    EXPECT_EQ(line.out, "13029403 3 150 16612 32627 662\n") << "the three-track disc";
+}
+
+// A cdrdao file and the cue sheet of the same disc: one identifier line.
+TEST(Discid, CdrdaoFilePrintsWhatItsCueSheetPrints)
+{
+    ScratchDir dir;
+    dir.sparse("disc.bin", 49570);
+    dir.write("disc.cue", "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                          "  TRACK 02 AUDIO\n    INDEX 00 03:37:37\n    INDEX 01 03:39:37\n"
+                          "  TRACK 03 AUDIO\n    INDEX 01 07:13:02\n");
+    dir.write("disc.toc", "CD_DA\nTRACK AUDIO\nFILE \"disc.bin\" 0 03:37:37\n"
+                          "TRACK AUDIO\nFILE \"disc.bin\" 03:37:37 03:35:40\nSTART 00:02:00\n"
+                          "TRACK AUDIO\nFILE \"disc.bin\" 07:13:02\n");
+    const Outcome cue = discid(dir, quoted(dir.file("disc.cue")));
+    const Outcome toc = discid(dir, quoted(dir.file("disc.toc")));
+    EXPECT_EQ(cue.status, 0) << cue.err;
+    EXPECT_EQ(toc.status, 0) << toc.err;
+    EXPECT_EQ(toc.out, cue.out);
+    EXPECT_EQ(toc.out, "13029403 3 150 16612 32627 662\n");
+}
+
+TEST(Discid, CdTextOptionAndHelp)
+{
+    ScratchDir dir;
+    dir.write("plain.toc", "1 3 49720 150 16612 32627\n");
+    for (const char *other : {"--xmcd", "--musicbrainz", "--lookup --email a@b.c"}) {
+        SCOPED_TRACE(other);
+        const Outcome both =
+            discid(dir, std::string("--cdtext ") + other + " " + quoted(dir.file("plain.toc")));
+        EXPECT_EQ(both.status, 2);
+        EXPECT_EQ(both.out, "");
+    }
+    const Outcome help = discid(dir, "--help");
+    // Each mode's paragraph whole, one after the other.
+    EXPECT_NE(help.out.find("  --musicbrainz\n"
+                            "             print the MusicBrainz disc identifier and, on a second line,\n"
+                            "             the link that submits the disc to MusicBrainz\n"
+                            "  --cdtext "),
+              std::string::npos)
+        << help.out;
+    EXPECT_NE(help.out.find("\"<category> <discid> <title>\" a line; with --xmcd=standard,\n"
+                            "             the first match's entry as the server sent it\n"),
+              std::string::npos)
+        << help.out;
+}
+
+} // namespace

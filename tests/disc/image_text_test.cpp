@@ -86,14 +86,15 @@ TEST_P(SheetText, ReachesTheDraftUnchanged)
 {
     const std::string title = GetParam().title;
     dir.sparse("three.bin", 49570);
-    readIn(dir.write("three.cue", "PERFORMER \"Die Band\"\nTITLE \"" + title +
-                                      "\"\nFILE \"three.bin\" BINARY\n"
-                                      "  TRACK 01 AUDIO\n    TITLE \"" +
-                                      title +
-                                      "\"\n    INDEX 01 00:00:00\n"
-                                      "  TRACK 02 AUDIO\n    PERFORMER \"\xE3\x82\xB2\xE3\x82\xB9\xE3\x83\x88\"\n"
-                                      "    TITLE \"Zwei\"\n    INDEX 01 03:39:37\n"
-                                      "  TRACK 03 AUDIO\n    INDEX 01 07:13:02\n"));
+    readIn(dir.write("three.cue",
+                     "PERFORMER \"Die Band\"\nTITLE \"" + title +
+                         "\"\nFILE \"three.bin\" BINARY\n"
+                         "  TRACK 01 AUDIO\n    TITLE \"" +
+                         title +
+                         "\"\n    INDEX 01 00:00:00\n"
+                         "  TRACK 02 AUDIO\n    PERFORMER \"\xE3\x82\xB2\xE3\x82\xB9\xE3\x83\x88\"\n"
+                         "    TITLE \"Zwei\"\n    INDEX 01 03:39:37\n"
+                         "  TRACK 03 AUDIO\n    INDEX 01 07:13:02\n"));
     ASSERT_TRUE(discText.present);
     EXPECT_EQ(discText.title, title);
     EXPECT_EQ(discText.performer, "Die Band");
@@ -115,27 +116,28 @@ INSTANTIATE_TEST_SUITE_P(
 // text, octal escapes for ISO-8859-1 bytes.
 TEST_F(ImageRead, CdrdaoFileTextIsServedAsADriveWould)
 {
-    readIn(dir.write("disc.toc", "CD_DA\n"
-                                 "CD_TEXT {\n"
-                                 "  LANGUAGE_MAP { 0 : 8 1 : EN }\n"
-                                 "  LANGUAGE 0 { TITLE \"Deutsch\" PERFORMER \"Band\" }\n"
-                                 "  LANGUAGE 1 {\n"
-                                 "    TITLE \"Caf\\351 Hits\"\n"
-                                 "    PERFORMER \"Various\"\n"
-                                 "    SONGWRITER \"Someone\"\n"
-                                 "    DISC_ID \"XY-123\"\n"
-                                 "    UPC_EAN \"0731454797924\"\n"
-                                 "    SIZE_INFO { 0, 1, 2, 0, 9, 8, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 3 }\n"
-                                 "  }\n"
-                                 "}\n"
-                                 "TRACK AUDIO\n"
-                                 "CD_TEXT { LANGUAGE 1 { TITLE \"One\" PERFORMER \"First \\\"Artist\\\"\" "
-                                 "ISRC \"GBAYE0600001\" MESSAGE \"hi\" } }\n"
-                                 "FILE \"gone.wav\" 0 03:00:00\n"
-                                 "TRACK AUDIO\n"
-                                 "CD_TEXT { LANGUAGE 1 { TITLE \"Two\" PERFORMER \"Second\" COMPOSER \"C\" "
-                                 "ARRANGER \"A\" } }\n"
-                                 "FILE \"gone.wav\" 03:00:00 03:00:00\n"));
+    readIn(dir.write("disc.toc",
+                     "CD_DA\n"
+                     "CD_TEXT {\n"
+                     "  LANGUAGE_MAP { 0 : 8 1 : EN }\n"
+                     "  LANGUAGE 0 { TITLE \"Deutsch\" PERFORMER \"Band\" }\n"
+                     "  LANGUAGE 1 {\n"
+                     "    TITLE \"Caf\\351 Hits\"\n"
+                     "    PERFORMER \"Various\"\n"
+                     "    SONGWRITER \"Someone\"\n"
+                     "    DISC_ID \"XY-123\"\n"
+                     "    UPC_EAN \"0731454797924\"\n"
+                     "    SIZE_INFO { 0, 1, 2, 0, 9, 8, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 3 }\n"
+                     "  }\n"
+                     "}\n"
+                     "TRACK AUDIO\n"
+                     "CD_TEXT { LANGUAGE 1 { TITLE \"One\" PERFORMER \"First \\\"Artist\\\"\" "
+                     "ISRC \"GBAYE0600001\" MESSAGE \"hi\" } }\n"
+                     "FILE \"gone.wav\" 0 03:00:00\n"
+                     "TRACK AUDIO\n"
+                     "CD_TEXT { LANGUAGE 1 { TITLE \"Two\" PERFORMER \"Second\" COMPOSER \"C\" "
+                     "ARRANGER \"A\" } }\n"
+                     "FILE \"gone.wav\" 03:00:00 03:00:00\n"));
     ASSERT_TRUE(discText.present);
     EXPECT_EQ(discText.title, "Caf\xC3\xA9 Hits") << "the English block";
     EXPECT_EQ(discText.performer, "Various");

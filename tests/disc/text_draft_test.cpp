@@ -47,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
         DraftCase{"NoTrackPerformers", "Band", {"", ""}, "Band", {"Song 1", "Song 2"}},
         DraftCase{"NoPerformerAtAll", "", {"", ""}, "", {"Song 1", "Song 2"}},
         DraftCase{"Compilation", "Bravo", {"Anna", "Ben"}, "Various", {"Anna / Song 1", "Ben / Song 2"}},
-        DraftCase{"CompilationWithoutDiscPerformer", "", {"Anna", "Ben"}, "Various",
+        DraftCase{"CompilationWithoutDiscPerformer",
+                  "",
+                  {"Anna", "Ben"},
+                  "Various",
                   {"Anna / Song 1", "Ben / Song 2"}},
         DraftCase{"OneGuest", "Band", {"Band", "Guest", ""}, "Band", {"Song 1", "Guest / Song 2", "Song 3"}}),
     [](const testing::TestParamInfo<DraftCase> &row) { return row.param.name; });

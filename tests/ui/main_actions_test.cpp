@@ -639,6 +639,32 @@ TEST(DiscText, ADiscWithoutTextChangesNoField)
     });
 }
 
+// A compilation's cdrdao file, its CD_TEXT naming each track's performer:
+// the window drafts "performer / title" under "Various", and a track of the
+// disc's own performer keeps its bare title.
+TEST(DiscText, ACdrdaoCompilationIsDraftedWithTrackArtists)
+{
+    const std::string toc = uitest::WriteToc(
+        "compilation.toc",
+        "CD_DA\n"
+        "CD_TEXT { LANGUAGE_MAP { 0 : EN } LANGUAGE 0 { TITLE \"Hits\" PERFORMER \"Bravo\" } }\n"
+        "TRACK AUDIO\nCD_TEXT { LANGUAGE 0 { TITLE \"One\" PERFORMER \"Anna\" } }\n"
+        "FILE \"a.wav\" 0 03:39:37\n"
+        "TRACK AUDIO\nCD_TEXT { LANGUAGE 0 { TITLE \"Two\" PERFORMER \"Ben\" } }\n"
+        "FILE \"b.wav\" 0 03:33:40\n"
+        "TRACK AUDIO\nCD_TEXT { LANGUAGE 0 { TITLE \"Three\" } }\n"
+        "FILE \"c.wav\" 0 03:47:68\n");
+    WithMainWindow(toc, [] {
+        EXPECT_EQ(ReadInBtClicked(0), 1);
+        EXPECT_EQ(discInfo.outputDiskID, 0x13029403u) << "the three-track disc";
+        EXPECT_EQ(SeamGadget(DDBGadgets[GAD_ARTIST]).text, "Various");
+        EXPECT_EQ(SeamGadget(DDBGadgets[GAD_DISK_TITLE]).text, "Hits");
+        EXPECT_EQ(TitleRow(1), "1: Anna / One");
+        EXPECT_EQ(TitleRow(2), "2: Ben / Two");
+        EXPECT_EQ(TitleRow(3), "3: Three");
+    });
+}
+
 TEST(DiscIdsAction, ShowsBothIdentifiersAndTheLinkOrAsksForADisc)
 {
     WithMainWindow(ThreeTracks(), [] {

@@ -73,8 +73,8 @@ bool ToShiftJis(const std::string &text, std::string *out)
 // The packs of one type of one block: the strings of the disc and of each
 // track, each ending in a NUL (two for double-byte text), cut into
 // twelve-byte pieces.
-void AddType(std::vector<Pack> &packs, uint8_t type, const std::vector<std::string> &strings, uint8_t blockNumber,
-             bool doubleByte, uint8_t firstTrack, std::array<uint8_t, 16> &counts)
+void AddType(std::vector<Pack> &packs, uint8_t type, const std::vector<std::string> &strings,
+             uint8_t blockNumber, bool doubleByte, uint8_t firstTrack, std::array<uint8_t, 16> &counts)
 {
     if (std::all_of(strings.begin(), strings.end(), [](const std::string &s) { return s.empty(); }))
         return;
@@ -179,7 +179,8 @@ bool EncodeUtf8Block(CdTextBlock &block)
     bool latin1 = true;
     for (const auto &strings : block.strings)
         for (const std::string &s : strings)
-            if (Utf8CodePoints(s, &points) && std::any_of(points.begin(), points.end(), [](uint32_t cp) { return cp > 0xFF; }))
+            if (Utf8CodePoints(s, &points) &&
+                std::any_of(points.begin(), points.end(), [](uint32_t cp) { return cp > 0xFF; }))
                 latin1 = false;
     if (!latin1) {
         CdTextBlock japanese = block;

@@ -447,8 +447,12 @@ struct Reader {
                 return Fail("expected COPY or PRE_EMPHASIS after NO");
             return Advance();
         }
-        if (IsWord("COPY") || IsWord("PRE_EMPHASIS") || IsWord("TWO_CHANNEL_AUDIO") || IsWord("FOUR_CHANNEL_AUDIO")) {
-            track.control |= IsWord("COPY") ? 0x02 : IsWord("PRE_EMPHASIS") ? 0x01 : IsWord("FOUR_CHANNEL_AUDIO") ? 0x08 : 0;
+        if (IsWord("COPY") || IsWord("PRE_EMPHASIS") || IsWord("TWO_CHANNEL_AUDIO") ||
+            IsWord("FOUR_CHANNEL_AUDIO")) {
+            track.control |= IsWord("COPY")                 ? 0x02
+                             : IsWord("PRE_EMPHASIS")       ? 0x01
+                             : IsWord("FOUR_CHANNEL_AUDIO") ? 0x08
+                                                            : 0;
             if (IsWord("TWO_CHANNEL_AUDIO"))
                 track.control = static_cast<uint8_t>(track.control & ~0x08);
             return Advance();
@@ -584,8 +588,9 @@ struct Reader {
                 if (!CdText(0))
                     return false;
             } else {
-                return Fail(token.kind == Kind::Word ? "'" + token.text + "' has no place before the first TRACK"
-                                                     : std::string("expected CD_DA, CATALOG, CD_TEXT or TRACK"));
+                return Fail(token.kind == Kind::Word
+                                ? "'" + token.text + "' has no place before the first TRACK"
+                                : std::string("expected CD_DA, CATALOG, CD_TEXT or TRACK"));
             }
         }
         while (IsWord("TRACK"))
@@ -650,7 +655,8 @@ void ServeCdText(const Reader &reader, VirtualDisc *disc)
 
 } // namespace
 
-bool ParseCdrdaoToc(std::string_view text, const std::string &directory, VirtualDisc *disc, std::string *problem)
+bool ParseCdrdaoToc(std::string_view text, const std::string &directory, VirtualDisc *disc,
+                    std::string *problem)
 {
     Reader reader;
     reader.lexer.text = text;

@@ -113,7 +113,8 @@ bool FindInFolder(const std::string &folder, const std::string &part, std::strin
         return false;
     bool any = false;
     while (const dirent *entry = readdir(dir)) {
-        if (strcasecmp(entry->d_name, part.c_str()) == 0 && (!any || std::strcmp(entry->d_name, found->c_str()) < 0)) {
+        if (strcasecmp(entry->d_name, part.c_str()) == 0 &&
+            (!any || std::strcmp(entry->d_name, found->c_str()) < 0)) {
             *found = entry->d_name;
             any = true;
         }
@@ -163,7 +164,8 @@ std::string FindDataFile(const std::string &directory, const std::string &name)
     // "C:/Music/..." names a place on another system: only its file name helps.
     const bool windowsDrive = converted.size() >= 3 && converted[1] == ':' && converted[2] == '/';
     std::string found;
-    if (!windowsDrive && (converted[0] == '/' ? FindPath("/", converted, &found) : FindPath(directory, converted, &found)))
+    if (!windowsDrive &&
+        (converted[0] == '/' ? FindPath("/", converted, &found) : FindPath(directory, converted, &found)))
         return found;
     const size_t slash = converted.rfind('/');
     if (slash != std::string::npos && FindPath(directory, converted.substr(slash + 1), &found))

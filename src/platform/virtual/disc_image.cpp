@@ -52,7 +52,8 @@ bool LooksLikeCdrdaoToc(std::string_view text)
     const std::string_view word = text.substr(0, end);
     if (end < text.size() && !IsBlank(text[end]) && text[end] != '{' && text[end] != '/' && text[end] != '"')
         return false;
-    for (const std::string_view opener : {"CD_DA", "CD_ROM", "CD_ROM_XA", "CD_I", "CATALOG", "CD_TEXT", "TRACK"})
+    for (const std::string_view opener :
+         {"CD_DA", "CD_ROM", "CD_ROM_XA", "CD_I", "CATALOG", "CD_TEXT", "TRACK"})
         if (word == opener)
             return true;
     return false;
@@ -91,7 +92,8 @@ bool LoadImage(const char *path, VirtualDisc *disc, std::string *problem)
 
 } // namespace
 
-bool ParseTocFile(std::string_view text, const std::string &directory, VirtualDisc *disc, std::string *problem)
+bool ParseTocFile(std::string_view text, const std::string &directory, VirtualDisc *disc,
+                  std::string *problem)
 {
     if (LooksLikeOneLineToc(text))
         return ParseTocText(text, disc, problem);

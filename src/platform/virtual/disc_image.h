@@ -43,7 +43,8 @@ bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem);
 bool ParseCdrdaoToc(std::string_view text, const std::string &directory, VirtualDisc *disc,
                     std::string *problem);
 // Either kind of TOC file, told apart by its content.
-bool ParseTocFile(std::string_view text, const std::string &directory, VirtualDisc *disc, std::string *problem);
+bool ParseTocFile(std::string_view text, const std::string &directory, VirtualDisc *disc,
+                  std::string *problem);
 // Picks the reader by the name: ".cue" (any case) is a cue sheet, anything
 // else a TOC file of either kind. A raw CD-TEXT file beside it (see
 // CdTextFileFor) is served as the disc's CD-TEXT, in place of what the image

@@ -32,11 +32,11 @@ bool Utf8CodePoints(std::string_view text, std::vector<uint32_t> *points)
     points->clear();
     for (size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0x80            ? 1
-                              : (lead >> 5) == 0x6   ? 2
-                              : (lead >> 4) == 0xE   ? 3
-                              : (lead >> 3) == 0x1E  ? 4
-                                                     : 0;
+        const size_t length = lead < 0x80           ? 1
+                              : (lead >> 5) == 0x6  ? 2
+                              : (lead >> 4) == 0xE  ? 3
+                              : (lead >> 3) == 0x1E ? 4
+                                                    : 0;
         if (length == 0 || i + length > text.size())
             return false;
         uint32_t cp = length == 1 ? lead : lead & (0x7Fu >> length);

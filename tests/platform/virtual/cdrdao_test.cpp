@@ -35,10 +35,11 @@ TEST(CdrdaoToc, GivesTheOffsetsOfTheSameDiscsCueSheet)
 {
     ScratchDir dir;
     dir.sparse("disc.bin", 40000);
-    const std::string cue = dir.write("disc.cue", "FILE \"disc.bin\" BINARY\n"
-                                                  "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
-                                                  "  TRACK 02 AUDIO\n    INDEX 00 03:00:00\n    INDEX 01 03:02:10\n"
-                                                  "  TRACK 03 AUDIO\n    PREGAP 00:02:00\n    INDEX 01 06:00:00\n");
+    const std::string cue =
+        dir.write("disc.cue", "FILE \"disc.bin\" BINARY\n"
+                              "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                              "  TRACK 02 AUDIO\n    INDEX 00 03:00:00\n    INDEX 01 03:02:10\n"
+                              "  TRACK 03 AUDIO\n    PREGAP 00:02:00\n    INDEX 01 06:00:00\n");
     const std::string toc = dir.write("disc.toc", "CD_DA\n\n"
                                                   "// Track 1\n"
                                                   "TRACK AUDIO\nNO COPY\nNO PRE_EMPHASIS\nTWO_CHANNEL_AUDIO\n"
@@ -102,26 +103,27 @@ TEST(CdrdaoToc, EveryKindOfTrackData)
     ScratchDir dir;
     dir.wave("song.wav", 1000);
     dir.write("data.iso", std::string(2048 * 300, '\0'));
-    const std::string toc = dir.write("mixed.toc", "// written by hand\n"
-                                                   "CD_ROM\n"
-                                                   "TRACK MODE1\n"
-                                                   "DATAFILE \"data.iso\"\n"
-                                                   "ZERO MODE1 00:02:00\n"
-                                                   "TRACK AUDIO\n"
-                                                   "SILENCE 00:02:00\n"
-                                                   "START\n"
-                                                   "AUDIOFILE \"song.wav\" #0 0\n"
-                                                   "INDEX 00:05:00\n"
-                                                   "TRACK AUDIO RW_RAW\n"
-                                                   "FILE \"raw.cdda\" #44 588 58800 // 100 frames in samples\n"
-                                                   "SILENCE 1\n"
-                                                   "TRACK MODE2_FORM1 RW\n"
-                                                   "ZERO 2144 // one frame with its sub-channel, in bytes\n");
+    const std::string toc =
+        dir.write("mixed.toc", "// written by hand\n"
+                               "CD_ROM\n"
+                               "TRACK MODE1\n"
+                               "DATAFILE \"data.iso\"\n"
+                               "ZERO MODE1 00:02:00\n"
+                               "TRACK AUDIO\n"
+                               "SILENCE 00:02:00\n"
+                               "START\n"
+                               "AUDIOFILE \"song.wav\" #0 0\n"
+                               "INDEX 00:05:00\n"
+                               "TRACK AUDIO RW_RAW\n"
+                               "FILE \"raw.cdda\" #44 588 58800 // 100 frames in samples\n"
+                               "SILENCE 1\n"
+                               "TRACK MODE2_FORM1 RW\n"
+                               "ZERO 2144 // one frame with its sub-channel, in bytes\n");
     const VirtualDisc disc = load(toc);
     // Track 1: 300 + 150 frames; track 2: 150 of silence (its pregap) and
     // 1000 of the wave file; track 3: 100 frames and one sample more.
-    EXPECT_EQ(disc.trackStarts, (std::vector<uint32_t>{150, 150 + 450 + 150, 150 + 450 + 1150,
-                                                       150 + 450 + 1150 + 101}));
+    EXPECT_EQ(disc.trackStarts,
+              (std::vector<uint32_t>{150, 150 + 450 + 150, 150 + 450 + 1150, 150 + 450 + 1150 + 101}));
     EXPECT_EQ(disc.trackControl, (std::vector<uint8_t>{4, 0, 0, 4}));
     EXPECT_EQ(disc.leadOut, 150u + 450 + 1150 + 101 + 1);
     EXPECT_EQ(DiscCatalogNumber(disc), "");
@@ -157,17 +159,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadCdrdao{"UnknownWord", "CD_DA\nTRACK AUDIO\nFILE \"a.wav\" 0 00:10:00\nLOUDNESS 3\n",
                   "line 4: 'LOUDNESS' has no place in a cdrdao track"},
         BadCdrdao{"UnknownMode", "CD_DA\nTRACK MODE7\n", "line 2: TRACK needs a mode"},
-        BadCdrdao{"BadTime", "CD_DA\nTRACK AUDIO\nFILE \"a.wav\" 0 00:61:00\n", "line 3: a time is not mm:ss:ff"},
-        BadCdrdao{"OpenString", "CD_DA\nTRACK AUDIO\nFILE \"a.wav 0 00:10:00\n", "line 3: a string does not end"},
+        BadCdrdao{"BadTime", "CD_DA\nTRACK AUDIO\nFILE \"a.wav\" 0 00:61:00\n",
+                  "line 3: a time is not mm:ss:ff"},
+        BadCdrdao{"OpenString", "CD_DA\nTRACK AUDIO\nFILE \"a.wav 0 00:10:00\n",
+                  "line 3: a string does not end"},
         BadCdrdao{"ShortCatalog", "CD_DA\nCATALOG \"12345\"\nTRACK AUDIO\n", "CATALOG needs 13 digits"},
-        BadCdrdao{"BadIsrc", "CD_DA\nTRACK AUDIO\nISRC \"US-XYZ-12\"\nSILENCE 00:10:00\n", "ISRC needs twelve"},
+        BadCdrdao{"BadIsrc", "CD_DA\nTRACK AUDIO\nISRC \"US-XYZ-12\"\nSILENCE 00:10:00\n",
+                  "ISRC needs twelve"},
         BadCdrdao{"MissingFileWithoutLength", "CD_DA\nTRACK AUDIO\nFILE \"gone.wav\" 0\n",
                   "gone.wav' cannot be read"},
         BadCdrdao{"StartBeyondTheFile", "CD_DA\nTRACK AUDIO\nFILE \"short.bin\" 00:01:00\n",
                   "track 1 starts beyond the end of 'short.bin'"},
         BadCdrdao{"StartAfterTheData", "CD_DA\nTRACK AUDIO\nSILENCE 00:01:00\nSTART 00:02:00\n",
                   "track 1 starts (START or PREGAP) at or after its end"},
-        BadCdrdao{"EmptyTrack", "CD_DA\nTRACK AUDIO\nTRACK AUDIO\nSILENCE 00:01:00\n", "track 1 holds no data"},
+        BadCdrdao{"EmptyTrack", "CD_DA\nTRACK AUDIO\nTRACK AUDIO\nSILENCE 00:01:00\n",
+                  "track 1 holds no data"},
         BadCdrdao{"TooLong", "CD_DA\nTRACK AUDIO\nSILENCE 9999:00:00\n", "longer than a disc can be"},
         BadCdrdao{"BadLanguage", "CD_DA\nCD_TEXT { LANGUAGE 9 { TITLE \"x\" } }\nTRACK AUDIO\n",
                   "LANGUAGE needs a block number from 0 to 7"}),
@@ -189,11 +195,13 @@ TEST(TocFile, BothKindsAreReadByContent)
 {
     VirtualDisc disc;
     std::string problem;
-    ASSERT_TRUE(ParseTocFile("# three tracks\n\n1 3 49720 150 16612 32627\n", "", &disc, &problem)) << problem;
+    ASSERT_TRUE(ParseTocFile("# three tracks\n\n1 3 49720 150 16612 32627\n", "", &disc, &problem))
+        << problem;
     EXPECT_EQ(disc.trackStarts, (std::vector<uint32_t>{150, 16612, 32627}));
     EXPECT_FALSE(ParseTocFile("1 x 49720\n", "", &disc, &problem));
     EXPECT_NE(problem.find("three numbers"), std::string::npos) << "a one-line file keeps its own messages";
-    ASSERT_TRUE(ParseTocFile("  // cdrdao\nCD_DA TRACK AUDIO SILENCE 00:04:00", "", &disc, &problem)) << problem;
+    ASSERT_TRUE(ParseTocFile("  // cdrdao\nCD_DA TRACK AUDIO SILENCE 00:04:00", "", &disc, &problem))
+        << problem;
     EXPECT_EQ(disc.leadOut, 150u + 300);
 }
 

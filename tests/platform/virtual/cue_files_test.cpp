@@ -32,7 +32,7 @@ TEST_P(CueWindowsPath, FindsTheDataFile)
     ScratchDir dir;
     dir.wave(c.onDisk, 3000);
     const std::string cue = dir.write("disc.cue", std::string("FILE \"") + c.fileLine +
-                                                               "\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+                                                      "\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
     VirtualDisc disc;
     std::string problem;
     ASSERT_TRUE(LoadDiscImage(cue.c_str(), &disc, &problem)) << problem;
@@ -41,13 +41,12 @@ TEST_P(CueWindowsPath, FindsTheDataFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Cue, CueWindowsPath,
-    testing::Values(
-        WindowsPathCase{"BackslashFolder", "The Strokes - Someday\\01 - Someday.wav",
-                        "The Strokes - Someday/01 - Someday.wav"},
-        WindowsPathCase{"AnotherLetterCase", "album\\CD1\\TRACK01.WAV", "Album/cd1/track01.wav"},
-        WindowsPathCase{"MovedOutOfItsFolder", "Album\\01 - Song.wav", "01 - song.wav"},
-        WindowsPathCase{"DriveLetterPath", "C:\\Rips\\Album\\01.wav", "01.wav"},
-        WindowsPathCase{"PlainNameStillFirst", "01.wav", "01.wav"}),
+    testing::Values(WindowsPathCase{"BackslashFolder", "The Strokes - Someday\\01 - Someday.wav",
+                                    "The Strokes - Someday/01 - Someday.wav"},
+                    WindowsPathCase{"AnotherLetterCase", "album\\CD1\\TRACK01.WAV", "Album/cd1/track01.wav"},
+                    WindowsPathCase{"MovedOutOfItsFolder", "Album\\01 - Song.wav", "01 - song.wav"},
+                    WindowsPathCase{"DriveLetterPath", "C:\\Rips\\Album\\01.wav", "01.wav"},
+                    WindowsPathCase{"PlainNameStillFirst", "01.wav", "01.wav"}),
     [](const testing::TestParamInfo<WindowsPathCase> &row) { return row.param.name; });
 
 TEST(CueWindowsPath, AMissingFileIsNamedAsWritten)
@@ -92,11 +91,13 @@ TEST(CueEncoding, Utf8WithAndWithoutMarkAndWindows1252ReadAlike)
     const std::vector<Sheet> sheets = {
         {"utf-8", sheetWithTitle(dash), dash},
         {"utf-8 with mark", "\xEF\xBB\xBF" + sheetWithTitle(dash), dash},
-        {"windows-1252", sheetWithTitle("Bravo Hits 12 \x96 Gr\xF6\xDF"
-                                        "te Erfolge"),
+        {"windows-1252",
+         sheetWithTitle("Bravo Hits 12 \x96 Gr\xF6\xDF"
+                        "te Erfolge"),
          dash},
-        {"windows-1252 latin", sheetWithTitle("Gr\xF6\xDF"
-                                              "te Erfolge \xBD"),
+        {"windows-1252 latin",
+         sheetWithTitle("Gr\xF6\xDF"
+                        "te Erfolge \xBD"),
          latin},
         {"utf-8 latin", sheetWithTitle(latin), latin},
     };
@@ -132,7 +133,10 @@ TEST(CueEncoding, JapaneseTextIsServedInShiftJis)
     EXPECT_TRUE(sheet.exact);
     ASSERT_GE(sheet.reply.size(), 4u + 18 * 4);
     const std::string all(sheet.reply.begin(), sheet.reply.end());
-    EXPECT_NE(all.find("\x93\xFA\x96\x7B\0\0\x89\xB9\x8A\x79" "A ", 0, 12), std::string::npos)
+    EXPECT_NE(all.find("\x93\xFA\x96\x7B\0\0\x89\xB9\x8A\x79"
+                       "A ",
+                       0, 12),
+              std::string::npos)
         << "Shift_JIS, double NULs, an odd string padded with a blank";
     EXPECT_EQ(sheet.reply[4 + 3] & 0x80, 0x80) << "double-byte packs";
     // The first size-information pack: character code 80h; the third: Japanese.
