@@ -2,12 +2,14 @@
 // taken down, and the exit codes of a failed start.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/startup.h"
 #include "catalog/catalog.h"
 #include "catalog/err_msg.h"
 #include "common/listview_buffers.h"
 #include "common/requesters.h"
+#include "common/settings_icon.h"
 #include "common/string_functions.h"
 #include "common/tag_editing.h"
 #include "common/tooltypes.h"
@@ -51,19 +53,39 @@ bool AttachList(ListViewMem *&buffer, int32_t rows, int32_t width, List *list, c
     return true;
 }
 
+// The drive named on the command line; its text is what TTDeviceName points
+// to while the run lasts.
+std::string driveOfThisRun;
+
+// The file an icon in the directory was read from, for About.
+void RecordIconPath(BPTR directory, const char *name)
+{
+    char dir[kSettingsPathSize];
+    settingsPath[0] = '\0';
+    if (diskobj != nullptr && NameFromLock(directory, dir, sizeof dir)) {
+        const int n = snprintf(settingsPath, sizeof settingsPath, "%s/%s.info", dir, FilePart(name));
+        if (n < 0 || static_cast<size_t>(n) >= sizeof settingsPath)
+            settingsPath[0] = '\0';
+    }
+}
+
 void ReadConfiguration(int count, char **vector)
 {
     const char *startName = nullptr;
     if (count > 0) {
-        FindIcon(processToolTypes, &diskobj, vector[0]);
+        FindSettingsIcon(processToolTypes, &diskobj, vector[0], kSettingsFolder, settingsPath,
+                         sizeof settingsPath);
         startName = vector[0];
     } else if (WBenchMsg != nullptr && WBenchMsg->sm_NumArgs > 0) {
         // Started alone this is our own icon; with documents, the last of them.
         const WBArg &arg = WBenchMsg->sm_ArgList[WBenchMsg->sm_NumArgs - 1];
         processToolTypes(FindTools(&diskobj, arg.wa_Name, arg.wa_Lock));
+        RecordIconPath(arg.wa_Lock, arg.wa_Name);
         startName = arg.wa_Name;
     }
     StringNCopy(programName, startName != nullptr ? startName : "", static_cast<int32_t>(sizeof programName));
+    if (!driveOfThisRun.empty())
+        TTDeviceName = driveOfThisRun.data();
 }
 } // namespace
 
@@ -130,6 +152,11 @@ void ShutdownProgram(void)
 
 namespace trackwright
 {
+
+void SetDriveOfThisRun(const char *device)
+{
+    driveOfThisRun = device != nullptr ? device : "";
+}
 
 int main(int count, char **vector)
 {

@@ -25,6 +25,9 @@ void closeLibraries(void);
 
 namespace trackwright
 {
+// The drive a command line named for this run, in place of DEVICENAME
+// (empty: none); kept until the next call.
+void SetDriveOfThisRun(const char *device);
 // The program's main: count 0 is a desktop start (WBenchMsg holds the icons).
 int main(int count, char **vector);
 } // namespace trackwright

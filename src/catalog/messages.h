@@ -166,7 +166,7 @@ struct CatalogMessage {
     X(MSG_REASON_NO_HELP_FILE, 155, "the help document '%s' does not exist") \
     X(MSG_REASON_NO_GENRE_DIRECTORY, 156, "the directory '%s' does not exist: make the genre directories under the database root") \
     X(MSG_SAVED_TITLE, 157, "Trackwright - entry written to %s") \
-    X(MSG_USAGE, 158, "Usage: %s [--help]\n\nStarts the window for typing a CD database entry of the disc in the drive.\nThe settings are read from the icon %s.info beside the program\n(DEVICENAME, UNITNUMBER, DBASEPATHNAME, HELPVIEWER, HELPFILE).\nSee trackwright(1).\n") \
+    X(MSG_USAGE, 158, "Usage: %s [--help] [--version] [DEVICE | IMAGE | cdda://srN/]\n\nStarts the window for typing a CD database entry of the disc in the drive.\nA device node (/dev/sr0), a disc image (TOC file or cue sheet) or the\ncdda:// address of an inserted disc is the drive of this run, in place of\nDEVICENAME.\n\nThe settings (DEVICENAME, UNITNUMBER, DBASEPATHNAME, HELPVIEWER, HELPFILE)\nare read from the first of: the icon %s.info beside the program,\n$XDG_CONFIG_HOME/trackwright/trackwright.info (~/.config/trackwright/...),\ntrackwright/trackwright.info in each $XDG_CONFIG_DIRS entry (/etc/xdg).\n\n  --help     show this text\n  --version  show the version\n\nSee trackwright(1).\n") \
     X(MSG_NO_DISC_READ, 159, "No disc could be read: is there an audio CD in the drive, with the tray closed?") \
     X(MSG_NO_DISC_TITLE, 160, "Nothing Read In:") \
     X(MSG_TRAY_OPENED, 161, "Trackwright - tray opened") \
@@ -255,6 +255,11 @@ struct CatalogMessage {
     X(MSG_RULE_NO_TRACK_TITLE, 274, "no track title on a disc of two or more tracks") \
     X(MSG_RULE_GENERIC_TRACK_TITLE, 275, "a track title the server refuses as generic (\"Track 3\", \"-\", ...)") \
     X(MSG_RULE_GENERIC_DISC_TITLE, 276, "an artist and title the server refuses as generic (\"Unknown / Unknown\", ...)") \
+    X(MSG_SETTINGS_READ, 380, "Settings: %s") \
+    X(MSG_SETTINGS_NONE, 381, "Settings: none found, the built-in values") \
+    X(MSG_UNKNOWN_OPTION, 382, "%s: unknown option '%s' (see %s --help)\n") \
+    X(MSG_NOT_A_DRIVE, 383, "%s: '%s' is no drive, disc image or cdda:// address (see %s --help)\n") \
+    X(MSG_ONE_DRIVE_ONLY, 384, "%s: one drive or disc image only, '%s' is one too many (see %s --help)\n") \
     X(MSG_ENTRY_BAD_OFFSET, 400, "%s, line %d, under \"# Track frame offsets:\",\nholds no number of frames.") \
     X(MSG_ENTRY_TITLES_PAST_OFFSETS, 401, "%s has titles for %d tracks,\nbut its frame offsets list only %d.\n\nThe titles of tracks %d to %d were not loaded.") \
     X(MSG_ENTRY_TITLES_PAST_DISC, 402, "%s has titles for %d tracks,\nbut the disc has only %d.\n\nThe titles of tracks %d to %d were not loaded.") \

@@ -3,6 +3,7 @@
 #include "config/config.h"
 
 char programName[kProgramNameSize];
+char settingsPath[kSettingsPathSize];
 
 char DeviceName[kToolKeySize];
 char UnitNumber[kToolKeySize];

@@ -52,6 +52,13 @@ inline constexpr const char *kGenreFoldersKey = "GENREFOLDERS";
 inline constexpr size_t kProgramNameSize = 80;
 extern char programName[kProgramNameSize];
 
+// The settings icon's folder and file name in the configuration directories
+// ("<dir>/trackwright/trackwright.info"), and the file the settings were read
+// from, for About and --help (empty: none was found, the built-in values).
+inline constexpr const char *kSettingsFolder = "trackwright";
+inline constexpr size_t kSettingsPathSize = 1024;
+extern char settingsPath[kSettingsPathSize];
+
 // The version shown by About, and the program file's version marker
 // ("$VER: trackwright 1.1 (<build date>) ...").
 inline constexpr const char *kVersionText = "1.1";

@@ -124,6 +124,7 @@ void ResetConfiguration(void)
 {
     for (const Setting &row : kSettings)
         std::visit([](const auto &kind) { *kind.value = BuiltInValue(kind); }, row.kind);
+    settingsPath[0] = '\0';
 }
 
 int32_t processToolTypes(char **toolTypes)

@@ -40,11 +40,19 @@ BPTR CurrentDir(BPTR lock);
 inline constexpr int32_t SHARED_LOCK = -2;
 BPTR Lock(const char *path, int32_t mode); // null when it cannot be opened
 void UnLock(BPTR lock);                    // null is allowed
+// The full path of the locked file or directory, within size bytes; false
+// when it cannot be had or does not fit (buffer then empty).
+bool NameFromLock(BPTR lock, char *buffer, uint32_t size);
 
 // A path that starts with "~/" (or is "~") taken from the home directory;
 // any other path is copied unchanged. False when the result does not fit
 // size bytes (out then holds an empty string).
 bool ExpandHomePath(const char *in, char *out, size_t size);
+
+// What a path names once symbolic links are followed ("~/" taken from the
+// home directory): Missing also when it cannot be reached.
+enum class PathKind { Missing, File, Directory, Device, Other };
+PathKind KindOfPath(const char *path);
 
 // Path splitting: FilePart points at the file-name part of the path (the
 // text after the last "/"; a colon is an ordinary character), PathPart at

@@ -132,8 +132,15 @@ uint16_t AboutMI(void)
     char body[kAboutBodySize];
     char title[kAboutTitleSize];
     std::snprintf(body, sizeof body, CMsg(MSG_ABOUT_TEXT), programName, CMsg(MSG_AUTHOR_NAME), authorEMail);
+    // The settings file that was read: the one the user edits (or copies).
+    char settings[kAboutBodySize];
+    if (settingsPath[0] != '\0')
+        std::snprintf(settings, sizeof settings, CMsg(MSG_SETTINGS_READ), settingsPath);
+    else
+        std::snprintf(settings, sizeof settings, "%s", CMsg(MSG_SETTINGS_NONE));
+    const std::string text = std::string(body) + "\n\n" + settings;
     std::snprintf(title, sizeof title, CMsg(MSG_ABOUT_TITLE), programName, Version);
-    UserInfo(body, title);
+    UserInfo(text.c_str(), title);
     return 1;
 }
 

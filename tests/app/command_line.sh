@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The command-line answers of both programs open no window and need no
 # display: trackwright --help prints its usage, --version the version; the
-# build made the cue sheet's sparse data file, and the man pages are there.
+# build made the cue sheet's sparse data file, and the man pages are there;
+# a refused argument or option is one line and exit status 2.
 set -uo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }
 unset DISPLAY WAYLAND_DISPLAY
@@ -9,6 +10,23 @@ unset DISPLAY WAYLAND_DISPLAY
 out=$("$TW_PROGRAM" --help) || fail "trackwright --help ended with $?"
 case "$out" in "Usage: trackwright [--help]"*) ;; *) fail "trackwright --help printed: $out" ;; esac
 [ "$("$TW_PROGRAM" --version)" = "trackwright 1.1" ] || fail "trackwright --version"
+case "$out" in *"--version"*) ;; *) fail "trackwright --help does not list --version" ;; esac
+# It names the icon a start would read: here the build's, beside the program.
+case "$out" in *"Settings: $(dirname "$TW_PROGRAM")/trackwright.info"*) ;;
+    *) fail "trackwright --help does not name the icon beside it: $out" ;; esac
+
+# A usage error is one line on standard error and exit status 2, and opens
+# nothing (no display here).
+for args in "--bogus" "/nonexistent/disc.toc" "cdda://no-such-drive/" "$TW_BUILD_DISCS/three-tracks.toc $TW_BUILD_DISCS/sample.toc"; do
+    # shellcheck disable=SC2086 # the cases are split into their arguments
+    err=$("$TW_PROGRAM" $args 2>&1 >/dev/null)
+    code=$?
+    [ "$code" -eq 2 ] || fail "trackwright $args ended with $code, not 2"
+    [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "trackwright $args printed more than one line: $err"
+    case "$err" in "trackwright: "*"see trackwright --help)") ;; *) fail "trackwright $args printed: $err" ;; esac
+done
+err=$("$TW_PROGRAM" "$(printf 'two\nlines')" 2>&1 >/dev/null)
+[ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "an argument with a line break printed: $err"
 [ "$("$TW_DISCID" --version)" = "trackwright-discid 1.1" ] || fail "trackwright-discid --version"
 
 # The shipped cue sheet reads as its TOC twin once the build made its data file.

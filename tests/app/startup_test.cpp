@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/startup.h"
 #include "platform/test_seams.h"
 #include "platform/virtual/virtual_drive_faults.h"
+#include "support/env_guard.h"
 #include "support/scratch_dir.h"
 #include "ui/main_window.h"
 
@@ -137,6 +139,66 @@ TEST_F(Startup, ALongStartNameLeavesItsFirst79Characters)
 
     EXPECT_EQ(runFromShell(name), 0);
     EXPECT_EQ(std::string(programName), name.substr(0, 79));
+}
+
+TEST_F(Startup, TheSettingsComeFromTheFirstIconFoundAndTheirFileIsRecorded)
+{
+    testsupport::EnvGuard env;
+    env.set("XDG_CONFIG_HOME", (dir / "user").c_str());
+    env.set("XDG_CONFIG_DIRS", (dir / "site").c_str());
+    fs::create_directories(dir / "user" / "trackwright");
+    fs::create_directories(dir / "site" / "trackwright");
+    const fs::path user = dir / "user" / "trackwright" / "trackwright.info";
+    const fs::path site = dir / "site" / "trackwright" / "trackwright.info";
+    const fs::path beside = dir / "program" / "trackwright.info";
+    struct Case {
+        const char *name;
+        std::vector<fs::path> icons;
+        std::string device, path;
+    };
+    const Case cases[] = {
+        {"none: the built-in values", {}, "a1ide.device", ""},
+        {"the system's", {site}, "/dev/from-site", site.string()},
+        {"the user's over the system's", {site, user}, "/dev/from-user", user.string()},
+        {"beside the program over both",
+         {site, user, beside},
+         "/dev/from-program",
+         fs::canonical(dir / "program").string() + "/trackwright.info"},
+    };
+    const std::map<fs::path, std::string> devices = {
+        {site, "/dev/from-site"}, {user, "/dev/from-user"}, {beside, "/dev/from-program"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SeamResetWindowing();
+        SeamSetResponderStrict(true);
+        ResetConfiguration();
+        for (const fs::path &icon : c.icons)
+            writeIcon(icon, {"DEVICENAME=" + devices.at(icon), "UNITNUMBER=0"});
+        SeamFailDeviceOpen(true);
+        EXPECT_EQ(runFromShell("trackwright"), 0);
+        EXPECT_EQ(std::string(settingsPath), c.path);
+        const std::vector<SeamRequest> easy = easyRequests();
+        ASSERT_FALSE(easy.empty());
+        EXPECT_EQ(easy.back().body.rfind("Could NOT open '" + c.device + "' device", 0), 0u)
+            << easy.back().body;
+    }
+}
+
+TEST_F(Startup, TheDriveOfTheCommandLineReplacesTheIconsForThisRunOnly)
+{
+    writeIcon(dir / "program" / "trackwright.info", {"DEVICENAME=/dev/from-icon", "UNITNUMBER=0"});
+    SeamFailDeviceOpen(true);
+    trackwright::SetDriveOfThisRun("/dev/from-command-line");
+    EXPECT_EQ(runFromShell("trackwright"), 0);
+    trackwright::SetDriveOfThisRun("");
+    ASSERT_FALSE(easyRequests().empty());
+    EXPECT_EQ(easyRequests().back().body, "Could NOT open '/dev/from-command-line' device, unit = 0!");
+
+    SeamResetWindowing();
+    SeamSetResponderStrict(true);
+    EXPECT_EQ(runFromShell("trackwright"), 0);
+    ASSERT_FALSE(easyRequests().empty());
+    EXPECT_EQ(easyRequests().back().body, "Could NOT open '/dev/from-icon' device, unit = 0!");
 }
 
 TEST_F(Startup, ADesktopStartWithADocumentReadsTheDocumentsIcon)

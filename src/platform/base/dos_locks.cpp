@@ -115,6 +115,25 @@ void UnLock(BPTR lock)
     delete lock;
 }
 
+bool NameFromLock(BPTR lock, char *buffer, uint32_t size)
+{
+    if (!buffer || size == 0)
+        return false;
+    buffer[0] = '\0';
+    if (!lock)
+        return false;
+    char link[32];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", lock->fd);
+    // readlink cuts silently: a name that fills its buffer may be cut.
+    char name[PATH_MAX];
+    const ssize_t n = readlink(link, name, sizeof name);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof name || static_cast<size_t>(n) >= size)
+        return false;
+    std::memcpy(buffer, name, static_cast<size_t>(n));
+    buffer[n] = '\0';
+    return true;
+}
+
 BPTR CurrentDir(BPTR lock)
 {
     BPTR previous = currentLock;

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QThreadPool>
 
@@ -183,6 +184,8 @@ bool QtConnect()
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     state.argc = 1;
     state.app = new QApplication(state.argc, state.argv);
+    // Desktops match the windows to the launcher and its icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TW_APP_ID));
     // The program ends when its own loop says so, never because a window closed.
     QApplication::setQuitOnLastWindowClosed(false);
     twqt::UseDeferredIconStyle();
