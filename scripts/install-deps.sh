@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running or testing Trackwright
-# needs, when they are missing. Usage: install-deps.sh run|test|bench
+# needs, when they are missing. Usage: install-deps.sh run|test|bench|package
 set -euo pipefail
 
 run_packages=(cmake g++ ninja-build pkg-config gettext qt6-base-dev qt6-qpa-plugins libcurl4 ca-certificates
   libcue-dev nettle-dev fonts-dejavu-core fontconfig xdg-utils)
 test_packages=("${run_packages[@]}" libgtest-dev libcddb2-dev libdiscid-dev xvfb xauth xdotool
-  clang clang-format libclang-rt-14-dev openbox
+  clang clang-format libclang-rt-14-dev openbox desktop-file-utils appstream
   qemu-system-x86 linux-image-amd64 busybox-static cpio xorriso xz-utils)
 # scripts/bench.sh: the references and the tools that measure.
 bench_packages=("${run_packages[@]}" libdiscid-dev libxcb1-dev hyperfine xvfb xauth x11-utils)
+# The Debian package (dpkg-buildpackage -us -uc -b): debian/control's
+# Build-Depends, the unit tests dh_auto_test runs, and the checks of the result.
+package_packages=(debhelper dpkg-dev fakeroot cmake ninja-build pkgconf gettext qt6-base-dev libcue-dev nettle-dev
+  libgtest-dev libcddb2-dev libcurl4 qt6-qpa-plugins fonts-dejavu-core fontconfig
+  lintian desktop-file-utils appstream)
 
 case "${1:-run}" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
   bench) wanted=("${bench_packages[@]}") ;;
-  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+  package) wanted=("${package_packages[@]}") ;;
+  *) echo "usage: $0 run|test|bench|package" >&2; exit 2 ;;
 esac
 
 missing=()
