@@ -259,6 +259,22 @@ void CddbTestServer::SetLogFile(std::string path)
     logFile_ = std::move(path);
 }
 
+void CddbTestServer::SetAnswerLogFile(std::string path)
+{
+    answerLogFile_ = std::move(path);
+}
+
+void CddbTestServer::Send(int client, const std::string &reply)
+{
+    sendAll(client, reply);
+    close(client);
+    if (answerLogFile_.empty())
+        return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::ofstream log(answerLogFile_, std::ios::app);
+    log << reply.substr(0, reply.find("\r\n")) << '\n';
+}
+
 void CddbTestServer::Serve()
 {
     while (!stopping_) {
@@ -370,8 +386,7 @@ void CddbTestServer::Answer(int client)
         body = "200 rock a30c950c The Sample Players / Twelve Little Pieces";
         break;
     case CddbServerMode::RedirectLoop:
-        sendAll(client, response(302, "Found", "", "Location: " + target + "\r\n"));
-        close(client);
+        Send(client, response(302, "Found", "", "Location: " + target + "\r\n"));
         return;
     default:
         if (hello.size() != 4 || DecodeFormField(query, "proto").empty()) {
@@ -391,8 +406,7 @@ void CddbTestServer::Answer(int client)
         }
         break;
     }
-    sendAll(client, response(200, "OK", body));
-    close(client);
+    Send(client, response(200, "OK", body));
 }
 
 } // namespace testsupport

@@ -66,14 +66,19 @@ class CddbTestServer
     // POST's whole request is written to "<path>.post<n>" (n from 1), for
     // scripts; empty: none.
     void SetLogFile(std::string path);
+    // The status line of each reply is appended to this file once the whole
+    // reply is sent (for scripts that wait for an answer); empty: none.
+    void SetAnswerLogFile(std::string path);
 
   private:
     void Serve();
     void Answer(int client);
     std::string Submission(const RecordedRequest &request) const;
+    void Send(int client, const std::string &reply);
 
     std::string fixtures_;
     std::string logFile_;
+    std::string answerLogFile_;
     int listener_ = -1;
     int wake_[2] = {-1, -1};
     uint16_t port_ = 0;
