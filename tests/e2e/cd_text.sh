@@ -48,7 +48,7 @@ chooser=$(e2e_window "Needs more input")
 e2e_keys "$chooser" r d
 entry="$E2E_TMP/db/Rock/13029403"
 e2e_wait_file "$entry"
-sleep 0.5
+e2e_wait_saved "$win" "$entry"
 for line in "DTITLE=The Band / First Album" "DYEAR=2001" "TTITLE0=Opening" "TTITLE1=Café Song" \
     "TTITLE2=Title Not Supplied!"; do
     grep -qxF "$line" "$entry" || { cat "$entry" >&2; e2e_fail "the entry lacks '$line'"; }

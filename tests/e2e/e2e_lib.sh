@@ -12,6 +12,21 @@ E2E_APP_PID=""
 e2e_fail() { echo "FAIL: $*" >&2; e2e_dump; exit 1; }
 e2e_note() { echo "-- $*"; }
 
+# e2e_wait_until SECONDS COMMAND...: runs the command every 50 ms until it
+# succeeds (0) or the time is up (1). A check that something did not happen
+# waits first with this for a sign that the program has handled the input.
+e2e_wait_until() {
+    local limit=$(($1 * 20)) i
+    shift
+    for ((i = 0; i < limit; i++)); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    "$@"
+}
+
+e2e_ended() { ! kill -0 "$1" 2>/dev/null; }
+
 e2e_dump() {
     [ -n "$E2E_TMP" ] || return 0
     for f in "$E2E_TMP"/out "$E2E_TMP"/err; do
@@ -27,10 +42,7 @@ e2e_cleanup() {
         kill "$pid" 2>/dev/null
     done
     for pid in "${E2E_STARTED_PIDS[@]}"; do
-        for _ in 1 2 3 4 5 6 7 8 9 10; do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
+        e2e_wait_until 1 e2e_ended "$pid"
         kill -9 "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
@@ -62,18 +74,15 @@ e2e_setup() {
     local fdfile="$E2E_TMP/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_STARTED_PIDS+=($!)
-    for _ in $(seq 1 100); do
-        [ -s "$fdfile" ] && break
-        sleep 0.1
-    done
-    [ -s "$fdfile" ] || e2e_fail "Xvfb did not report a display"
+    e2e_wait_until 10 test -s "$fdfile" || e2e_fail "Xvfb did not report a display"
     E2E_DISPLAY=":$(head -n 1 "$fdfile")"
     export DISPLAY="$E2E_DISPLAY"
     if [ "${1:-}" = wm ]; then
         command -v openbox >/dev/null || { echo "SKIP: openbox is not installed"; exit 77; }
         HOME="$E2E_TMP/home" openbox >"$E2E_TMP/openbox.log" 2>&1 &
         E2E_STARTED_PIDS+=($!)
-        sleep 1
+        # The desktops are set up once openbox manages the screen.
+        e2e_wait_until 10 xdotool get_num_desktops >/dev/null 2>&1 || e2e_fail "openbox did not start"
     fi
 }
 
@@ -90,41 +99,47 @@ e2e_start() {
 
 # e2e_wait_exit SECONDS: the program's exit code, or fails when it is still running.
 e2e_wait_exit() {
-    local limit=$(($1 * 10))
-    for _ in $(seq 1 "$limit"); do
-        kill -0 "$E2E_APP_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$E2E_APP_PID" 2>/dev/null && e2e_fail "the program is still running after $1 s"
+    e2e_wait_until "$1" e2e_ended "$E2E_APP_PID" || e2e_fail "the program is still running after $1 s"
     wait "$E2E_APP_PID"
 }
 
+e2e_visible() { [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ]; }
+e2e_hidden() { ! e2e_visible "$1"; }
+e2e_visible_or_ended() { e2e_visible "$1" || e2e_ended "$E2E_APP_PID"; }
+
 # e2e_window TITLE-PATTERN: waits (bounded) for a visible window, prints its id.
 e2e_window() {
+    e2e_wait_until 10 e2e_visible_or_ended "$1"
     local id
-    for _ in $(seq 1 100); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        kill -0 "$E2E_APP_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    e2e_fail "no window named '$1' appeared"
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1)
+    [ -n "$id" ] || e2e_fail "no window named '$1' appeared"
+    echo "$id"
 }
 
 # e2e_gone TITLE-PATTERN: waits (bounded) until no visible window has the name.
 e2e_gone() {
-    for _ in $(seq 1 100); do
-        [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ] && return 0
-        sleep 0.1
-    done
-    e2e_fail "the window '$1' did not close"
+    e2e_wait_until 10 e2e_hidden "$1" || e2e_fail "the window '$1' did not close"
 }
 
+e2e_title_has() { [[ "$(xdotool getwindowname "$1" 2>/dev/null)" == *"$2"* ]]; }
+
+# e2e_wait_saved WINDOW PATH: waits (bounded) until the title bar says where
+# the entry went, which it does once the file is written and closed.
+e2e_wait_saved() {
+    e2e_wait_until 10 e2e_title_has "$1" "$2" || e2e_fail "the title bar does not name $2"
+}
+
+# e2e_focus WINDOW: gives the window the keyboard.
+e2e_focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
+
 # e2e_keys WINDOW KEY...: focuses the window and presses the keys one by one.
+# The pause after each key has no sign to wait for instead: a menu shortcut
+# (Ctrl+S) is taken at once, ahead of keys that still wait for the program
+# to reach the field they belong to, so the script lets it catch up.
 e2e_keys() {
     local win=$1
     shift
-    xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+    e2e_focus "$win"
     for k in "$@"; do
         xdotool key --clearmodifiers "$k"
         sleep 0.15
@@ -133,25 +148,37 @@ e2e_keys() {
 
 # e2e_type WINDOW TEXT: types text into the focused field of the window.
 e2e_type() {
-    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+    e2e_focus "$1"
     xdotool type --delay 30 --clearmodifiers "$2"
     sleep 0.15
 }
 
+# e2e_handled WINDOW: returns once the program has handled the input sent
+# before. About.. comes by its menu shortcut (Ctrl+I, which an active field
+# lets through too) after the events before it, and only while no other
+# requester holds the program; Return closes it again. Like Ctrl+S it does
+# not wait for keys still held back, which the program has caught up with
+# unless it lags behind the typing by a whole field. Returns 1 without
+# failing when the requester does not come or the program ended, so that
+# the caller's own check says what went wrong. English only.
+e2e_handled() {
+    e2e_keys "$1" ctrl+i
+    e2e_wait_until 10 e2e_visible_or_ended "^About the" && e2e_visible "^About the" || return 1
+    e2e_keys "$(xdotool search --onlyvisible --name "^About the" | tail -n 1)" Return
+    e2e_gone "^About the"
+}
+
 # e2e_wait_file PATH: waits (bounded) until the file exists and is not empty.
 e2e_wait_file() {
-    for _ in $(seq 1 100); do
-        [ -s "$1" ] && return 0
-        sleep 0.1
-    done
-    e2e_fail "$1 was not written"
+    e2e_wait_until 10 test -s "$1" || e2e_fail "$1 was not written"
 }
 
 # e2e_shot NAME: a picture of the whole display, once there is one, when
-# TW_E2E_SHOTS names a directory.
+# TW_E2E_SHOTS names a directory. A window just shown or changed is drawn a
+# moment later, and nothing tells when; only a run that takes pictures waits.
 e2e_shot() {
     [ -n "${TW_E2E_SHOTS:-}" ] && [ -n "$E2E_DISPLAY" ] && command -v import >/dev/null &&
-        import -display "$E2E_DISPLAY" -window root "$TW_E2E_SHOTS/$1.png" 2>/dev/null
+        sleep 0.5 && import -display "$E2E_DISPLAY" -window root "$TW_E2E_SHOTS/$1.png" 2>/dev/null
     return 0
 }
 
@@ -164,6 +191,9 @@ e2e_click() {
     local x=$((side + $2 * (WIDTH - 2 * side) / 875))
     local y=$((strip + $3 * (HEIGHT - strip - bottom) / 460))
     xdotool mousemove --window "$win" "$x" "$y" click 1
+    # Keys are held back after a key or a field's end, not after a click:
+    # what is typed next must wait until the program has moved to the field
+    # the click names.
     sleep 0.3
 }
 

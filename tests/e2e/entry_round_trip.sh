@@ -32,7 +32,6 @@ e2e_keys "$win" r
 question=$(e2e_window "Entry found")
 e2e_keys "$question" Return
 e2e_gone "Entry found"
-sleep 0.5
 e2e_shot entry-loaded
 
 e2e_note "save at once: the loaded fields count as confirmed"
@@ -41,11 +40,7 @@ chooser=$(e2e_window "Needs more input")
 e2e_shot chooser-marks-rock
 e2e_keys "$chooser" d
 entry="$db/rock/$TW_SAMPLE_ID"
-for _ in $(seq 1 100); do
-    grep -q '^# Revision: 5$' "$entry" 2>/dev/null && break
-    sleep 0.1
-done
-sleep 0.3
+e2e_wait_saved "$win" "$entry"
 cmp "$TW_E2E_DATA/other-program-saved.cddb" "$entry" ||
     { diff "$TW_E2E_DATA/other-program-saved.cddb" "$entry" >&2; e2e_fail "the saved entry differs"; }
 [ "$(find "$db" -type f | wc -l)" -eq 1 ] || e2e_fail "the save wrote another file"
@@ -54,7 +49,6 @@ e2e_note "Open.. (the O key) on a file that is not an entry: it says why"
 echo hello >"$E2E_TMP/not-an-entry"
 e2e_keys "$win" o
 requester=$(e2e_window "Choose an entry file")
-sleep 0.5
 e2e_shot open-requester
 e2e_type "$requester" "$E2E_TMP/not-an-entry"
 e2e_keys "$requester" Return

@@ -9,7 +9,6 @@ cp -r "$(dirname "$TW_PROGRAM")/catalogs" "$E2E_TMP/app/catalogs"
 e2e_start LANGUAGE=de
 win=$(e2e_window "^Trackwright")
 e2e_keys "$win" r
-sleep 1
 e2e_keys "$win" a
 e2e_type "$win" "Die Beispielspieler"
 e2e_keys "$win" Return
@@ -25,7 +24,7 @@ e2e_shot german-genre-chooser
 e2e_keys "$chooser" c d
 entry="$E2E_TMP/db/Classical/$TW_SAMPLE_ID"
 e2e_wait_file "$entry"
-sleep 0.5
+e2e_wait_saved "$win" "$entry"
 grep -qx "DGENRE=Classical" "$entry" || e2e_fail "the entry's genre line is not the standard name"
 grep -qx "DTITLE=Die Beispielspieler / Zwoelf kleine Stuecke" "$entry" || e2e_fail "the title line differs"
 grep -qx "DYEAR=1994" "$entry" || e2e_fail "the year line differs"

@@ -13,14 +13,15 @@ SERVER_PID=""
 # serve FIXTURES [MODE]: (re)starts the test server; its URL in $URL.
 serve() {
     [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null && wait "$SERVER_PID" 2>/dev/null
-    rm -f "$E2E_TMP/port" "$E2E_TMP/requests"
-    "$TW_CDDB_SERVER" "$1" "$E2E_TMP/port" "$E2E_TMP/requests" "${2:-normal}" &
+    rm -f "$E2E_TMP/port" "$E2E_TMP/requests" "$E2E_TMP/answers"
+    "$TW_CDDB_SERVER" "$1" "$E2E_TMP/port" "$E2E_TMP/requests" "${2:-normal}" "$E2E_TMP/answers" &
     SERVER_PID=$!
     E2E_STARTED_PIDS+=("$SERVER_PID")
-    for _ in $(seq 1 100); do [ -s "$E2E_TMP/port" ] && break; sleep 0.05; done
-    [ -s "$E2E_TMP/port" ] || e2e_fail "the test server did not start"
+    e2e_wait_until 5 test -s "$E2E_TMP/port" || e2e_fail "the test server did not start"
     URL="http://127.0.0.1:$(cat "$E2E_TMP/port")/~cddb/cddb.cgi"
 }
+requests_are() { [ "$(wc -l <"$E2E_TMP/requests" 2>/dev/null)" = "$1" ]; }
+answers_are() { [ "$(wc -l <"$E2E_TMP/answers" 2>/dev/null)" = "$1" ]; }
 # run_app [EMAIL]: a fresh program with an empty database, looking up at $URL.
 run_app() {
     [ -n "$E2E_APP_PID" ] && kill "$E2E_APP_PID" 2>/dev/null && wait "$E2E_APP_PID" 2>/dev/null
@@ -45,7 +46,7 @@ chooser=$(e2e_window "Needs more input")
 e2e_keys "$chooser" d
 entry="$E2E_TMP/db/Rock/$TW_SAMPLE_ID"
 e2e_wait_file "$entry"
-sleep 0.3
+e2e_wait_saved "$win" "$entry"
 grep -q "^DTITLE=The Sample Players / Twelve Little Pieces" "$entry" || { cat "$entry" >&2; e2e_fail "the server's titles were not saved"; }
 grep -q "^TTITLE11=Piece 12" "$entry" || { cat "$entry" >&2; e2e_fail "the track titles were not saved"; }
 grep -q "^DYEAR=1999" "$entry" || { cat "$entry" >&2; e2e_fail "the year was not saved"; }
@@ -76,13 +77,19 @@ list=$(e2e_window "several entries")
 e2e_shot lookup-list
 e2e_keys "$list" Down Return
 e2e_gone "several entries"
-sleep 1
+# The picked entry is read and loaded once the title no longer says so.
+# Ticks, which collect the read, go to the active window only, and without a
+# window manager the main window may not get the keyboard back when the list
+# closes: it is given it, as the keys after this would.
+e2e_wait_until 10 requests_are 2 || e2e_fail "the picked entry was not asked for"
+e2e_focus "$win"
+e2e_gone "looking the disc up"
 e2e_keys "$win" ctrl+s
 chooser=$(e2e_window "Needs more input")
 e2e_keys "$chooser" d
 entry="$E2E_TMP/db/Jazz/$TW_SAMPLE_ID"
 e2e_wait_file "$entry"
-sleep 0.3
+e2e_wait_saved "$win" "$entry"
 grep -q "^DTITLE=The Sample Trio / Café Standards" "$entry" || { cat "$entry" >&2; e2e_fail "the picked entry was not saved"; }
 
 # Reads the disc and types into the artist field while a slow server
@@ -93,9 +100,12 @@ answer_while_typing() {
     e2e_keys "$win" r
     e2e_click_artist "$win"
     e2e_type "$win" "My"
-    for _ in $(seq 1 100); do [ "$(wc -l <"$E2E_TMP/requests" 2>/dev/null)" = 2 ] && break; sleep 0.1; done
+    e2e_wait_until 10 requests_are 2
     [ "$(wc -l <"$E2E_TMP/requests")" -eq 2 ] || e2e_fail "the lookup did not run"
-    sleep 3.5
+    e2e_wait_until 10 answers_are 2 || e2e_fail "the server did not answer the read"
+    # The program takes a finished request at its next tick, a tenth of a
+    # second on; nothing shows that it has.
+    sleep 0.3
 }
 
 e2e_note "an answer that arrives while a field is typed in waits until the field is left"
@@ -123,7 +133,7 @@ e2e_note "no address: nothing is sent"
 serve "$TW_LOOKUP_FIXTURES/exact"
 run_app ""
 e2e_keys "$win" r
-sleep 1
+e2e_handled "$win"
 [ ! -s "$E2E_TMP/requests" ] || e2e_fail "a request was sent without an address"
 [ -z "$(xdotool search --onlyvisible --name 'Online lookup' 2>/dev/null)" ] || e2e_fail "a lookup ran without an address"
 kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended"

@@ -13,14 +13,14 @@ req=$(e2e_window "User Sanity Check")
 e2e_shot quit-requester
 e2e_keys "$req" Return
 e2e_gone "User Sanity Check"
-sleep 0.5
+e2e_handled "$win"
 kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "CONTINUE! ended the program"
 for answer in Escape alt+F4; do
     e2e_keys "$win" q
     req=$(e2e_window "User Sanity Check")
     e2e_keys "$req" "$answer"
     e2e_gone "User Sanity Check"
-    sleep 0.5
+    e2e_handled "$win"
     kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "$answer in the Quit question ended the program"
 done
 e2e_keys "$win" q

@@ -16,7 +16,6 @@ e2e_gone "Place a CD in the Drive first"
 
 e2e_note "read in, confirm the fields"
 e2e_keys "$win" r
-sleep 1
 e2e_keys "$win" a
 e2e_type "$win" "The Sample Players"
 e2e_keys "$win" Return
@@ -31,7 +30,6 @@ e2e_click_title_row1 "$win"
 for title in "Opening" "Second Song" "3 Third, and last"; do
     e2e_type "$win" "$title"
     e2e_keys "$win" Return
-    sleep 0.4
 done
 e2e_shot main-window-filled
 
@@ -42,7 +40,7 @@ e2e_shot genre-chooser
 e2e_keys "$chooser" r d
 entry="$E2E_TMP/db/Rock/$TW_SAMPLE_ID"
 e2e_wait_file "$entry"
-sleep 0.5
+e2e_wait_saved "$win" "$entry"
 # The expected file names the path the entry was written to.
 sed "s|@DB@|$E2E_TMP/db|" "$TW_E2E_DATA/sample-rock.xmcd" >"$E2E_TMP/expected"
 cmp "$E2E_TMP/expected" "$entry" || { diff "$E2E_TMP/expected" "$entry" >&2; e2e_fail "the entry differs"; }

@@ -10,7 +10,6 @@ e2e_icon "DEVICENAME=$E2E_TMP/sample.toc" "UNITNUMBER=0" "DBASEPATHNAME=~/db"
 e2e_start
 win=$(e2e_window "^Trackwright")
 e2e_keys "$win" r
-sleep 1
 e2e_keys "$win" a
 e2e_type "$win" "Artist"
 e2e_keys "$win" Return
@@ -22,7 +21,6 @@ e2e_keys "$win" Return
 
 e2e_keys "$win" ctrl+t
 dialog=$(e2e_window "Enter a different File Name to save to")
-sleep 0.5
 e2e_shot file-requester
 [ -n "$(xdotool search --onlyvisible --name "Enter a different File Name" 2>/dev/null)" ] || e2e_fail "no file requester"
 e2e_keys "$dialog" ctrl+a

@@ -34,19 +34,18 @@ type_lines() {
 e2e_start
 win=$(e2e_window "^Trackwright")
 e2e_keys "$win" r
-sleep 1
 
 e2e_note "artist, title and year typed straight after A and each Return"
-xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+e2e_focus "$win"
 # The year field shows 1900: typing after Return replaces it.
 type_lines "aIdeas Quite Helped" "Eject the Time" 1994
-sleep 1
+e2e_handled "$win"
 only_main_window "after the artist, title and year"
 
 e2e_note "five titles typed in one go after a click on row 1"
 e2e_click_title_row1 "$win"
 type_lines quite time eject ideas help
-sleep 1
+e2e_handled "$win"
 only_main_window "after the titles"
 e2e_shot type-ahead-filled
 
@@ -56,7 +55,7 @@ chooser=$(e2e_window "Needs more input")
 e2e_keys "$chooser" r d
 entry="$E2E_TMP/db/Rock/$TW_SAMPLE_ID"
 e2e_wait_file "$entry"
-sleep 0.5
+e2e_wait_saved "$win" "$entry"
 sed -e "s|@DB@|$E2E_TMP/db|" \
     -e 's|^DTITLE=.*|DTITLE=Ideas Quite Helped / Eject the Time|' \
     -e 's|^DYEAR=.*|DYEAR=1994|' \
