@@ -168,6 +168,37 @@ e2e_handled() {
     e2e_gone "^About the"
 }
 
+# e2e_serve FIXTURES [MODE]: (re)starts the local CDDB test server
+# (TW_CDDB_SERVER) on FIXTURES; its lookup address in $URL, its submission
+# address in $SUBMIT_URL. Request targets go to $E2E_TMP/requests (each POST
+# whole to requests.post<n>), the status line of each answer to answers.
+E2E_SERVER_PID=""
+e2e_serve() {
+    [ -x "${TW_CDDB_SERVER:-}" ] || e2e_fail "TW_CDDB_SERVER does not name the test server"
+    [ -n "$E2E_SERVER_PID" ] && kill "$E2E_SERVER_PID" 2>/dev/null && wait "$E2E_SERVER_PID" 2>/dev/null
+    rm -f "$E2E_TMP/port" "$E2E_TMP/requests" "$E2E_TMP/answers" "$E2E_TMP"/requests.post*
+    "$TW_CDDB_SERVER" "$1" "$E2E_TMP/port" "$E2E_TMP/requests" "${2:-normal}" "$E2E_TMP/answers" &
+    E2E_SERVER_PID=$!
+    E2E_STARTED_PIDS+=("$E2E_SERVER_PID")
+    e2e_wait_until 5 test -s "$E2E_TMP/port" || e2e_fail "the test server did not start"
+    URL="http://127.0.0.1:$(cat "$E2E_TMP/port")/~cddb/cddb.cgi"
+    SUBMIT_URL="http://127.0.0.1:$(cat "$E2E_TMP/port")/~cddb/submit.cgi"
+}
+
+# e2e_enter_sample WINDOW: reads the sample disc in and confirms its artist,
+# disc title and year (The Sample Players / Twelve Little Pieces, 1999).
+e2e_enter_sample() {
+    e2e_keys "$1" r
+    e2e_keys "$1" a
+    e2e_type "$1" "The Sample Players"
+    e2e_keys "$1" Return
+    e2e_type "$1" "Twelve Little Pieces"
+    e2e_keys "$1" Return
+    e2e_keys "$1" ctrl+a
+    e2e_type "$1" "1999"
+    e2e_keys "$1" Return
+}
+
 # e2e_wait_file PATH: waits (bounded) until the file exists and is not empty.
 e2e_wait_file() {
     e2e_wait_until 10 test -s "$1" || e2e_fail "$1 was not written"

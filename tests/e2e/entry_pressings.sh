@@ -24,17 +24,13 @@ for form in STANDARD DEFAULT; do
     question=$(e2e_window "Entry found")
     e2e_keys "$question" Return
     e2e_gone "Entry found"
-    sleep 0.5
     e2e_shot "pressings-loaded-$form"
     e2e_keys "$win" ctrl+s
     chooser=$(e2e_window "Needs more input")
     e2e_keys "$chooser" d
-    for _ in $(seq 1 100); do
-        grep -q '^DISCID=470a6507,a30c950c,4d0a6c07$' "$entry" 2>/dev/null &&
-            ! grep -q '^# Revision: 2$' "$entry" && break
-        sleep 0.1
-    done
-    sleep 0.3
+    # The title bar names the file once it is written: the save has ended,
+    # so a year question would be up by now.
+    e2e_wait_saved "$win" "$entry"
     xdotool search --onlyvisible --name "Disk Year" >/dev/null 2>&1 && e2e_fail "$form: the save asked for the year"
     if [ "$form" = STANDARD ]; then
         cmp "$TW_E2E_DATA/pressings-saved.cddb" "$entry" ||

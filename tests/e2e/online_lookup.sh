@@ -7,19 +7,6 @@
 # or by a click beside it; and no request at all without an address.
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_setup
-[ -x "${TW_CDDB_SERVER:-}" ] || e2e_fail "TW_CDDB_SERVER does not name the test server"
-
-SERVER_PID=""
-# serve FIXTURES [MODE]: (re)starts the test server; its URL in $URL.
-serve() {
-    [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null && wait "$SERVER_PID" 2>/dev/null
-    rm -f "$E2E_TMP/port" "$E2E_TMP/requests" "$E2E_TMP/answers"
-    "$TW_CDDB_SERVER" "$1" "$E2E_TMP/port" "$E2E_TMP/requests" "${2:-normal}" "$E2E_TMP/answers" &
-    SERVER_PID=$!
-    E2E_STARTED_PIDS+=("$SERVER_PID")
-    e2e_wait_until 5 test -s "$E2E_TMP/port" || e2e_fail "the test server did not start"
-    URL="http://127.0.0.1:$(cat "$E2E_TMP/port")/~cddb/cddb.cgi"
-}
 requests_are() { [ "$(wc -l <"$E2E_TMP/requests" 2>/dev/null)" = "$1" ]; }
 answers_are() { [ "$(wc -l <"$E2E_TMP/answers" 2>/dev/null)" = "$1" ]; }
 # run_app [EMAIL]: a fresh program with an empty database, looking up at $URL.
@@ -33,7 +20,7 @@ run_app() {
 }
 
 e2e_note "the exact match: offered after the read, Return loads it, Ctrl+S and DONE! save it"
-serve "$TW_LOOKUP_FIXTURES/exact"
+e2e_serve "$TW_LOOKUP_FIXTURES/exact"
 run_app jo@example.org
 e2e_keys "$win" r
 offer=$(e2e_window "Online lookup")
@@ -55,7 +42,7 @@ grep -q "hello=jo+example.org+Trackwright+1.1&proto=6" "$E2E_TMP/requests" ||
 [ "$(wc -l <"$E2E_TMP/requests")" -eq 2 ] || e2e_fail "not one query and one read"
 
 e2e_note "a server that never answers: the title says so, Escape cancels, the window answers"
-serve "$TW_LOOKUP_FIXTURES/exact" silent
+e2e_serve "$TW_LOOKUP_FIXTURES/exact" silent
 run_app jo@example.org
 e2e_keys "$win" r
 e2e_window "looking the disc up at 127.0.0.1" >/dev/null
@@ -70,7 +57,7 @@ e2e_gone "Enter the Artists name first"
 [ "$(find "$E2E_TMP/db" -type f | wc -l)" -eq 0 ] || e2e_fail "something was saved"
 
 e2e_note "several matches: a list, the second picked, loaded and saved under its genre"
-serve "$TW_LOOKUP_FIXTURES/several"
+e2e_serve "$TW_LOOKUP_FIXTURES/several"
 run_app jo@example.org
 e2e_keys "$win" r
 list=$(e2e_window "several entries")
@@ -95,7 +82,7 @@ grep -q "^DTITLE=The Sample Trio / Café Standards" "$entry" || { cat "$entry" >
 # Reads the disc and types into the artist field while a slow server
 # answers: the answer arrives while the field is still being typed in.
 answer_while_typing() {
-    serve "$TW_LOOKUP_FIXTURES/exact" slow # answers after 3 s
+    e2e_serve "$TW_LOOKUP_FIXTURES/exact" slow # answers after 3 s
     run_app jo@example.org
     e2e_keys "$win" r
     e2e_click_artist "$win"
@@ -130,7 +117,7 @@ e2e_keys "$offer" Escape
 e2e_gone "Online lookup"
 
 e2e_note "no address: nothing is sent"
-serve "$TW_LOOKUP_FIXTURES/exact"
+e2e_serve "$TW_LOOKUP_FIXTURES/exact"
 run_app ""
 e2e_keys "$win" r
 e2e_handled "$win"

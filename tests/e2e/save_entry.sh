@@ -15,15 +15,7 @@ e2e_keys "$req" Return
 e2e_gone "Place a CD in the Drive first"
 
 e2e_note "read in, confirm the fields"
-e2e_keys "$win" r
-e2e_keys "$win" a
-e2e_type "$win" "The Sample Players"
-e2e_keys "$win" Return
-e2e_type "$win" "Twelve Little Pieces"
-e2e_keys "$win" Return
-e2e_keys "$win" ctrl+a
-e2e_type "$win" "1999"
-e2e_keys "$win" Return
+e2e_enter_sample "$win"
 
 e2e_note "titles row by row, starting from row 1 of the list"
 e2e_click_title_row1 "$win"

@@ -6,13 +6,7 @@
 # sent; in both cases the requester says why and no request is made.
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_setup wm
-[ -x "${TW_CDDB_SERVER:-}" ] || e2e_fail "TW_CDDB_SERVER does not name the test server"
-
-"$TW_CDDB_SERVER" "$TW_LOOKUP_FIXTURES/exact" "$E2E_TMP/port" "$E2E_TMP/requests" normal &
-E2E_STARTED_PIDS+=($!)
-for _ in $(seq 1 100); do [ -s "$E2E_TMP/port" ] && break; sleep 0.05; done
-[ -s "$E2E_TMP/port" ] || e2e_fail "the test server did not start"
-SUBMIT_URL="http://127.0.0.1:$(cat "$E2E_TMP/port")/~cddb/submit.cgi"
+e2e_serve "$TW_LOOKUP_FIXTURES/exact"
 
 # run_app EMAIL: a fresh program with an empty standard-form database.
 run_app() {
@@ -28,28 +22,18 @@ run_app() {
 # type_and_save TITLE...: reads the disc, confirms the fields, types the
 # titles from row 1 and saves into rock; the entry's path in $entry.
 type_and_save() {
-    e2e_keys "$win" r
-    sleep 1
-    e2e_keys "$win" a
-    e2e_type "$win" "The Sample Players"
-    e2e_keys "$win" Return
-    e2e_type "$win" "Twelve Little Pieces"
-    e2e_keys "$win" Return
-    e2e_keys "$win" ctrl+a
-    e2e_type "$win" "1999"
-    e2e_keys "$win" Return
+    e2e_enter_sample "$win"
     e2e_click_title_row1 "$win"
     for title in "$@"; do
         e2e_type "$win" "$title"
         e2e_keys "$win" Return
-        sleep 0.4
     done
     e2e_keys "$win" ctrl+s
     chooser=$(e2e_window "Needs more input")
     e2e_keys "$chooser" r d
     entry="$E2E_TMP/db/rock/$TW_SAMPLE_ID"
     e2e_wait_file "$entry"
-    e2e_window "entry written" >/dev/null
+    e2e_wait_saved "$win" "$entry"
 }
 
 posts() { find "$E2E_TMP" -maxdepth 1 -name 'requests.post*' | wc -l; }
