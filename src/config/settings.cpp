@@ -18,62 +18,58 @@ char defaultCddbServer[] = "http://gnudb.gnudb.org/~cddb/cddb.cgi";
 char defaultCddbEmail[] = "";
 char defaultCddbSubmitUrl[] = "https://gnudb.gnudb.org/~cddb/submit.cgi";
 
+// Each setting's kind, with its built-in value, named so that its global
+// starts from it too.
+constexpr TextSetting kDeviceName{&TTDeviceName, defaultDeviceName};
+constexpr UnitSetting kUnit{.value = &TTUnit, .withoutIcon = 1, .withoutKey = 0};
+constexpr TextSetting kDBasePathName{&TTDBasePathName, defaultDBasePathName};
+constexpr WordSetting kEntryFormatStandard{
+    .value = &TTEntryFormatStandard, .word = "STANDARD", .whenSaid = true};
+constexpr WordSetting kGenreFoldersLowercase{
+    .value = &TTGenreFoldersLowercase, .word = "LOWERCASE", .whenSaid = true};
+constexpr TextSetting kHelpViewer{&TTHelpViewer, defaultHelpViewer};
+constexpr TextSetting kHelpFile{&TTHelpFile, defaultHelpFile};
+constexpr TextSetting kCddbEmail{&TTCddbEmail, defaultCddbEmail};
+constexpr TextSetting kCddbServer{&TTCddbServer, defaultCddbServer};
+constexpr WordSetting kCddbLookup{.value = &TTCddbLookup, .word = "NO", .whenSaid = false};
+constexpr RangeSetting kCddbTimeout{
+    .value = &TTCddbTimeout, .low = 1, .high = 300, .builtIn = kDefaultCddbTimeout};
+constexpr TextSetting kCddbSubmitUrl{&TTCddbSubmitUrl, defaultCddbSubmitUrl};
+constexpr WordSetting kCddbSubmitReal{.value = &TTCddbSubmitReal, .word = "SUBMIT", .whenSaid = true};
+
 constexpr std::array kSettings{
     Setting{
-        TranslatedKey(DeviceName), TextSetting{&TTDeviceName, defaultDeviceName},
+        TranslatedKey(DeviceName), kDeviceName,
         "drive node (`/dev/sr0`, `/dev/sg1`), disc image (TOC file or cue sheet), or another name meaning "
         "`/dev/sr<unit>`"},
     // Without any icon the unit is 1; an icon that lacks the key gives 0.
-    Setting{TranslatedKey(UnitNumber), UnitSetting{.value = &TTUnit, .withoutIcon = 1, .withoutKey = 0},
-            "unit for a name that is not a path"},
-    Setting{TranslatedKey(DBasePathName), TextSetting{&TTDBasePathName, defaultDBasePathName},
-            "database root; `~/` is the home directory"},
-    Setting{FixedKey(kEntryFormatKey),
-            WordSetting{.value = &TTEntryFormatStandard, .word = "STANDARD", .whenSaid = true},
+    Setting{TranslatedKey(UnitNumber), kUnit, "unit for a name that is not a path"},
+    Setting{TranslatedKey(DBasePathName), kDBasePathName, "database root; `~/` is the home directory"},
+    Setting{FixedKey(kEntryFormatKey), kEntryFormatStandard,
             "on: entries in the standard form that CD-database readers (libcddb, KCDDB, Grip, abcde) read; "
             "off: Trackwright's own form"},
-    Setting{FixedKey(kGenreFoldersKey),
-            WordSetting{.value = &TTGenreFoldersLowercase, .word = "LOWERCASE", .whenSaid = true},
+    Setting{FixedKey(kGenreFoldersKey), kGenreFoldersLowercase,
             "on: entries filed under the readers' category folders `blues classical country data folk jazz "
             "misc newage reggae rock soundtrack`, made (with a missing root) on save; off: folders named as "
             "the genres, which must exist"},
-    Setting{TranslatedKey(HelpViewer), TextSetting{&TTHelpViewer, defaultHelpViewer},
+    Setting{TranslatedKey(HelpViewer), kHelpViewer,
             "command line that shows the help document; may carry options"},
-    Setting{TranslatedKey(HelpFile), TextSetting{&TTHelpFile, defaultHelpFile}, "the help document"},
-    Setting{FixedKey(kCddbEmailKey), TextSetting{&TTCddbEmail, defaultCddbEmail},
+    Setting{TranslatedKey(HelpFile), kHelpFile, "the help document"},
+    Setting{FixedKey(kCddbEmailKey), kCddbEmail,
             "your e-mail address (`user@host`) for the online lookup; empty: no lookup, nothing sent "
             "(docs/lookup.md)"},
-    Setting{FixedKey(kCddbServerKey), TextSetting{&TTCddbServer, defaultCddbServer},
-            "the CDDB server's cgi address (`http://` or `https://`)"},
+    Setting{FixedKey(kCddbServerKey), kCddbServer, "the CDDB server's cgi address (`http://` or `https://`)"},
     // Only NO turns the lookup off: any other value leaves it to the address.
-    Setting{FixedKey(kCddbLookupKey), WordSetting{.value = &TTCddbLookup, .word = "NO", .whenSaid = false},
-            "the online lookup, off even with an address"},
+    Setting{FixedKey(kCddbLookupKey), kCddbLookup, "the online lookup, off even with an address"},
     // Out of range keeps the built-in 10 seconds rather than an endless wait.
-    Setting{FixedKey(kCddbTimeoutKey),
-            RangeSetting{.value = &TTCddbTimeout, .low = 1, .high = 300, .builtIn = kDefaultCddbTimeout},
-            "seconds to wait for each lookup answer"},
-    Setting{FixedKey(kCddbSubmitKey), TextSetting{&TTCddbSubmitUrl, defaultCddbSubmitUrl},
+    Setting{FixedKey(kCddbTimeoutKey), kCddbTimeout, "seconds to wait for each lookup answer"},
+    Setting{FixedKey(kCddbSubmitKey), kCddbSubmitUrl,
             "the CDDB server's submission cgi address, for PROJECT → Submit to gnudb.."},
     // Test submissions unless the user asks for real ones in so many words.
-    Setting{FixedKey(kCddbSubmitModeKey),
-            WordSetting{.value = &TTCddbSubmitReal, .word = "SUBMIT", .whenSaid = true},
+    Setting{FixedKey(kCddbSubmitModeKey), kCddbSubmitReal,
             "`SUBMIT`: real submissions; anything else: test submissions, checked by the server and not "
             "stored"},
 };
-
-// Reached only when a global has no row: the build stops at its definition.
-void NoRowKeepsThisValue() {}
-
-// The built-in value of the row that keeps *storage, for the globals' own
-// definitions, so that a default is written once.
-template <class Kind, class T> consteval T BuiltInFor(const T *storage)
-{
-    for (const Setting &row : kSettings)
-        if (const Kind *kind = std::get_if<Kind>(&row.kind); kind != nullptr && kind->value == storage)
-            return BuiltInValue(*kind);
-    NoRowKeepsThisValue();
-    return T{};
-}
 
 void Take(char **toolTypes, const char *key, const TextSetting &s)
 {
@@ -101,19 +97,19 @@ void Take(char **toolTypes, const char *key, const RangeSetting &s)
 }
 } // namespace
 
-constinit char *TTDeviceName = BuiltInFor<TextSetting>(&TTDeviceName);
-constinit uint8_t TTUnit = BuiltInFor<UnitSetting>(&TTUnit);
-constinit char *TTDBasePathName = BuiltInFor<TextSetting>(&TTDBasePathName);
-constinit char *TTHelpViewer = BuiltInFor<TextSetting>(&TTHelpViewer);
-constinit char *TTHelpFile = BuiltInFor<TextSetting>(&TTHelpFile);
-constinit char *TTCddbServer = BuiltInFor<TextSetting>(&TTCddbServer);
-constinit char *TTCddbEmail = BuiltInFor<TextSetting>(&TTCddbEmail);
-constinit bool TTCddbLookup = BuiltInFor<WordSetting>(&TTCddbLookup);
-constinit int32_t TTCddbTimeout = BuiltInFor<RangeSetting>(&TTCddbTimeout);
-constinit char *TTCddbSubmitUrl = BuiltInFor<TextSetting>(&TTCddbSubmitUrl);
-constinit bool TTCddbSubmitReal = BuiltInFor<WordSetting>(&TTCddbSubmitReal);
-constinit bool TTEntryFormatStandard = BuiltInFor<WordSetting>(&TTEntryFormatStandard);
-constinit bool TTGenreFoldersLowercase = BuiltInFor<WordSetting>(&TTGenreFoldersLowercase);
+constinit char *TTDeviceName = BuiltInValue(kDeviceName);
+constinit uint8_t TTUnit = BuiltInValue(kUnit);
+constinit char *TTDBasePathName = BuiltInValue(kDBasePathName);
+constinit char *TTHelpViewer = BuiltInValue(kHelpViewer);
+constinit char *TTHelpFile = BuiltInValue(kHelpFile);
+constinit char *TTCddbServer = BuiltInValue(kCddbServer);
+constinit char *TTCddbEmail = BuiltInValue(kCddbEmail);
+constinit bool TTCddbLookup = BuiltInValue(kCddbLookup);
+constinit int32_t TTCddbTimeout = BuiltInValue(kCddbTimeout);
+constinit char *TTCddbSubmitUrl = BuiltInValue(kCddbSubmitUrl);
+constinit bool TTCddbSubmitReal = BuiltInValue(kCddbSubmitReal);
+constinit bool TTEntryFormatStandard = BuiltInValue(kEntryFormatStandard);
+constinit bool TTGenreFoldersLowercase = BuiltInValue(kGenreFoldersLowercase);
 
 std::span<const Setting> SettingsTable(void)
 {

@@ -1,7 +1,7 @@
 // The settings table: one row per tool type, naming its key, the kind of
 // value, the built-in value and the global that keeps it. processToolTypes
 // and ResetConfiguration walk it, and the list of settings in docs/using.md
-// is printed from it, so a new setting is one row (and its global).
+// is printed from it, so a new setting is its kind, one row and its global.
 #pragma once
 #include <cstdint>
 #include <cstdio>
