@@ -255,6 +255,19 @@ struct CatalogMessage {
     X(MSG_RULE_NO_TRACK_TITLE, 274, "no track title on a disc of two or more tracks") \
     X(MSG_RULE_GENERIC_TRACK_TITLE, 275, "a track title the server refuses as generic (\"Track 3\", \"-\", ...)") \
     X(MSG_RULE_GENERIC_DISC_TITLE, 276, "an artist and title the server refuses as generic (\"Unknown / Unknown\", ...)") \
+    X(MSG_ENTRY_REPLACE_QUESTION, 300, "The database holds an entry for this disc:\n%s\n\nThe fields hold typing that is not saved: loading the entry replaces it.") \
+    X(MSG_BUTTONS_KEEP_LOAD, 301, "Keep my typing|Load it!") \
+    X(MSG_BUTTONS_LOAD_KEEP_FIELDS, 302, "Load it!|Keep the fields as they are") \
+    X(MSG_ENTRIES_LIST_TITLE, 303, "Entries of this disc: pick one to load") \
+    X(MSG_ENTRIES_LIST_ROW, 304, "%s: %s (revision %d)") \
+    X(MSG_ENTRIES_LIST_ROW_NO_REVISION, 305, "%s: %s (no revision)") \
+    X(MSG_ENTRIES_LIST_ROW_UNREADABLE, 306, "%s: %s (cannot be read)") \
+    X(MSG_TITLE_ROW_FULL, 307, "A title row keeps %d bytes: this title is full.") \
+    X(MSG_NEED_ARTIST_HOW, 308, "The Artist field is not confirmed: type the artist's name into it and press Return there (or leave it with Tab or a click).") \
+    X(MSG_NEED_DISK_TITLE_HOW, 309, "The Disk Title field is not confirmed: type the disc's title into it and press Return there (or leave it with Tab or a click).") \
+    X(MSG_NEED_YEAR_HOW, 310, "The Year field is not confirmed: type a year after 1904 into it and press Return there (or leave it with Tab or a click).") \
+    X(MSG_NEED_CD_HOW, 311, "No disc is read in: put an audio CD into the drive and press 'Read in CD!'.") \
+    X(MSG_COMMAND_ENDED, 312, "The command\n\n   %s\nran and ended with status #%d!") \
     X(MSG_SETTINGS_READ, 380, "Settings: %s") \
     X(MSG_SETTINGS_NONE, 381, "Settings: none found, the built-in values") \
     X(MSG_UNKNOWN_OPTION, 382, "%s: unknown option '%s' (see %s --help)\n") \

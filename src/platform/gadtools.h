@@ -56,6 +56,11 @@ inline constexpr Tag GTTX_Border = GT_TagBase + 57;
 inline constexpr Tag GTMX_Spacing = GT_TagBase + 61;
 inline constexpr Tag GT_Underscore = GT_TagBase + 64; // the marker character, e.g. '_'
 inline constexpr Tag GTLV_MakeVisible = GT_TagBase + 78;
+// A string field's note, shown beside it when it refuses characters at its
+// limit (a text pointer the program keeps; null: none). An extension of this layer.
+inline constexpr Tag GTST_LimitNote = GT_TagBase + 200;
+// A field's text is shown as a draft (not confirmed) while set. An extension of this layer.
+inline constexpr Tag GTST_Draft = GT_TagBase + 201;
 inline constexpr Tag LAYOUTA_Spacing = TAG_USER + 0x38002; // extra pixels between list rows
 
 inline constexpr uintptr_t GTLV_NoList = ~static_cast<uintptr_t>(0);
@@ -72,8 +77,9 @@ Gadget *CreateContext(Gadget **glist);
 Gadget *CreateGadgetA(uint32_t kind, Gadget *previous, const NewGadget *newGadget, const TagItem *tags);
 void FreeGadgets(Gadget *glist); // the whole list; null is allowed
 
-// Sets attributes (GTTX_Text, GTST_String, GTIN_Number, GTLV_Labels,
-// GTLV_Selected, GTLV_MakeVisible, GTLV_ShowSelected, GTMX_Active); shown at once.
+// Sets attributes (GTTX_Text, GTST_String, GTST_MaxChars, GTST_LimitNote,
+// GTST_Draft, GTIN_Number, GTLV_Labels, GTLV_Selected, GTLV_MakeVisible,
+// GTLV_ShowSelected, GTMX_Active); shown at once.
 void GT_SetGadgetAttrsA(Gadget *gadget, Window *window, Requester *requester, const TagItem *tags);
 template <class... A> void GT_SetGadgetAttrs(Gadget *gadget, Window *window, Requester *requester, A... args)
 {

@@ -53,6 +53,22 @@ bool ActivateGadget(Gadget *gadget, Window *window, Requester *requester);
 // True while one of the window's string or integer fields is active for typing.
 bool FieldIsActive(Window *window);
 
+// The code of a string or integer field's gadget-up event says how the entry
+// ended. Return and Enter give 0. Tab and Shift+Tab (the keyboard moves on to
+// the next or previous gadget of the window's tab order) and leaving the
+// field otherwise (a click elsewhere, a menu pick, an arrow key, the window
+// losing the keyboard) give their code with FIELDEND_TYPED added when the
+// user changed the text since the program last set it. Escape leaves the
+// field with the text it had when it became active, and sends nothing.
+inline constexpr uint16_t FIELDEND_RETURN = 0;
+inline constexpr uint16_t FIELDEND_TAB = 9;
+inline constexpr uint16_t FIELDEND_LEFT = 0x100;
+inline constexpr uint16_t FIELDEND_TYPED = 0x200;
+// The order in which Tab (forward) and Shift+Tab (backward) move the keyboard
+// among a window's fields and buttons; a focused button is pressed with
+// Return, Enter or Space. Replaces the window's earlier order.
+void SetTabOrder(Window *window, Gadget *const *gadgets, int32_t count);
+
 // ---- Menus -----------------------------------------------------------------
 
 struct IntuiText {
@@ -185,6 +201,7 @@ inline constexpr uint16_t RAWKEY_CURSORDOWN = 0x4D;
 inline constexpr uint16_t RAWKEY_CURSORRIGHT = 0x4E;
 inline constexpr uint16_t RAWKEY_CURSORLEFT = 0x4F;
 inline constexpr uint16_t RAWKEY_ESCAPE = 0x45;
+inline constexpr uint16_t RAWKEY_F10 = 0x59;
 inline constexpr uint16_t RAWKEY_HELP = 0x5F;
 inline constexpr uint16_t IECODE_UP_PREFIX = 0x80;
 

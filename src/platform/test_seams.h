@@ -70,6 +70,9 @@ struct SeamGadgetState {
     int32_t number = 0, selected = -1, active = -1;
     std::vector<std::string> rows;
     bool enabled = true, focused = false, visible = true;
+    bool draft = false; // a field shown as a draft (GTST_Draft)
+    std::string note;   // the limit note a field showed last
+    int32_t limit = 0;  // a field's limit in bytes
     int16_t left = 0, top = 0, width = 0, height = 0;
 };
 SeamGadgetState SeamGadget(Gadget *gadget);

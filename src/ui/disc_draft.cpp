@@ -8,6 +8,7 @@
 #include "disc/text_draft.h"
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
+#include "ui/unsaved_work.h"
 
 namespace
 {
@@ -34,11 +35,13 @@ void ApplyDiscTextDraft(int32_t tracks, int32_t firstTrack, bool keepTyped, bool
         GT_SetGadgetAttrs(DDBGadgets[GAD_ARTIST], DDBWnd, nullptr, GTST_String, draft.artist.c_str(),
                           TAG_DONE);
         gotArtistString = 0;
+        NoteArtistSettled();
     }
     if (!draft.title.empty() && mayFill(DDBGadgets[GAD_DISK_TITLE])) {
         GT_SetGadgetAttrs(DDBGadgets[GAD_DISK_TITLE], DDBWnd, nullptr, GTST_String, draft.title.c_str(),
                           TAG_DONE);
         gotDiskTitleString = 0;
+        NoteDiskTitleSettled();
     }
     if (TrackTitlesLVM != nullptr) {
         HideListFromView(DDBGadgets[GAD_TRACK_TITLES], DDBWnd);
@@ -50,8 +53,10 @@ void ApplyDiscTextDraft(int32_t tracks, int32_t firstTrack, bool keepTyped, bool
             const std::string &title = draft.trackTitles[static_cast<size_t>(track)];
             char *row = ListViewRow(TrackTitlesLVM, r);
             // A row typed before the first read stays the user's.
-            if (!title.empty() && row[0] == '\0')
+            if (!title.empty() && row[0] == '\0') {
                 FormatTitleRow(row, static_cast<size_t>(TrackTitlesLVM->rowWidth), r, title);
+                NoteTitleRowSettled(r);
+            }
         }
         ModifyListView(DDBGadgets[GAD_TRACK_TITLES], DDBWnd, &TrackTitlesLVList, DDBGadgets[GAD_TITLE_ENTRY]);
     }

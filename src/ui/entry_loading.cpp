@@ -25,7 +25,9 @@
 #include "disc/disc_info.h"
 #include "platform/asl.h"
 #include "ui/main_window.h"
+#include "ui/match_chooser.h"
 #include "ui/submit_entry.h"
+#include "ui/unsaved_work.h"
 
 namespace
 {
@@ -128,6 +130,28 @@ int32_t TitledTracks(const EntryRecord &record)
     return static_cast<int32_t>(std::max(record.trackTitles.size(), record.extt.size()));
 }
 
+// One row per entry of the disc: its category folder, artist / title and revision.
+std::vector<std::string> EntryListRows(const std::vector<FoundEntry> &found)
+{
+    std::vector<std::string> rows;
+    for (const FoundEntry &entry : found) {
+        const std::string folder = FolderOf(entry.path.c_str());
+        EntryRecord record;
+        char row[1024];
+        if (ReadEntryFile(entry.path.c_str(), 0, record).status != EntryReadStatus::Ok)
+            std::snprintf(row, sizeof row, CMsg(MSG_ENTRIES_LIST_ROW_UNREADABLE), folder.c_str(),
+                          entry.path.c_str());
+        else if (record.revision >= 0)
+            std::snprintf(row, sizeof row, CMsg(MSG_ENTRIES_LIST_ROW), folder.c_str(), record.dtitle.c_str(),
+                          static_cast<int>(record.revision));
+        else
+            std::snprintf(row, sizeof row, CMsg(MSG_ENTRIES_LIST_ROW_NO_REVISION), folder.c_str(),
+                          record.dtitle.c_str());
+        rows.emplace_back(row);
+    }
+    return rows;
+}
+
 } // namespace
 
 void LoadEntryIntoWindow(const EntryRecord &record, int32_t genreIndex, const char *path)
@@ -161,6 +185,7 @@ void LoadEntryIntoWindow(const EntryRecord &record, int32_t genreIndex, const ch
     loaded.shownYear = DDBGadgets[GAD_YEAR] != nullptr ? GT_GetInteger(DDBGadgets[GAD_YEAR]) : year;
     loaded.yearMissing = gotDiskYear == 0;
     loadedEntry = std::move(loaded);
+    NoteEntrySettled();
 }
 
 bool LoadEntryFile(const char *path, int32_t genreIndex)
@@ -232,11 +257,34 @@ bool OfferExistingEntry(const char *root, uint32_t id)
     const std::vector<FoundEntry> found = FindEntries(root, id);
     if (found.empty())
         return false;
-    // One question, for the first in the finder's order.
-    const FoundEntry &entry = found.front();
-    std::snprintf(ErrMsg, kErrMsgSize, CMsg(MSG_ENTRY_EXISTS_QUESTION), entry.path.c_str());
-    if (AskLeftmost(CMsg(MSG_BUTTONS_LOAD_KEEP), ErrMsg, CMsg(MSG_ENTRY_EXISTS_TITLE)))
-        LoadEntryFile(entry.path.c_str(), entry.genre);
+    const FoundEntry *entry = &found.front();
+    // Entries in several folders: the user picks one of them, or none.
+    if (found.size() > 1) {
+        const int32_t picked = ChooseMatch(EntryListRows(found), CMsg(MSG_ENTRIES_LIST_TITLE));
+        if (picked < 0 || static_cast<size_t>(picked) >= found.size())
+            return true;
+        entry = &found[static_cast<size_t>(picked)];
+    }
+    if (EntryHasUnsavedTyping()) {
+        // Loading would replace the user's typing: Return, Escape and the
+        // close button keep it.
+        std::snprintf(ErrMsg, kErrMsgSize, CMsg(MSG_ENTRY_REPLACE_QUESTION), entry->path.c_str());
+        SetReqButtons(CMsg(MSG_BUTTONS_KEEP_LOAD));
+        SetReqSafeEscape();
+        const int32_t answer = Handle_Problem(ErrMsg, CMsg(MSG_ENTRY_EXISTS_TITLE), nullptr);
+        SetReqButtons(CMsg(MSG_BUTTONS_CONTINUE_ABORT));
+        if (answer != 0)
+            LoadEntryFile(entry->path.c_str(), entry->genre);
+        return true;
+    }
+    if (found.size() > 1) {
+        LoadEntryFile(entry->path.c_str(), entry->genre); // picked from the list: no second question
+        return true;
+    }
+    std::snprintf(ErrMsg, kErrMsgSize, CMsg(MSG_ENTRY_EXISTS_QUESTION), entry->path.c_str());
+    const char *buttons = CMsg(EntryFieldsHoldText() ? MSG_BUTTONS_LOAD_KEEP_FIELDS : MSG_BUTTONS_LOAD_KEEP);
+    if (AskLeftmost(buttons, ErrMsg, CMsg(MSG_ENTRY_EXISTS_TITLE)))
+        LoadEntryFile(entry->path.c_str(), entry->genre);
     return true;
 }
 

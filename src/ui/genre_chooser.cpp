@@ -118,10 +118,16 @@ int32_t getDiskCategory(Window *owner)
     if (setup != 0)
         return setup;
     SetNotifyWindow(DBCWnd);
+    char kept[kDiskCategorySize];
+    StringNCopy(kept, DiskCategory, kDiskCategorySize);
     const uint16_t result = HandleDBCIDCMP();
     SetNotifyWindow(owner);
     CloseDBCWindow();
-    return result == kFinished ? 0 : result;
+    if (result == kFinished)
+        return 0;
+    // Closed or Escape: the genre clicked meanwhile is not kept either.
+    StringNCopy(DiskCategory, kept, kDiskCategorySize);
+    return kGenreChooserCancelled;
 }
 
 int32_t SetupGUI(void)
@@ -156,9 +162,10 @@ int32_t OpenDBCWindow(void)
     DBCWnd = OpenWindowTags(
         nullptr, WA_Left, frame.left, WA_Top, frame.top, WA_Width, frame.width, WA_Height, frame.height,
         WA_IDCMP,
-        IDCMP_GADGETUP | IDCMP_GADGETDOWN | IDCMP_CLOSEWINDOW | IDCMP_REFRESHWINDOW | IDCMP_VANILLAKEY,
-        WA_Flags, WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_ACTIVATE | WFLG_RMBTRAP, WA_AutoAdjust, 1,
-        WA_Gadgets, DBCGList, WA_Title, DBCWdt, WA_CustomScreen, DDBScr, TAG_DONE);
+        IDCMP_GADGETUP | IDCMP_GADGETDOWN | IDCMP_CLOSEWINDOW | IDCMP_REFRESHWINDOW | IDCMP_VANILLAKEY |
+            IDCMP_RAWKEY,
+        WA_Flags, WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET | WFLG_ACTIVATE | WFLG_RMBTRAP,
+        WA_AutoAdjust, 1, WA_Gadgets, DBCGList, WA_Title, DBCWdt, WA_CustomScreen, DDBScr, TAG_DONE);
     if (DBCWnd == nullptr)
         return -4;
 
@@ -212,6 +219,11 @@ uint16_t HandleDBCIDCMP(void)
         }
         case IDCMP_VANILLAKEY:
             running = DBCVanillaKey(DBCMsg.Code);
+            break;
+        case IDCMP_RAWKEY:
+            // Escape leaves the chooser as its close button does: the save is cancelled.
+            if (DBCMsg.Code == RAWKEY_ESCAPE)
+                running = DBCCloseWindow();
             break;
         case IDCMP_REFRESHWINDOW:
             GT_BeginRefresh(DBCWnd);

@@ -1,6 +1,7 @@
 // Actions of the main window's buttons, fields and lists: reading a disc,
 // the tray, confirming the three entry fields and typing the track titles.
 #include <cstdio>
+#include <cstring>
 
 #include "catalog/catalog.h"
 #include "common/requesters.h"
@@ -19,6 +20,7 @@
 #include "ui/online_lookup.h"
 #include "ui/submit_entry.h"
 #include "ui/tray_feedback.h"
+#include "ui/unsaved_work.h"
 
 uint32_t lastReadDiskID = 0;
 
@@ -48,6 +50,7 @@ void ForgetTitles(void)
     EmptyRows(TrackTitlesLVM, kFirstTitleRow);
     ModifyListView(DDBGadgets[GAD_TRACK_TITLES], DDBWnd, &TrackTitlesLVList, DDBGadgets[GAD_TITLE_ENTRY]);
     GT_SetGadgetAttrs(DDBGadgets[GAD_TITLE_ENTRY], DDBWnd, nullptr, GTST_String, "", TAG_DONE);
+    NoteTitleRowsSettled();
 }
 
 bool FieldHasText(Gadget *gadget)
@@ -55,7 +58,55 @@ bool FieldHasText(Gadget *gadget)
     return StringLength(GT_GetString(gadget)) > 0;
 }
 
+// A title row entered since the last read: before it, Up and Down start on
+// the row the list shows.
+bool rowEntered = true;
+// The title field's note when a row is full; the field shows it from here.
+char titleFullNote[256];
+
+// The bytes of row r's "<r>: " prefix; 0 when it does not fit.
+size_t PrefixOf(int32_t r, char *prefix, size_t size)
+{
+    return TitleRowPrefix(prefix, size, r);
+}
+
+// The title field takes row r as the list shows it ("<r>: title"), and no
+// more than the row keeps: with its number, or a title alone for an empty row.
+void ShowRowInTitleField(int32_t r)
+{
+    char prefix[kTitleRowPrefixSize];
+    const size_t n = PrefixOf(r, prefix, sizeof prefix);
+    const char *row = ListViewRow(TrackTitlesLVM, r);
+    const int32_t room = TrackTitlesLVM->rowWidth - 1;
+    const int32_t limit = row[0] == '\0' ? room - static_cast<int32_t>(n) : room;
+    std::snprintf(titleFullNote, sizeof titleFullNote, CMsg(MSG_TITLE_ROW_FULL),
+                  static_cast<int>(room - static_cast<int32_t>(n)));
+    GT_SetGadgetAttrs(DDBGadgets[GAD_TITLE_ENTRY], DDBWnd, nullptr, GTST_MaxChars, limit, GTST_LimitNote,
+                      titleFullNote, GTST_String, row, TAG_DONE);
+}
+
+// Return confirms a field that holds text, as the design does. Leaving it
+// otherwise confirms it when the user typed the text; an empty field never
+// counts.
+uint16_t Confirmation(uint16_t code, uint16_t before, bool holdsText)
+{
+    if (!holdsText)
+        return 0;
+    if (code == FIELDEND_RETURN || (code & FIELDEND_TYPED) != 0)
+        return 1;
+    return before;
+}
+
 } // namespace
+
+void ShowCurrentTitleRow(void)
+{
+    if (TrackTitlesLVM == nullptr || DDBGadgets[GAD_TITLE_ENTRY] == nullptr)
+        return;
+    GT_SetGadgetAttrs(DDBGadgets[GAD_TRACK_TITLES], DDBWnd, nullptr, GTLV_Selected, currentItem,
+                      GTLV_MakeVisible, currentItem, TAG_DONE);
+    ShowRowInTitleField(currentItem);
+}
 
 uint16_t ReadInBtClicked(uint16_t)
 {
@@ -121,6 +172,10 @@ uint16_t ReadInBtClicked(uint16_t)
         // entry of the database, loaded or declined, wins over the disc's text.
         if (newDisc)
             ApplyDiscTextDraft(n, discInfo.offsets.firstTrack, firstDisc, entryExists);
+        // Up and Down start again on the first row, which the list shows.
+        currentItem = 1;
+        NoteTitleRowEntered(false);
+        ShowCurrentTitleRow();
         // Online only when nothing local was loaded; it runs in the background.
         StartOnlineLookup();
     }
@@ -141,26 +196,30 @@ uint16_t LoadCDBtClicked(uint16_t)
     return 1;
 }
 
-uint16_t ArtistStrClicked(uint16_t)
+// Only Return moves on to the next field; Tab has moved the keyboard itself.
+uint16_t ArtistStrClicked(uint16_t code)
 {
-    gotArtistString = FieldHasText(DDBGadgets[GAD_ARTIST]) ? 1 : 0;
-    if (gotArtistString)
+    gotArtistString = Confirmation(code, gotArtistString, FieldHasText(DDBGadgets[GAD_ARTIST]));
+    ShowConfirmations();
+    if (gotArtistString && code == FIELDEND_RETURN)
         ActivateGadget(DDBGadgets[GAD_DISK_TITLE], DDBWnd, nullptr);
     return 1;
 }
 
-uint16_t DiskTitleStrClicked(uint16_t)
+uint16_t DiskTitleStrClicked(uint16_t code)
 {
-    gotDiskTitleString = FieldHasText(DDBGadgets[GAD_DISK_TITLE]) ? 1 : 0;
-    if (gotDiskTitleString)
+    gotDiskTitleString = Confirmation(code, gotDiskTitleString, FieldHasText(DDBGadgets[GAD_DISK_TITLE]));
+    ShowConfirmations();
+    if (gotDiskTitleString && code == FIELDEND_RETURN)
         ActivateGadget(DDBGadgets[GAD_YEAR], DDBWnd, nullptr);
     return 1;
 }
 
-uint16_t YearIntClicked(uint16_t)
+uint16_t YearIntClicked(uint16_t code)
 {
-    gotDiskYear = YearConfirmable(GT_GetInteger(DDBGadgets[GAD_YEAR])) ? 1 : 0;
-    if (gotDiskYear)
+    gotDiskYear = Confirmation(code, gotDiskYear, YearConfirmable(GT_GetInteger(DDBGadgets[GAD_YEAR])));
+    ShowConfirmations();
+    if (gotDiskYear && code == FIELDEND_RETURN)
         ActivateGadget(DDBGadgets[GAD_ARTIST], DDBWnd, nullptr);
     return 1;
 }
@@ -179,32 +238,66 @@ uint16_t TrackTitlesLVClicked(uint16_t row)
     // Title row r names track r, which sits in track-times row r - 1.
     GT_SetGadgetAttrs(DDBGadgets[GAD_TRACK_TIMES], DDBWnd, nullptr, GTLV_Selected, r - 1, GTLV_MakeVisible,
                       r - 1, TAG_DONE);
-    GT_SetGadgetAttrs(DDBGadgets[GAD_TITLE_ENTRY], DDBWnd, nullptr, GTST_String,
-                      ListViewRow(TrackTitlesLVM, r), TAG_DONE);
+    rowEntered = true;
+    ShowRowInTitleField(r);
     ActivateGadget(DDBGadgets[GAD_TITLE_ENTRY], DDBWnd, nullptr);
     return 1;
 }
 
-uint16_t TitleEntryStrClicked(uint16_t)
+uint16_t TitleEntryStrClicked(uint16_t code)
 {
+    const bool moveOn = code == FIELDEND_RETURN;
+    // Left untouched (a click, Tab): the row already holds what the field shows.
+    if (!moveOn && (code & FIELDEND_TYPED) == 0)
+        return 1;
     const char *typed = GT_GetString(DDBGadgets[GAD_TITLE_ENTRY]);
+    if (typed == nullptr)
+        typed = "";
+    // The field shows the row with its number: stored, the row keeps one number.
+    char prefix[kTitleRowPrefixSize];
+    const size_t n = PrefixOf(currentItem, prefix, sizeof prefix);
+    if (n > 0 && std::strncmp(typed, prefix, n) == 0)
+        typed += n;
     char *row = ListViewRow(TrackTitlesLVM, currentItem);
 
     HideListFromView(DDBGadgets[GAD_TRACK_TITLES], DDBWnd);
-    // The row's width bounds the text: a longer title keeps its first characters.
-    FormatTitleRow(row, static_cast<size_t>(TrackTitlesLVM->rowWidth), currentItem,
-                   typed != nullptr ? typed : "");
+    // The field takes no more than the row keeps, so nothing is cut here.
+    FormatTitleRow(row, static_cast<size_t>(TrackTitlesLVM->rowWidth), currentItem, typed);
     ModifyListView(DDBGadgets[GAD_TRACK_TITLES], DDBWnd, &TrackTitlesLVList, DDBGadgets[GAD_TITLE_ENTRY]);
+    rowEntered = true;
 
-    if (currentItem < kLastTitleRow)
+    if (moveOn && currentItem < kLastTitleRow)
         ++currentItem;
-    GT_SetGadgetAttrs(DDBGadgets[GAD_TRACK_TITLES], DDBWnd, nullptr, GTLV_Selected, currentItem,
-                      GTLV_MakeVisible, currentItem, TAG_DONE);
+    // The field takes the next row with what it holds, so Return keeps a row unchanged.
+    ShowCurrentTitleRow();
+    if (!moveOn)
+        return 1;
     Delay(kTitleEntryPause);
-
-    GT_SetGadgetAttrs(DDBGadgets[GAD_TITLE_ENTRY], DDBWnd, nullptr, GTST_String, "", TAG_DONE);
     ActivateGadget(DDBGadgets[GAD_TITLE_ENTRY], DDBWnd, nullptr);
     return 1;
+}
+
+uint16_t MoveTitleRow(int32_t step)
+{
+    // Right after a read the first key enters the row the list shows.
+    return TrackTitlesLVClicked(static_cast<uint16_t>(rowEntered ? currentItem + step : currentItem));
+}
+
+void NoteTitleRowEntered(bool entered)
+{
+    rowEntered = entered;
+}
+
+void ShowConfirmations(void)
+{
+    if (DDBWnd == nullptr)
+        return;
+    const auto show = [](int gadget, bool draft) {
+        GT_SetGadgetAttrs(DDBGadgets[gadget], DDBWnd, nullptr, GTST_Draft, draft ? 1 : 0, TAG_DONE);
+    };
+    show(GAD_ARTIST, gotArtistString == 0 && FieldHasText(DDBGadgets[GAD_ARTIST]));
+    show(GAD_DISK_TITLE, gotDiskTitleString == 0 && FieldHasText(DDBGadgets[GAD_DISK_TITLE]));
+    show(GAD_YEAR, gotDiskYear == 0 && YearConfirmable(GT_GetInteger(DDBGadgets[GAD_YEAR])));
 }
 
 uint16_t trackTimesLVClicked(uint16_t)

@@ -15,6 +15,16 @@ uint16_t YearIntClicked(uint16_t code);
 uint16_t TrackTitlesLVClicked(uint16_t row);
 uint16_t TitleEntryStrClicked(uint16_t code);
 uint16_t trackTimesLVClicked(uint16_t row);
+// Cursor up and down: the previous or next title row (step -1 or +1).
+uint16_t MoveTitleRow(int32_t step);
+// The list selects the title row being edited and the title field shows its
+// title (without its number): after anything that changed the rows.
+void ShowCurrentTitleRow(void);
+// Before a row is entered (false after a read), Up and Down start on the
+// row the list shows.
+void NoteTitleRowEntered(bool entered);
+// Each entry field looks confirmed or like a draft, as its confirmation says.
+void ShowConfirmations(void);
 
 uint16_t OpenMI(void);
 uint16_t AboutMI(void);

@@ -10,6 +10,8 @@
 #include "ui/online_lookup.h"
 #include "ui/save_entry.h"
 #include "ui/submit_entry.h"
+#include "ui/title_line.h"
+#include "ui/unsaved_work.h"
 
 namespace
 {
@@ -58,18 +60,15 @@ constexpr std::array<VanillaKeyEntry, 12> kVanillaKeys = {{
     {.key = 'Q', .gadget = -1, .gadgetAction = nullptr, .menuAction = QuitMI, .label = MSG_MENU_QUIT_KEY},
 }};
 
-// The click action keeps the row within 1..99 and makes it the current one.
-uint16_t MoveCurrentItem(int32_t step)
-{
-    return TrackTitlesLVClicked(static_cast<uint16_t>(currentItem + step));
-}
-
 IntuiMessage DDBMsg = {}; // copy of the event being handled
 
 } // namespace
 
 uint16_t DDBCloseWindow(void)
 {
+    // Unsaved typing is not lost to one click: the Quit question first.
+    if (EntryHasUnsavedTyping() && QuitMI() != 0)
+        return 1;
     CloseDDBWindow();
     return 0;
 }
@@ -96,9 +95,9 @@ uint16_t DDBRawKey(const IntuiMessage *event)
     // Releases carry IECODE_UP_PREFIX and so match no entry.
     switch (event->Code) {
     case RAWKEY_CURSORUP:
-        return MoveCurrentItem(-1);
+        return MoveTitleRow(-1);
     case RAWKEY_CURSORDOWN:
-        return MoveCurrentItem(+1);
+        return MoveTitleRow(+1);
     case RAWKEY_HELP:
         return HelpMI();
     case RAWKEY_ESCAPE:
@@ -159,6 +158,7 @@ uint16_t HandleDDBIDCMP(void)
         if (running == 1 && DDBWnd != nullptr) {
             OnlineLookupTick();
             SubmitTick();
+            ShowConfirmations();
         }
     }
     return running;

@@ -1,11 +1,15 @@
 // The main window's tables and its construction and tear-down.
 #include "ui/main_window.h"
+
+#include <iterator>
+
 #include "dbfile/disc_entry.h"
 #include "ui/gadget_layout.h"
 #include "ui/main_actions.h"
 #include "ui/main_window_state.h"
 #include "ui/save_entry.h"
 #include "ui/submit_entry.h"
+#include "ui/unsaved_work.h"
 
 namespace
 {
@@ -173,7 +177,7 @@ const TagItem DDBGTags[] = {
     {GT_Underscore, '_'},   {TAG_DONE, 0},                                             // 6 eject
     {GT_Underscore, '_'},   {TAG_DONE, 0},                                             // 7 read in
     {GT_Underscore, '_'},   {TAG_DONE, 0},                                             // 8 load
-    {GTIN_Number, 1900},    {GTIN_MaxChars, 6},   {GT_Underscore, '_'}, {TAG_DONE, 0}, // 9 year
+    {GTIN_Number, 1900},    {GTIN_MaxChars, 4},   {GT_Underscore, '_'}, {TAG_DONE, 0}, // 9 year
     {GTTX_Border, 0},       {TAG_DONE, 0},                                             // 10 id
 };
 
@@ -311,8 +315,15 @@ int32_t OpenDDBWindow(void)
         return -4;
 
     SetMenuStrip(DDBWnd, DDBMenus);
+    // Tab moves through the fields as they are filled in, then the buttons.
+    Gadget *const tabOrder[] = {DDBGadgets[GAD_ARTIST],      DDBGadgets[GAD_DISK_TITLE], DDBGadgets[GAD_YEAR],
+                                DDBGadgets[GAD_TITLE_ENTRY], DDBGadgets[GAD_READ_IN],    DDBGadgets[GAD_LOAD],
+                                DDBGadgets[GAD_EJECT]};
+    SetTabOrder(DDBWnd, tabOrder, static_cast<int32_t>(std::size(tabOrder)));
     GT_RefreshWindow(DDBWnd, nullptr);
     discEntryReaders = DiscEntryReaders{ReadArtist, ReadDiskTitle, ReadYear, ReadTitleRow};
+    NoteEntrySettled(); // a window opens with nothing typed
+    NoteTitleRowEntered(true);
     return 0;
 }
 

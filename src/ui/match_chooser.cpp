@@ -137,7 +137,7 @@ void Close(void)
     chooser = ChooserState{};
 }
 
-bool Open(const std::vector<std::string> &rows)
+bool Open(const std::vector<std::string> &rows, const char *title)
 {
     if (DDBScr == nullptr)
         return false;
@@ -167,8 +167,8 @@ bool Open(const std::vector<std::string> &rows)
         w + CFont.leftOffset + DDBScr->WBorRight, WA_Height, h + CFont.topOffset + DDBScr->WBorBottom,
         WA_IDCMP, IDCMP_GADGETUP | IDCMP_CLOSEWINDOW | IDCMP_REFRESHWINDOW | IDCMP_VANILLAKEY | IDCMP_RAWKEY,
         WA_Flags, WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET | WFLG_ACTIVATE | WFLG_RMBTRAP,
-        WA_AutoAdjust, 1, WA_Gadgets, chooser.gadgetList, WA_Title, CMsg(MSG_LOOKUP_LIST_TITLE),
-        WA_CustomScreen, DDBScr, TAG_DONE);
+        WA_AutoAdjust, 1, WA_Gadgets, chooser.gadgetList, WA_Title,
+        title != nullptr ? title : CMsg(MSG_LOOKUP_LIST_TITLE), WA_CustomScreen, DDBScr, TAG_DONE);
     if (chooser.window == nullptr)
         return false;
     GT_RefreshWindow(chooser.window, nullptr);
@@ -243,11 +243,11 @@ uint16_t Run(void)
 
 } // namespace
 
-int32_t ChooseMatch(const std::vector<std::string> &rows)
+int32_t ChooseMatch(const std::vector<std::string> &rows, const char *title)
 {
     if (rows.empty())
         return -1;
-    if (!Open(rows)) {
+    if (!Open(rows, title)) {
         Close();
         return -1;
     }

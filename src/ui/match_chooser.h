@@ -8,4 +8,5 @@
 // The picked row (0...), or -1 when the user cancelled or the window could
 // not be opened. Return and Load take the selected row (the first at the
 // start), Escape and Cancel decline.
-int32_t ChooseMatch(const std::vector<std::string> &rows);
+// title: the window's title (null: the lookup's list).
+int32_t ChooseMatch(const std::vector<std::string> &rows, const char *title = nullptr);

@@ -22,14 +22,17 @@ const char *const Version = kVersionText;
 constexpr size_t kHelpCommandSize = 1024;
 constexpr size_t kAboutTitleSize = 128;
 constexpr size_t kAboutBodySize = 1024;
-// MSG_SYSTEM_FAILED into ErrMsg. A command line too long for the buffer is shown
-// shortened, so that the error number at the end still shows.
+// MSG_SYSTEM_FAILED into ErrMsg for a command that could not run (not
+// started, not found, not runnable), MSG_COMMAND_ENDED for one that ran and
+// failed. A command line too long for the buffer is shown shortened, so that
+// the error number at the end still shows.
 void FormatHelpFailure(const std::string &line, int32_t result)
 {
+    const bool ran = result != -1 && result != 126 && result != 127;
     std::string shown = line;
     for (;;) {
-        const int length = std::snprintf(ErrMsg, kErrMsgSize, CMsg(MSG_SYSTEM_FAILED), shown.c_str(),
-                                         static_cast<int>(result));
+        const int length = std::snprintf(ErrMsg, kErrMsgSize, CMsg(ran ? MSG_COMMAND_ENDED : MSG_SYSTEM_FAILED),
+                                         shown.c_str(), static_cast<int>(result));
         if (length < 0 || static_cast<size_t>(length) < kErrMsgSize || shown.size() <= 3)
             return;
         const size_t excess = static_cast<size_t>(length) - kErrMsgSize + 1;
@@ -124,7 +127,9 @@ bool HelpViewerRunning(void)
 
 uint16_t OpenMI(void)
 {
-    return OpenEntryMI();
+    const uint16_t result = OpenEntryMI();
+    ShowCurrentTitleRow(); // the rows may hold another entry now
+    return result;
 }
 
 uint16_t AboutMI(void)

@@ -107,6 +107,7 @@ void OfferEntry(const std::string &text, bool ask)
             return; // declined: the draft stays
     }
     LoadEntryIntoWindow(record, GenreIndexOfFolder(lookup.match.category.c_str()), nullptr);
+    ShowCurrentTitleRow();
 }
 
 void OfferMatches(const CddbResult &result)

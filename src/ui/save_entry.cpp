@@ -27,6 +27,7 @@
 #include "ui/main_window.h"
 #include "ui/submit_entry.h"
 #include "ui/title_line.h"
+#include "ui/unsaved_work.h"
 
 char TempFilePath[kTempFilePathSize];
 
@@ -41,18 +42,37 @@ constexpr int32_t kPathTooLong = ENAMETOOLONG;
 // goes without one). True when the save may go on.
 bool InputIsComplete(void)
 {
+    // A field emptied after it was confirmed is no longer confirmed.
+    const auto holdsText = [](const char *(*reader)(void)) {
+        const char *text = reader != nullptr ? reader() : nullptr;
+        return text != nullptr && text[0] != '\0';
+    };
+    if (!holdsText(discEntryReaders.artist))
+        gotArtistString = 0;
+    if (!holdsText(discEntryReaders.diskTitle))
+        gotDiskTitleString = 0;
+    if (discEntryReaders.year != nullptr && !YearConfirmable(discEntryReaders.year()))
+        gotDiskYear = 0;
     const CatalogMessage *missing = nullptr;
-    if (discInfo.outputDiskID == 0)
+    const CatalogMessage *how = nullptr;
+    if (discInfo.outputDiskID == 0) {
         missing = &MSG_NEED_CD;
-    else if (gotArtistString == 0)
+        how = &MSG_NEED_CD_HOW;
+    } else if (gotArtistString == 0) {
         missing = &MSG_NEED_ARTIST;
-    else if (gotDiskTitleString == 0)
+        how = &MSG_NEED_ARTIST_HOW;
+    } else if (gotDiskTitleString == 0) {
         missing = &MSG_NEED_DISK_TITLE;
-    else if (gotDiskYear == 0 && !LoadedEntryKeepsYear())
+        how = &MSG_NEED_DISK_TITLE_HOW;
+    } else if (gotDiskYear == 0 && !LoadedEntryKeepsYear()) {
         missing = &MSG_NEED_YEAR;
+        how = &MSG_NEED_YEAR_HOW;
+    }
     if (missing == nullptr)
         return true;
-    UserInfo(CMsg(MSG_USER_ERROR), CMsg(*missing));
+    // The title names what is missing; the body which field and how to confirm it.
+    snprintf(ErrMsg, sizeof ErrMsg, "%s\n\n%s", CMsg(MSG_USER_ERROR), CMsg(*how));
+    UserInfo(ErrMsg, CMsg(*missing));
     return false;
 }
 
@@ -96,6 +116,7 @@ void SaveEntryFile(char *path)
     if (code == 0) {
         RememberSavedEntry(path); // while the confirmations still hold
         resetForNextCD();
+        NoteEntrySettled();
         ShowWhereWritten(path);
     } else {
         ReportOpenFailure(path, code);
@@ -113,7 +134,10 @@ void resetForNextCD(void)
 
 void writeDataBaseEntry(const char *root)
 {
-    if (getDiskCategory(DDBWnd) != 0)
+    const int32_t chosen = getDiskCategory(DDBWnd);
+    if (chosen == kGenreChooserCancelled)
+        return; // the user cancelled the save: nothing is written
+    if (chosen != 0)
         StringNCopy(DiskCategory, GenreName(MSG_GENRE_JAZZ), kDiskCategorySize);
 
     const char *folder = EntryFolderName(DiskCategory);

@@ -154,7 +154,7 @@ TEST_P(ReadInTitles, AreForgottenOnlyWhenAnotherDiscIsReadIn)
         ReadInBtClicked(0);
         TypeTitle("Opening");
         TypeTitle("Second");
-        TrackTitlesLVClicked(2); // the entry field now shows "2: Second"
+        TrackTitlesLVClicked(2); // the entry field shows "2: Second" until the next read
         if (c.failedReadBetween) {
             FailNextReads();
             ReadInBtClicked(0);
@@ -168,7 +168,8 @@ TEST_P(ReadInTitles, AreForgottenOnlyWhenAnotherDiscIsReadIn)
         EXPECT_EQ(TitleRow(1), c.titlesKept ? "1: Opening" : "");
         EXPECT_EQ(TitleRow(2), c.titlesKept ? "2: Second" : "");
         EXPECT_EQ(ShownRow(DDBGadgets[GAD_TRACK_TITLES], 1), TitleRow(1));
-        EXPECT_EQ(SeamGadget(DDBGadgets[GAD_TITLE_ENTRY]).text, c.titlesKept ? "2: Second" : "");
+        // A read starts the title rows again on row 1, which the field shows.
+        EXPECT_EQ(SeamGadget(DDBGadgets[GAD_TITLE_ENTRY]).text, c.titlesKept ? "1: Opening" : "");
     });
 }
 
@@ -459,10 +460,13 @@ TEST(QuitAction, ConfirmingEndsAndLeavesTheQuitButtons)
     });
 }
 
+// A command that could not run (not started, not found, not runnable) is
+// told so; one that ran and failed is told how it ended.
 std::string Formatted74(const std::string &line, int code)
 {
     char text[512];
-    snprintf(text, sizeof text, CMsg(MSG_SYSTEM_FAILED), line.c_str(), code);
+    const bool ran = code != -1 && code != 126 && code != 127;
+    snprintf(text, sizeof text, CMsg(ran ? MSG_COMMAND_ENDED : MSG_SYSTEM_FAILED), line.c_str(), code);
     return text;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "catalog/catalog.h"
 #include "config/config.h"
 #include "dbfile/disc_entry.h"
 #include "disc/disc_info.h"
@@ -142,15 +143,17 @@ struct CheckCase {
     uint32_t discId;
     uint16_t artist, title, year;
     const char *expectedTitle;
+    const CatalogMessage &how; // the body: which field, and how to confirm it
 };
 
 const CheckCase kChecks[] = {
-    {"no_disc_read_in", 0, 1, 1, 1, "Place a CD in the Drive first!"},
-    {"no_disc_comes_before_the_fields", 0, 0, 0, 0, "Place a CD in the Drive first!"},
-    {"nothing_confirmed_names_the_artist", kDiscId, 0, 0, 0, "Enter the Artists name first!"},
-    {"artist_missing_alone", kDiscId, 0, 1, 1, "Enter the Artists name first!"},
-    {"title_missing", kDiscId, 1, 0, 0, "Enter the Disk Title first!"},
-    {"year_missing", kDiscId, 1, 1, 0, "Enter the latest Disk Year first!"},
+    {"no_disc_read_in", 0, 1, 1, 1, "Place a CD in the Drive first!", MSG_NEED_CD_HOW},
+    {"no_disc_comes_before_the_fields", 0, 0, 0, 0, "Place a CD in the Drive first!", MSG_NEED_CD_HOW},
+    {"nothing_confirmed_names_the_artist", kDiscId, 0, 0, 0, "Enter the Artists name first!",
+     MSG_NEED_ARTIST_HOW},
+    {"artist_missing_alone", kDiscId, 0, 1, 1, "Enter the Artists name first!", MSG_NEED_ARTIST_HOW},
+    {"title_missing", kDiscId, 1, 0, 0, "Enter the Disk Title first!", MSG_NEED_DISK_TITLE_HOW},
+    {"year_missing", kDiscId, 1, 1, 0, "Enter the latest Disk Year first!", MSG_NEED_YEAR_HOW},
 };
 
 struct Command {
@@ -178,7 +181,7 @@ TEST_P(SaveChecks, NameTheFirstMissingItemAndWriteNothing)
 
     const std::vector<SeamRequest> easy = requestsOf(SeamRequestKind::Easy);
     ASSERT_EQ(easy.size(), 1u);
-    EXPECT_EQ(easy[0].body, "User ERROR:");
+    EXPECT_EQ(easy[0].body, std::string("User ERROR:\n\n") + c.how.text);
     EXPECT_EQ(easy[0].title, c.expectedTitle);
     EXPECT_TRUE(requestsOf(SeamRequestKind::File).empty());
     EXPECT_TRUE(filesUnder(dir / "db").empty());

@@ -49,6 +49,7 @@ bool FieldIsActive(Window *)
 {
     return false;
 }
+void SetTabOrder(Window *, Gadget *const *, int32_t) {}
 MenuItem *ItemAddress(const Menu *, uint16_t)
 {
     return nullptr;

@@ -1,9 +1,11 @@
 // The widgets of the gadget kinds, at exactly the pixels their records give.
-// Only text fields take the keyboard focus; everything else leaves keys to
-// the window.
+// Text fields take the keyboard focus, and buttons when Tab reaches them;
+// everything else leaves keys to the window.
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +15,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QValidator>
 
 #include <algorithm>
@@ -34,52 +37,116 @@ QColor LabelColour(const GadgetRecord *r)
     return twqt::PenColor((r->placement & NG_HIGHLABEL) ? 2 : 1);
 }
 
-// What an integer field takes: an optional minus sign, then decimal digits.
-// A plain loop rather than a regular expression: the expression engine would
-// be loaded and compiled at start-up for the one field that needs it.
-class IntegerValidator final : public QValidator
+int Utf8Length(const QString &text)
+{
+    return static_cast<int>(text.toUtf8().size());
+}
+
+// What a field takes: at most its limit in bytes of UTF-8 (the program's
+// buffers count bytes), and for an integer field an optional minus sign,
+// then decimal digits. A plain loop rather than a regular expression: the
+// expression engine would be loaded and compiled at start-up for the one
+// field that needs it.
+class FieldValidator final : public QValidator
 {
   public:
-    using QValidator::QValidator;
+    FieldValidator(const GadgetRecord *r, QObject *parent) : QValidator(parent), r_(r) {}
 
     State validate(QString &input, int &) const override
     {
+        if (r_->maxChars > 0 && Utf8Length(input) > r_->maxChars)
+            return Invalid;
+        if (r_->kind != INTEGER_KIND)
+            return Acceptable;
         for (qsizetype i = input.startsWith(u'-') ? 1 : 0; i < input.size(); ++i)
             if (input[i] < u'0' || input[i] > u'9')
                 return Invalid;
         return Acceptable;
     }
+
+  private:
+    const GadgetRecord *r_;
 };
 
-// String and integer fields. Return, Enter and Tab end the entry: the field
-// sends its gadget-up event and gives the keys back to the window.
+// String and integer fields. Return and Enter end the entry; Tab and
+// Shift+Tab store it and move on in the window's tab order; Escape leaves
+// it as it was when it became active; a click elsewhere, an arrow key up or
+// down and the window losing the keyboard store it without moving on.
 class FieldEdit final : public QLineEdit
 {
   public:
     FieldEdit(GadgetRecord *r, QWidget *parent) : QLineEdit(parent), r_(r)
     {
-        setFocusPolicy(Qt::ClickFocus);
-        if (r->kind == INTEGER_KIND)
-            setValidator(new IntegerValidator(this));
+        setFocusPolicy(Qt::ClickFocus); // Tab moves by the window's own order
+        setValidator(new FieldValidator(r, this));
+    }
+
+    // Leaves the field as a click elsewhere does.
+    void leave(uint16_t code)
+    {
+        if (!r_->live)
+            return;
+        r_->live = false;
+        twqt::ReadFieldText(r_);
+        const uint16_t typed = isModified() ? FIELDEND_TYPED : 0;
+        setModified(false);
+        r_->activationText = r_->text;
+        twqt::PostEvent(r_->window, IDCMP_GADGETUP, static_cast<uint16_t>(code | typed), 0, &r_->gadget);
     }
 
   protected:
     void keyPressEvent(QKeyEvent *event) override
     {
+        event->accept(); // an active field keeps every key
+        const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
         switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            end(0);
-            break;
+            finish();
+            return;
         case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            end(9);
-            break;
+        case Qt::Key_Backtab: {
+            twqt::WindowRecord *window = r_->window;
+            leave(FIELDEND_TAB);
+            // Without a tab order the keys go back to the window.
+            if (!twqt::MoveInTabOrder(window, &r_->gadget, event->key() == Qt::Key_Tab && !shift) &&
+                window != nullptr && window->widget != nullptr)
+                window->widget->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        case Qt::Key_Escape:
+            r_->live = false;
+            setText(twqt::FromText(r_->activationText.c_str()));
+            setModified(false);
+            twqt::ReadFieldText(r_);
+            if (r_->window != nullptr && r_->window->widget != nullptr)
+                r_->window->widget->setFocus(Qt::OtherFocusReason);
+            return;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_F10: {
+            // The window's own keys: the field is stored first.
+            twqt::WindowRecord *window = r_->window;
+            leave(FIELDEND_LEFT);
+            if (window != nullptr && window->widget != nullptr) {
+                window->widget->setFocus(Qt::OtherFocusReason);
+                QCoreApplication::sendEvent(window->widget, event);
+            }
+            return;
+        }
         default:
-            QLineEdit::keyPressEvent(event);
             break;
         }
-        event->accept(); // an active field keeps every key
+        const QString before = text();
+        const int selected = Utf8Length(selectedText());
+        QLineEdit::keyPressEvent(event);
+        // What would not fit is refused; the field says why.
+        QString added = event->text();
+        if (event->matches(QKeySequence::Paste))
+            added = QGuiApplication::clipboard()->text();
+        if (r_->maxChars > 0 && !added.isEmpty() && added[0].isPrint() &&
+            Utf8Length(before) - selected + Utf8Length(added) > r_->maxChars)
+            showLimitNote();
     }
 
     void keyReleaseEvent(QKeyEvent *event) override
@@ -93,24 +160,61 @@ class FieldEdit final : public QLineEdit
     void focusInEvent(QFocusEvent *event) override
     {
         r_->gadget.Flags |= GFLG_SELECTED;
+        if (!r_->live) {
+            r_->live = true;
+            twqt::ReadFieldText(r_);
+            r_->activationText = r_->text;
+        }
         QLineEdit::focusInEvent(event);
+        // Entered by a click or Tab, a number is selected as ActivateGadget
+        // selects it: typing replaces it.
+        if (r_->kind == INTEGER_KIND && event->reason() != Qt::ActiveWindowFocusReason &&
+            event->reason() != Qt::PopupFocusReason) {
+            selectAll();
+            selectOnPress_ = event->reason() == Qt::MouseFocusReason;
+        } else if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+            end(false);
+        }
     }
     void focusOutEvent(QFocusEvent *event) override
     {
         r_->gadget.Flags &= static_cast<uint16_t>(~GFLG_SELECTED);
+        // An open menu takes the keyboard only for a moment.
+        if (event->reason() != Qt::PopupFocusReason)
+            leave(FIELDEND_LEFT);
         QLineEdit::focusOutEvent(event);
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        QLineEdit::mousePressEvent(event);
+        if (selectOnPress_)
+            selectAll();
+        selectOnPress_ = false;
     }
 
     bool focusNextPrevChild(bool) override { return false; }
 
   private:
-    void end(uint16_t code)
+    void finish()
     {
+        r_->live = false;
+        setModified(false);
         twqt::ReadFieldText(r_);
-        twqt::FieldEnded(r_->window, &r_->gadget, code);
+        r_->activationText = r_->text;
+        twqt::FieldEnded(r_->window, &r_->gadget, FIELDEND_RETURN);
+    }
+
+    void showLimitNote()
+    {
+        if (r_->limitNote.empty())
+            return;
+        r_->shownNote = r_->limitNote;
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), twqt::FromText(r_->limitNote.c_str()), this);
     }
 
     GadgetRecord *r_;
+    bool selectOnPress_ = false;
 };
 
 class ButtonWidget final : public QPushButton
@@ -118,10 +222,54 @@ class ButtonWidget final : public QPushButton
   public:
     ButtonWidget(GadgetRecord *r, QWidget *parent) : QPushButton(parent), r_(r)
     {
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::NoFocus); // SetTabOrder lets Tab reach it
     }
 
   protected:
+    // A click leaves the field being typed in first, as a click elsewhere does.
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        twqt::EndActiveField(r_->window);
+        QPushButton::mousePressEvent(event);
+    }
+
+    // Reached by Tab: Return, Enter and Space press it, Tab moves on, Escape
+    // gives the keys back to the window; other keys are the window's.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (!event->isAutoRepeat())
+                click();
+            return;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            twqt::MoveInTabOrder(r_->window, &r_->gadget,
+                                 event->key() == Qt::Key_Tab &&
+                                     (event->modifiers() & Qt::ShiftModifier) == 0);
+            return;
+        case Qt::Key_Escape:
+            if (r_->window != nullptr && r_->window->widget != nullptr)
+                r_->window->widget->setFocus(Qt::OtherFocusReason);
+            return;
+        default:
+            event->ignore(); // the window's key table
+            return;
+        }
+    }
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        const int key = event->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Tab ||
+            key == Qt::Key_Backtab || key == Qt::Key_Escape)
+            event->accept(); // the press was the button's
+        else
+            event->ignore();
+    }
+    bool focusNextPrevChild(bool) override { return false; }
+
     // The face is the style's; the label is ours, so that the marked letter
     // is underlined without turning into a toolkit shortcut.
     void paintEvent(QPaintEvent *) override
@@ -188,11 +336,14 @@ class ListWidget final : public QListWidget
     }
 
   protected:
-    // A read-only list scrolls but takes no clicks.
+    // A read-only list scrolls but takes no clicks. A click on a row leaves
+    // the field being typed in first, so that it keeps what was typed.
     void mousePressEvent(QMouseEvent *event) override
     {
-        if (!r_->readOnly)
-            QListWidget::mousePressEvent(event);
+        if (r_->readOnly)
+            return;
+        twqt::EndActiveField(r_->window);
+        QListWidget::mousePressEvent(event);
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
@@ -353,11 +504,8 @@ QWidget *MakeWidget(GadgetRecord *r, QWidget *parent, const QFont &font)
         return button;
     }
     case STRING_KIND:
-    case INTEGER_KIND: {
-        auto *edit = new FieldEdit(r, parent);
-        edit->setMaxLength(r->maxChars > 0 ? r->maxChars : 32767);
-        return edit;
-    }
+    case INTEGER_KIND:
+        return new FieldEdit(r, parent);
     case TEXT_KIND: {
         auto *text = new TextWidget(r, parent);
         if (r->border)
@@ -369,8 +517,10 @@ QWidget *MakeWidget(GadgetRecord *r, QWidget *parent, const QFont &font)
         list->setItemDelegate(new RowDelegate(QFontMetrics(font).height() + r->spacing, list));
         QObject::connect(list, &QListWidget::clicked, [r](const QModelIndex &index) {
             r->selected = index.row();
-            twqt::ShowSelection(r);
-            twqt::PostEvent(r->window, IDCMP_GADGETUP, static_cast<uint16_t>(index.row()), 0, &r->gadget);
+            // The row reaches the show-selected field when the program takes
+            // the click, after what was typed there has been stored.
+            r->pendingShow =
+                twqt::PostAwaited(r->window, &r->gadget, IDCMP_GADGETUP, static_cast<uint16_t>(index.row()));
         });
         r->rowsChanged = true;
         return list;
@@ -421,9 +571,13 @@ void SyncGadget(GadgetRecord *r)
     case STRING_KIND:
     case INTEGER_KIND: {
         auto *edit = static_cast<QLineEdit *>(widget);
+        ApplyFieldLook(r);
         const QString text = FromText(r->text.c_str());
-        if (edit->text() != text)
+        if (edit->text() != text) {
             edit->setText(text);
+            // Set by the program while typed in: Escape goes back to this.
+            r->activationText = r->text;
+        }
         break;
     }
     case LISTVIEW_KIND: {
@@ -450,6 +604,62 @@ void SyncGadget(GadgetRecord *r)
         widget->update();
         break;
     }
+}
+
+void ApplyFieldLook(GadgetRecord *r)
+{
+    auto *edit = qobject_cast<QLineEdit *>(r->widget.data());
+    if (edit == nullptr)
+        return;
+    // Characters count at least one byte each: the byte limit is the validator's.
+    edit->setMaxLength(r->maxChars > 0 ? r->maxChars : 32767);
+    QFont font = edit->font();
+    if (font.italic() != r->draft) {
+        font.setItalic(r->draft);
+        edit->setFont(font);
+    }
+    QPalette palette = edit->palette();
+    const QColor text =
+        r->draft ? palette.color(QPalette::PlaceholderText) : QPalette().color(QPalette::Text);
+    if (palette.color(QPalette::Text) != text) {
+        palette.setColor(QPalette::Text, text);
+        edit->setPalette(palette);
+    }
+}
+
+void EndActiveField(WindowRecord *record)
+{
+    if (record == nullptr || record->widget == nullptr)
+        return;
+    if (auto *field = dynamic_cast<FieldEdit *>(record->widget->focusWidget())) {
+        field->leave(FIELDEND_LEFT);
+        record->widget->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool MoveInTabOrder(WindowRecord *record, const Gadget *from, bool forward)
+{
+    if (record == nullptr || record->widget == nullptr)
+        return false;
+    std::vector<QWidget *> order;
+    int at = -1;
+    for (Gadget *g : record->tabOrder) {
+        GadgetRecord *r = RecordOf(g);
+        if (r == nullptr || r->widget == nullptr || !r->widget->isEnabled())
+            continue;
+        if (g == from)
+            at = static_cast<int>(order.size());
+        order.push_back(r->widget);
+    }
+    if (order.empty())
+        return false;
+    const int count = static_cast<int>(order.size());
+    const int next = at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count;
+    order[static_cast<size_t>(next)]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // What was typed after the Tab belongs to where the keyboard went.
+    if (record->holding)
+        ReleaseHeldKeys(record);
+    return true;
 }
 
 void ReadFieldText(GadgetRecord *r)

@@ -48,10 +48,18 @@ void apply(twqt::GadgetRecord *r, const TagItem *tags)
     case STRING_KIND:
         if ((t = FindTagItem(GTST_String, tags)) != nullptr)
             r->text = t->ti_Data != 0 ? reinterpret_cast<const char *>(t->ti_Data) : "";
+        if ((t = FindTagItem(GTST_MaxChars, tags)) != nullptr)
+            r->maxChars = static_cast<int>(t->ti_Data);
+        if ((t = FindTagItem(GTST_LimitNote, tags)) != nullptr)
+            r->limitNote = t->ti_Data != 0 ? reinterpret_cast<const char *>(t->ti_Data) : "";
+        if ((t = FindTagItem(GTST_Draft, tags)) != nullptr)
+            r->draft = t->ti_Data != 0;
         break;
     case INTEGER_KIND:
         if ((t = FindTagItem(GTIN_Number, tags)) != nullptr)
             r->text = std::to_string(static_cast<int32_t>(t->ti_Data));
+        if ((t = FindTagItem(GTST_Draft, tags)) != nullptr)
+            r->draft = t->ti_Data != 0;
         break;
     case TEXT_KIND:
         if ((t = FindTagItem(GTTX_Text, tags)) != nullptr)
@@ -100,6 +108,20 @@ void ShowSelection(GadgetRecord *r)
     const char *name = RowName(r->labels, r->selected);
     field->text = name != nullptr ? name : "";
     SyncGadget(field);
+}
+
+void MessageTaken(const IntuiMessage *message)
+{
+    if (message->Class != IDCMP_GADGETUP)
+        return;
+    // The address may be anything a test posted: only the window's own lists are looked at.
+    for (WindowRecord *window : OpenWindows())
+        for (Gadget *g = window->gadgets; g != nullptr; g = g->NextGadget)
+            if (GadgetRecord *r = RecordOf(g); r->pendingShow == message) {
+                r->pendingShow = nullptr;
+                ShowSelection(r);
+                return;
+            }
 }
 
 QString ShownText(const GadgetRecord *record)
@@ -256,6 +278,17 @@ bool ActivateGadget(Gadget *gadget, Window *, Requester *)
     if (r->window != nullptr && r->window->holding)
         twqt::ReleaseHeldKeys(r->window);
     return true;
+}
+
+void SetTabOrder(Window *window, Gadget *const *gadgets, int32_t count)
+{
+    twqt::WindowRecord *record = twqt::RecordOf(window);
+    if (record == nullptr)
+        return;
+    record->tabOrder.clear();
+    for (int32_t i = 0; gadgets != nullptr && i < count; ++i)
+        if (gadgets[i] != nullptr)
+            record->tabOrder.push_back(gadgets[i]);
 }
 
 bool FieldIsActive(Window *window)

@@ -99,6 +99,8 @@ void AddItems(twqt::WindowRecord *record, QMenu *menu, MenuItem *first, uint16_t
             if (item->Flags & CHECKIT)
                 item->Flags =
                     static_cast<uint16_t>(checked ? (item->Flags | CHECKED) : (item->Flags & ~CHECKED));
+            // The field being typed in is stored before the item runs.
+            twqt::EndActiveField(record);
             twqt::PostEvent(record, IDCMP_MENUPICK, code, 0, nullptr);
         });
     }

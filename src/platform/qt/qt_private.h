@@ -107,6 +107,7 @@ struct WindowRecord {
     IntuiMessage *awaited = nullptr; // the key or gadget-up message being handled
     bool awaitedTaken = false;       // the program took it: its next GT_GetIMsg means done
     bool holding = false;
+    std::vector<Gadget *> tabOrder; // SetTabOrder: fields and buttons Tab moves among
 };
 
 WindowRecord *RecordOf(const Window *window); // null unless open
@@ -115,6 +116,12 @@ const std::vector<WindowRecord *> &OpenWindows();
 // window's current set; false when it was filtered out.
 bool PostEvent(WindowRecord *record, uint32_t idcmpClass, uint16_t code, uint16_t qualifier, void *iaddress);
 void FieldEnded(WindowRecord *record, Gadget *gadget, uint16_t code); // Return/Enter/Tab in a field
+// Posts a gadget's event and holds the keys typed after it until the program
+// has handled it (it may activate a field in answer).
+const IntuiMessage *PostAwaited(WindowRecord *record, Gadget *gadget, uint32_t idcmpClass, uint16_t code);
+// The program took message from the port (a list's click shows its row in
+// the show-selected field only now, so a field ended before it keeps its text).
+void MessageTaken(const IntuiMessage *message);
 // A key for the window (not in a field): held while the program is busy with
 // the last one, else sent on as a plain or raw key event.
 void WindowKey(WindowRecord *record, const QKeyEvent *event);
@@ -134,8 +141,13 @@ struct GadgetRecord {
     std::string fontName;   // ng_TextAttr, kept: the caller's record may go
     TextAttr fontAttr{};
     // string and integer fields
-    std::string text; // what the field holds, as GT_GetString answers it
-    int maxChars = 0;
+    std::string text;           // what the field holds, as GT_GetString answers it
+    int maxChars = 0;           // bytes of UTF-8 text
+    std::string limitNote;      // GTST_LimitNote: shown when typing meets the limit
+    std::string shownNote;      // the note last shown, for the seams
+    bool draft = false;         // GTST_Draft
+    bool live = false;          // has the keyboard and has not ended yet
+    std::string activationText; // what Escape goes back to
     // text
     const char *textPointer = nullptr;
     std::string copiedText;
@@ -148,8 +160,9 @@ struct GadgetRecord {
     int spacing = 0;
     Gadget *showSelected = nullptr;
     int selected = -1;
-    int top = -1;         // GTLV_Top, -1: not asked
-    int makeVisible = -1; // GTLV_MakeVisible, -1: not asked
+    int top = -1;                              // GTLV_Top, -1: not asked
+    int makeVisible = -1;                      // GTLV_MakeVisible, -1: not asked
+    const IntuiMessage *pendingShow = nullptr; // a click's row goes to the show-selected field when taken
     // mutually exclusive choice
     std::vector<QString> mxLabels;
     int active = 0;
@@ -167,8 +180,15 @@ void ShowSelection(GadgetRecord *list);
 // brought up to date with their records.
 void CreateGadgetWidgets(WindowRecord *record, Gadget *list);
 void SyncGadget(GadgetRecord *record);
-void DetachGadgets(Gadget *list);              // the window goes away: forget it and the widgets
-void ReadFieldText(GadgetRecord *record);      // the text typed so far into the record
+void DetachGadgets(Gadget *list);         // the window goes away: forget it and the widgets
+void ReadFieldText(GadgetRecord *record); // the text typed so far into the record
+// The field that has the window's keyboard ends as if left by a click: its
+// gadget-up event (FIELDEND_LEFT), and the keyboard goes to the window.
+void EndActiveField(WindowRecord *record);
+// Moves the keyboard to the next (or previous) gadget of the window's tab
+// order after from (null: from the start or the end); false without an order.
+bool MoveInTabOrder(WindowRecord *record, const Gadget *from, bool forward);
+void ApplyFieldLook(GadgetRecord *record);     // draft or confirmed, and the limit
 QString ShownText(const GadgetRecord *record); // a text gadget's current text
 std::vector<QString> ListRows(const GadgetRecord *record);
 

@@ -127,6 +127,9 @@ SeamGadgetState SeamGadget(Gadget *gadget)
     case INTEGER_KIND:
         state.text = GT_GetString(gadget);
         state.number = GT_GetInteger(gadget);
+        state.draft = r->draft;
+        state.note = r->shownNote;
+        state.limit = r->maxChars;
         break;
     case TEXT_KIND:
         state.text = twqt::ToText(twqt::ShownText(r));

@@ -197,7 +197,22 @@ class WindowWidget final : public QWidget
     }
 
     // Keys arrive here only while no field is active: fields keep their own.
-    void keyPressEvent(QKeyEvent *event) override { twqt::WindowKey(record_, event); }
+    // Tab enters the window's tab order; F10 opens the menu bar.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!record_->holding && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+            (event->modifiers() & Qt::ControlModifier) == 0 &&
+            twqt::MoveInTabOrder(record_, nullptr,
+                                 event->key() == Qt::Key_Tab &&
+                                     (event->modifiers() & Qt::ShiftModifier) == 0))
+            return;
+        if (!record_->holding && event->key() == Qt::Key_F10 && record_->menuBar != nullptr &&
+            !record_->menuBar->actions().isEmpty()) {
+            record_->menuBar->setActiveAction(record_->menuBar->actions().first());
+            return;
+        }
+        twqt::WindowKey(record_, event);
+    }
     void keyReleaseEvent(QKeyEvent *event) override { twqt::WindowKey(record_, event); }
 
     void mousePressEvent(QMouseEvent *event) override { mouse(event, 0); }
@@ -207,8 +222,10 @@ class WindowWidget final : public QWidget
     void closeEvent(QCloseEvent *event) override
     {
         event->ignore();
-        if (record_->window.Flags & WFLG_CLOSEGADGET)
+        if (record_->window.Flags & WFLG_CLOSEGADGET) {
+            twqt::EndActiveField(record_); // what was typed is stored before the program decides
             post(record_, IDCMP_CLOSEWINDOW, 0, 0, nullptr, CursorIn(record_));
+        }
     }
 
     // Tab is a key like the others; focus moves only by click or ActivateGadget.
@@ -337,6 +354,16 @@ void FieldEnded(WindowRecord *record, Gadget *gadget, uint16_t code)
     // The program may move on to another field: what is typed meanwhile waits for it.
     if (message != nullptr)
         AwaitHandling(record, message);
+}
+
+const IntuiMessage *PostAwaited(WindowRecord *record, Gadget *gadget, uint32_t idcmpClass, uint16_t code)
+{
+    if (record == nullptr)
+        return nullptr;
+    IntuiMessage *message = post(record, idcmpClass, code, 0, gadget, CursorIn(record));
+    if (message != nullptr)
+        AwaitHandling(record, message);
+    return message;
 }
 
 void WindowKey(WindowRecord *record, const QKeyEvent *event)
@@ -518,6 +545,8 @@ IntuiMessage *GT_GetIMsg(MsgPort *port)
     NoteNextRequest(port);
     auto *message = reinterpret_cast<IntuiMessage *>(GetMsg(port));
     NoteTaken(port, message);
+    if (message != nullptr)
+        twqt::MessageTaken(message);
     return message;
 }
 

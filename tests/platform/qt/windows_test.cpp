@@ -385,7 +385,8 @@ TEST_P(FieldEnd, EndsTheEntryAndGivesKeysBack)
 
 INSTANTIATE_TEST_SUITE_P(Keys, FieldEnd,
                          ::testing::Values(EndKey{"return", Qt::Key_Return, 0},
-                                           EndKey{"enter", Qt::Key_Enter, 0}, EndKey{"tab", Qt::Key_Tab, 9}),
+                                           EndKey{"enter", Qt::Key_Enter, 0},
+                                           EndKey{"tab", Qt::Key_Tab, FIELDEND_TAB | FIELDEND_TYPED}),
                          [](const ::testing::TestParamInfo<EndKey> &p) { return std::string(p.param.name); });
 
 TEST_F(FieldKeys, AClickMakesAFieldActiveAndItsLimitHolds)
