@@ -612,7 +612,11 @@ void ApplyFieldLook(GadgetRecord *r)
     if (edit == nullptr)
         return;
     // Characters count at least one byte each: the byte limit is the validator's.
-    edit->setMaxLength(r->maxChars > 0 ? r->maxChars : 32767);
+    // Set only when it changes: setting it sets the text again, which drops the
+    // selection and what the field knows about typing.
+    const int maxLength = r->maxChars > 0 ? r->maxChars : 32767;
+    if (edit->maxLength() != maxLength)
+        edit->setMaxLength(maxLength);
     QFont font = edit->font();
     if (font.italic() != r->draft) {
         font.setItalic(r->draft);

@@ -203,3 +203,25 @@ TEST_F(Fields, ADraftLooksDifferentFromAConfirmedText)
 }
 
 } // namespace
+
+namespace
+{
+
+// The program sets a field's look between keys (draft or confirmed): that
+// neither drops the selected number nor forgets what was typed.
+TEST_F(Fields, SettingTheLookKeepsTheSelectionAndTheTyping)
+{
+    ASSERT_TRUE(ActivateGadget(year_, window_, nullptr));
+    GT_SetGadgetAttrs(year_, window_, nullptr, GTST_Draft, 1, TAG_DONE);
+    type("1994");
+    EXPECT_STREQ(GT_GetString(year_), "1994");
+
+    ASSERT_TRUE(ActivateGadget(first_, window_, nullptr));
+    drain(window_);
+    type("Miles");
+    GT_SetGadgetAttrs(first_, window_, nullptr, GTST_Draft, 0, TAG_DONE);
+    QTest::mouseClick(widgetOf(window_), Qt::LeftButton, {}, QPoint(380, 280));
+    EXPECT_EQ(drain(window_), (std::vector<Event>{{IDCMP_GADGETUP, FIELDEND_LEFT | FIELDEND_TYPED, first_}}));
+}
+
+} // namespace
