@@ -197,6 +197,37 @@ INSTANTIATE_TEST_SUITE_P(Order, SaveChecks,
                                     std::get<1>(row.param).name;
                          });
 
+// Escape and the chooser's close button cancel the save: nothing is
+// written, the genre clicked meanwhile is not kept and the fields stay confirmed.
+TEST_F(Save, LeavingTheGenreChooserCancelsTheSave)
+{
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "close button");
+        makeGenres(dir / "db");
+        TTDBasePathName = const_cast<char *>("db");
+        auto *timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, escape] {
+            if (DBCWnd == nullptr)
+                return;
+            SeamPostEvent(DBCWnd, IDCMP_VANILLAKEY, 'b', 0, nullptr); // Blues
+            if (escape)
+                SeamPostEvent(DBCWnd, IDCMP_RAWKEY, RAWKEY_ESCAPE, 0, nullptr);
+            else
+                SeamPostEvent(DBCWnd, IDCMP_CLOSEWINDOW, 0, 0, nullptr);
+            timer->stop();
+            timer->deleteLater();
+        });
+        timer->start();
+
+        EXPECT_EQ(SaveMI(), 1);
+        ResetConfiguration();
+        EXPECT_TRUE(filesUnder(dir / "db").empty());
+        EXPECT_STREQ(DiskCategory, "Rock");
+        EXPECT_EQ(gotArtistString + gotDiskTitleString + gotDiskYear, 3);
+    }
+}
+
 TEST_F(Save, FilesTheEntryUnderTheChosenGenreAndClearsTheFlags)
 {
     makeGenres(dir / "FreeDB:Discs");
