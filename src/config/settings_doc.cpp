@@ -70,7 +70,8 @@ void PrintSettingsTable(FILE *out)
     std::fputs("| key | meaning | kind | accepted values | built-in value |\n", out);
     std::fputs("|---|---|---|---|---|\n", out);
     for (const Setting &row : SettingsTable()) {
-        std::fprintf(out, "| `%s`%s | %.*s | ", row.key.text, row.key.translated ? " (translated)" : "",
+        // Catalog keys print as their built-in names: every shipped catalog keeps them.
+        std::fprintf(out, "| `%s`%s | %.*s | ", row.key.text, row.key.translated ? " (catalog text)" : "",
                      static_cast<int>(row.about.size()), row.about.data());
         std::visit(
             [out](const auto &kind) {
