@@ -333,6 +333,9 @@ TEST_F(EntryLoading, ANewDiscStillNeedsItsYear)
         TTDBasePathName = rootText.data();
         ReadInBtClicked(0);
         ASSERT_FALSE(loadedEntry.present);
+        // Artist and title typed and confirmed; the year never.
+        GT_SetGadgetAttrs(DDBGadgets[GAD_ARTIST], DDBWnd, nullptr, GTST_String, "Some Band", TAG_DONE);
+        GT_SetGadgetAttrs(DDBGadgets[GAD_DISK_TITLE], DDBWnd, nullptr, GTST_String, "Some Album", TAG_DONE);
         gotArtistString = gotDiskTitleString = 1;
         EXPECT_EQ(SaveToMI(), 1);
         EXPECT_TRUE(AskedForTheYear());
