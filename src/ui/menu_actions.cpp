@@ -31,8 +31,9 @@ void FormatHelpFailure(const std::string &line, int32_t result)
     const bool ran = result != -1 && result != 126 && result != 127;
     std::string shown = line;
     for (;;) {
-        const int length = std::snprintf(ErrMsg, kErrMsgSize, CMsg(ran ? MSG_COMMAND_ENDED : MSG_SYSTEM_FAILED),
-                                         shown.c_str(), static_cast<int>(result));
+        const int length =
+            std::snprintf(ErrMsg, kErrMsgSize, CMsg(ran ? MSG_COMMAND_ENDED : MSG_SYSTEM_FAILED),
+                          shown.c_str(), static_cast<int>(result));
         if (length < 0 || static_cast<size_t>(length) < kErrMsgSize || shown.size() <= 3)
             return;
         const size_t excess = static_cast<size_t>(length) - kErrMsgSize + 1;

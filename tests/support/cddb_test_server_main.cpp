@@ -16,7 +16,8 @@
 int main(int argc, char **argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s FIXTURES PORTFILE LOGFILE [normal|silent|slow [ANSWERLOG [SUBMITREPLY]]]\n",
+        std::fprintf(stderr,
+                     "usage: %s FIXTURES PORTFILE LOGFILE [normal|silent|slow [ANSWERLOG [SUBMITREPLY]]]\n",
                      argv[0]);
         return 2;
     }
