@@ -2,6 +2,8 @@
 // ComputeY give the value back whatever the font size.
 #include "common/layout.h"
 
+#include <algorithm>
+
 #include "platform/exec.h"
 #include "platform/libraries.h"
 
@@ -31,7 +33,36 @@ void UseTopaz(const Screen *screen, TextAttr *attributes, FontRecord *record)
     SetOffsets(screen, record);
 }
 
+// The screen's area is available to windows, but a window manager puts a
+// frame around each: its title bar is taken to be about as high as the strip
+// above the window's inner area, its sides as wide as the window's borders.
+uint16_t FitScale(const Screen *screen, const FontRecord &record, uint16_t width, uint16_t height)
+{
+    const int32_t sides = 2 * (record.leftOffset + screen->WBorRight);
+    const int32_t ends = 2 * (record.topOffset + screen->WBorBottom);
+    const int32_t roomWidth = screen->Width - sides;
+    const int32_t roomHeight = screen->Height - ends;
+    if (roomWidth <= 0 || roomHeight <= 0)
+        return kSmallestScale;
+    int32_t scale = kFullScale;
+    if (roomWidth < width)
+        scale = roomWidth * kFullScale / width;
+    if (roomHeight < height)
+        scale = std::min<int32_t>(scale, roomHeight * kFullScale / height);
+    return static_cast<uint16_t>(std::max<int32_t>(scale, kSmallestScale));
+}
+
 } // namespace
+
+int32_t Scaled(const FontRecord &record, int32_t value)
+{
+    if (record.scale >= kFullScale || value == 0)
+        return value;
+    const int32_t scaled = (value * record.scale + kFullScale / 2) / kFullScale;
+    if (scaled != 0)
+        return scaled;
+    return value > 0 ? 1 : -1;
+}
 
 uint16_t ComputeX(uint16_t fontWidth, uint16_t value)
 {
@@ -50,6 +81,7 @@ void ComputeFont(Screen *screen, TextAttr *attributes, FontRecord *record, uint1
 {
     if (attributes == nullptr || record == nullptr)
         return;
+    record->scale = kFullScale;
     if (GfxBase == nullptr) {
         UseTopaz(screen, attributes, record);
         return;
@@ -77,4 +109,5 @@ void ComputeFont(Screen *screen, TextAttr *attributes, FontRecord *record, uint1
     const int32_t outerHeight = ComputeY(record->fontHeight, height) + record->topOffset + screen->WBorBottom;
     if (outerWidth > screen->Width || outerHeight > screen->Height)
         UseTopaz(screen, attributes, record);
+    record->scale = FitScale(screen, *record, width, height);
 }

@@ -1,5 +1,6 @@
 #include "ui/gadget_layout.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "common/layout.h"
@@ -44,7 +45,25 @@ void FitLeftLabel(NewGadget &ng)
     ng.ng_Width = static_cast<int16_t>(ng.ng_Width - over);
 }
 
+// The gadget font at the scale of the window being built. Gadgets keep a
+// copy of their font: the next window may change it.
+TextAttr scaledFont = {};
+
+// Keeps a frame and the window manager's frame around it (as large again as
+// the window's own borders) on the screen, where the screen is large enough.
+int32_t KeptOnScreen(int32_t position, int32_t size, int32_t frame, int32_t screenSize)
+{
+    return std::max(0, std::min(position, screenSize - size - frame));
+}
+
 } // namespace
+
+const TextAttr *GadgetFont(void)
+{
+    scaledFont = Bitstream_Vera_Sans_Bold14;
+    scaledFont.ta_YSize = static_cast<uint16_t>(Scaled(CFont, Bitstream_Vera_Sans_Bold14.ta_YSize));
+    return &scaledFont;
+}
 
 bool CreateGadgetTable(Gadget *previous, const NewGadget *table, const uint32_t *kinds, const TagItem *tags,
                        int count, Gadget **created)
@@ -52,9 +71,13 @@ bool CreateGadgetTable(Gadget *previous, const NewGadget *table, const uint32_t 
     for (int i = 0; i < count; ++i) {
         NewGadget ng = table[i];
         ng.ng_VisualInfo = VisualInfo;
-        ng.ng_TextAttr = &Bitstream_Vera_Sans_Bold14;
-        ng.ng_LeftEdge = static_cast<int16_t>(ComputeX(CFont.fontWidth, ng.ng_LeftEdge) + CFont.leftOffset);
-        ng.ng_TopEdge = static_cast<int16_t>(ComputeY(CFont.fontHeight, ng.ng_TopEdge) + CFont.topOffset);
+        ng.ng_TextAttr = GadgetFont();
+        ng.ng_LeftEdge =
+            static_cast<int16_t>(Scaled(CFont, ComputeX(CFont.fontWidth, ng.ng_LeftEdge)) + CFont.leftOffset);
+        ng.ng_TopEdge =
+            static_cast<int16_t>(Scaled(CFont, ComputeY(CFont.fontHeight, ng.ng_TopEdge)) + CFont.topOffset);
+        ng.ng_Width = static_cast<int16_t>(Scaled(CFont, ng.ng_Width));
+        ng.ng_Height = static_cast<int16_t>(Scaled(CFont, ng.ng_Height));
         FitLeftLabel(ng);
         previous = CreateGadgetA(kinds[i], previous, &ng, tags);
         if (previous == nullptr)
@@ -70,13 +93,15 @@ bool CreateGadgetTable(Gadget *previous, const NewGadget *table, const uint32_t 
 WindowFrame CentredWindowFrame(uint16_t width, uint16_t height)
 {
     ComputeFont(DDBScr, Font, &CFont, width, height);
-    const int32_t w = ComputeX(CFont.fontWidth, width);
-    const int32_t h = ComputeY(CFont.fontHeight, height);
-    // Integer division truncates toward zero, also for a screen smaller than the window.
-    return {.left = (DDBScr->Width - width) / 2,
-            .top = (DDBScr->Height - height) / 2,
-            .width = w + CFont.leftOffset + DDBScr->WBorRight,
-            .height = h + CFont.topOffset + DDBScr->WBorBottom};
+    const int32_t w = Scaled(CFont, ComputeX(CFont.fontWidth, width));
+    const int32_t h = Scaled(CFont, ComputeY(CFont.fontHeight, height));
+    WindowFrame frame = {.left = (DDBScr->Width - w) / 2,
+                         .top = (DDBScr->Height - h) / 2,
+                         .width = w + CFont.leftOffset + DDBScr->WBorRight,
+                         .height = h + CFont.topOffset + DDBScr->WBorBottom};
+    frame.left = KeptOnScreen(frame.left, frame.width, frame.width - w, DDBScr->Width);
+    frame.top = KeptOnScreen(frame.top, frame.height, frame.height - h, DDBScr->Height);
+    return frame;
 }
 
 int32_t WidenFrameForTitle(WindowFrame &frame, const char *title)
@@ -90,14 +115,14 @@ int32_t WidenFrameForTitle(WindowFrame &frame, const char *title)
     text.ITextFont = DDBScr->Font;
     text.IText = title;
     const int32_t needed = IntuiTextLength(&text) + kButtonSquares * DDBScr->Font->ta_YSize;
-    const int32_t widest = DDBScr->Width;
+    // The window manager's frame around it stays on the screen too.
+    const int32_t frameSides = CFont.leftOffset + DDBScr->WBorRight;
+    const int32_t widest = DDBScr->Width - frameSides;
     const int32_t width = needed < widest ? needed : widest;
     if (width <= frame.width)
         return 0;
     const int32_t shift = (width - frame.width) / 2;
-    frame.left -= shift;
-    if (frame.left < 0)
-        frame.left = 0;
+    frame.left = KeptOnScreen(frame.left - shift, width, frameSides, DDBScr->Width);
     frame.width = width;
     return shift;
 }

@@ -193,9 +193,10 @@ void IntuiTextRender(void)
         return;
     ComputeFont(DDBScr, Font, &CFont, DBCWidth, DBCHeight);
     IntuiText heading = DBCIT;
-    heading.ITextFont = &Bitstream_Vera_Sans_Bold14;
-    heading.TopEdge =
-        static_cast<int16_t>(ComputeY(CFont.fontHeight, 27) + CFont.topOffset - Font->ta_YSize / 2);
+    heading.ITextFont = GadgetFont();
+    heading.LeftEdge = static_cast<int16_t>(Scaled(CFont, DBCIT.LeftEdge));
+    heading.TopEdge = static_cast<int16_t>(Scaled(CFont, ComputeY(CFont.fontHeight, 27)) + CFont.topOffset -
+                                           Font->ta_YSize / 2);
     PrintIText(DBCWnd->RPort, &heading, static_cast<int16_t>(titleShift), 0);
 }
 

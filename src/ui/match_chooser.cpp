@@ -155,16 +155,13 @@ bool Open(const std::vector<std::string> &rows, const char *title)
     gadgetTable[GAD_CANCEL_BT].ng_GadgetText = chooser.cancelLabel;
     gadgetTags[0].ti_Data = reinterpret_cast<uintptr_t>(&chooser.rows);
 
-    ComputeFont(DDBScr, Font, &CFont, kWidth, kHeight);
-    const int32_t w = ComputeX(CFont.fontWidth, kWidth);
-    const int32_t h = ComputeY(CFont.fontHeight, kHeight);
+    const WindowFrame frame = CentredWindowFrame(kWidth, kHeight);
     Gadget *previous = CreateContext(&chooser.gadgetList);
     if (previous == nullptr ||
         !CreateGadgetTable(previous, gadgetTable, gadgetKinds, gadgetTags, GAD_COUNT, chooser.gadgets))
         return false;
     chooser.window = OpenWindowTags(
-        nullptr, WA_Left, (DDBScr->Width - w) / 2, WA_Top, (DDBScr->Height - h) / 2, WA_Width,
-        w + CFont.leftOffset + DDBScr->WBorRight, WA_Height, h + CFont.topOffset + DDBScr->WBorBottom,
+        nullptr, WA_Left, frame.left, WA_Top, frame.top, WA_Width, frame.width, WA_Height, frame.height,
         WA_IDCMP, IDCMP_GADGETUP | IDCMP_CLOSEWINDOW | IDCMP_REFRESHWINDOW | IDCMP_VANILLAKEY | IDCMP_RAWKEY,
         WA_Flags, WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET | WFLG_ACTIVATE | WFLG_RMBTRAP,
         WA_AutoAdjust, 1, WA_Gadgets, chooser.gadgetList, WA_Title,

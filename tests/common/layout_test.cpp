@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string>
 
 #include "common/layout.h"
 #include "support/window_fixture.h"
@@ -61,6 +62,68 @@ TEST_F(Layout, FitCheckFallsBackToTopazOnASmallScreen)
         // Style and flags are not the layout's to change.
         EXPECT_EQ(attributes.ta_Style, FSF_ITALIC);
         EXPECT_EQ(attributes.ta_Flags, FPF_DISKFONT);
+    }
+}
+
+TEST_F(Layout, TheScaleFitsTheWindowAndAWindowManagersFrameOnTheScreen)
+{
+    struct Case {
+        const char *name;
+        int16_t width, height;
+        uint16_t designWidth, designHeight;
+        uint16_t scale;
+    };
+    // Borders of 4 and a top offset of 20: the window and a frame as large
+    // again take 16 across and 48 down besides the inner area.
+    const Case cases[] = {
+        {"875 x 460 on 1024 x 768", 1024, 768, 875, 460, kFullScale},
+        {"room exactly", 891, 508, 875, 460, kFullScale},
+        {"one pixel short across", 890, 508, 875, 460, 998},
+        {"one pixel short down", 891, 507, 875, 460, 997},
+        {"875 x 460 on 800 x 600", 800, 600, 875, 460, 896},
+        {"875 x 460 on 640 x 512", 640, 512, 875, 460, 713},
+        {"the smaller share wins", 640, 300, 875, 460, 547},
+        {"never below the smallest", 200, 100, 875, 460, kSmallestScale},
+        {"no room at all", 10, 10, 875, 460, kSmallestScale},
+        {"without a size nothing is scaled", 100, 100, 0, 0, kFullScale},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const SeamScreenMetrics metrics = {.width = c.width,
+                                           .height = c.height,
+                                           .borderLeft = 4,
+                                           .borderTop = 4,
+                                           .borderRight = 4,
+                                           .borderBottom = 4,
+                                           .fontHeight = 15};
+        SeamSetScreenMetrics(&metrics);
+        Screen *small = LockPubScreen(nullptr);
+        ASSERT_NE(small, nullptr);
+        TextAttr attributes = {};
+        FontRecord record = {};
+        record.scale = 1;
+        ComputeFont(small, &attributes, &record, c.designWidth, c.designHeight);
+        UnlockPubScreen(nullptr, small);
+        EXPECT_EQ(record.scale, c.scale);
+    }
+}
+
+TEST(LayoutScale, LengthsAreRoundedAndNoneVanishes)
+{
+    struct Case {
+        uint16_t scale;
+        int32_t value, expected;
+    };
+    const Case cases[] = {
+        {kFullScale, 875, 875}, {kFullScale, -3, -3}, {896, 875, 784},
+        {713, 20, 14},          {500, 3, 2},          {400, 1, 1},
+        {400, -1, -1},          {400, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.scale) + " of " + std::to_string(c.value));
+        FontRecord record = {};
+        record.scale = c.scale;
+        EXPECT_EQ(Scaled(record, c.value), c.expected);
     }
 }
 

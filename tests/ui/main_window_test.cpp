@@ -11,6 +11,7 @@
 #include "platform/virtual/virtual_drive_faults.h"
 #include "support/main_window_run.h"
 #include "ui/gadget_layout.h"
+#include "ui/genre_chooser.h"
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
@@ -90,19 +91,73 @@ TEST(MainWindowLayout, ALeftLabelTooWideForItsRoomMovesTheGadgetNotPastTheBorder
     });
 }
 
-TEST(MainWindowLayout, ANarrowScreenGivesANegativeLeftAndKeepsTheDesignSize)
+// The window's frame, and the window manager's frame around it (taken to be
+// as large as the window's borders again), lie on the screen; every gadget
+// lies inside the window's inner area.
+void ExpectInsideTheScreen(const Window *window, const Gadget *const *gadgets, int count,
+                           const SeamScreenMetrics &screen)
+{
+    ASSERT_NE(window, nullptr);
+    EXPECT_GE(window->LeftEdge, 0);
+    EXPECT_GE(window->TopEdge, 0);
+    EXPECT_LE(window->LeftEdge + window->Width + window->BorderLeft + window->BorderRight, screen.width);
+    EXPECT_LE(window->TopEdge + window->Height + window->BorderTop + window->BorderBottom, screen.height);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE("gadget " + std::to_string(i));
+        const SeamGadgetState g = SeamGadget(const_cast<Gadget *>(gadgets[i]));
+        EXPECT_GE(g.left, window->BorderLeft);
+        EXPECT_GE(g.top, window->BorderTop);
+        EXPECT_LE(g.left + g.width, window->Width - window->BorderRight);
+        EXPECT_LE(g.top + g.height, window->Height - window->BorderBottom);
+    }
+}
+
+TEST(MainWindowLayout, AScreenTooSmallForTheWindowScalesItAndItsChooserDownToFit)
+{
+    struct Case {
+        const char *name;
+        int16_t width, height;
+    };
+    // 640 x 512 is 1280 x 1024 at a scale factor of 2.
+    const Case cases[] = {
+        {"800 x 600", 800, 600}, {"1280 x 1024 at scale 2", 640, 512}, {"400 x 300", 400, 300}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SeamScreenMetrics screen = uitest::FakeScreen();
+        screen.width = c.width;
+        screen.height = c.height;
+        WithMainWindow(
+            ThreeTracks(),
+            [&] {
+                ExpectInsideTheScreen(DDBWnd, DDBGadgets, DDB_CNT, screen);
+                EXPECT_LT(DDBWnd->Width, 883) << "smaller than designed";
+                // The layout keeps its proportions: the title list still ends where the totals begin.
+                const SeamGadgetState titles = SeamGadget(DDBGadgets[GAD_TRACK_TITLES]);
+                const SeamGadgetState entry = SeamGadget(DDBGadgets[GAD_TITLE_ENTRY]);
+                EXPECT_LT(titles.top + titles.height, entry.top);
+                EXPECT_LT(titles.width, 524);
+                ASSERT_EQ(SetupGUI(), 0);
+                ExpectInsideTheScreen(DBCWnd, DBCGadgets, 2, screen);
+                CloseDBCWindow();
+            },
+            screen);
+    }
+}
+
+TEST(MainWindowLayout, AScreenLargeEnoughKeepsTheDesignSize)
 {
     SeamScreenMetrics screen = uitest::FakeScreen();
-    screen.width = 800;
-    screen.height = 600;
+    screen.width = 900;
+    screen.height = 520;
     WithMainWindow(
         ThreeTracks(),
         [] {
             ASSERT_NE(DDBWnd, nullptr);
-            EXPECT_EQ(DDBWnd->LeftEdge, -37); // (800 - 875) / 2, truncated toward zero
-            EXPECT_EQ(DDBWnd->TopEdge, 70);
+            EXPECT_EQ(DDBWnd->LeftEdge, 9) << "moved so that its frame stays on the screen";
+            EXPECT_EQ(DDBWnd->TopEdge, 12);
             EXPECT_EQ(DDBWnd->Width, 883);
             EXPECT_EQ(DDBWnd->Height, 484);
+            EXPECT_EQ(SeamGadget(DDBGadgets[GAD_READ_IN]).width, 129);
         },
         screen);
 }
