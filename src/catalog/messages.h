@@ -268,6 +268,9 @@ struct CatalogMessage {
     X(MSG_NEED_YEAR_HOW, 310, "The Year field is not confirmed: type a year after 1904 into it and press Return there (or leave it with Tab or a click).") \
     X(MSG_NEED_CD_HOW, 311, "No disc is read in: put an audio CD into the drive and press 'Read in CD!'.") \
     X(MSG_COMMAND_ENDED, 312, "The command\n\n   %s\nran and ended with status #%d!") \
+    X(MSG_DISC_IDS_BUTTONS, 330, "OKAY|Open the link") \
+    X(MSG_LINK_NOT_STARTED, 331, "xdg-open could not be started (%s): is xdg-utils installed?\nCopy the link from here instead:\n\n%s") \
+    X(MSG_LINK_NOT_OPENED, 332, "xdg-open could not open the link (status #%d): is a web browser set up?\nCopy the link from here instead:\n\n%s") \
     X(MSG_SETTINGS_READ, 380, "Settings: %s") \
     X(MSG_SETTINGS_NONE, 381, "Settings: none found, the built-in values") \
     X(MSG_UNKNOWN_OPTION, 382, "%s: unknown option '%s' (see %s --help)\n") \

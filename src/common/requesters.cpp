@@ -89,6 +89,11 @@ void SetReqSafeEscape(void)
     userinfo.easy.es_Flags |= EASYF_SAFE_ESCAPE;
 }
 
+void SetReqSelectable(void)
+{
+    userinfo.easy.es_Flags |= EASYF_SELECTABLE;
+}
+
 void UserInfo(const char *text, const char *title)
 {
     SetReqButtons("OKAY");

@@ -10,6 +10,9 @@ void SetReqButtons(const char *buttons); // null: "CONTINUE|ABORT!"
 // Until the next SetReqButtons: the rightmost button quits, replaces or
 // discards, so Escape and the close button answer the leftmost.
 void SetReqSafeEscape(void);
+// Until the next SetReqButtons: the text can be selected and copied, and is
+// shown whole (long lines wrap).
+void SetReqSelectable(void);
 int32_t NotifyUser(const char *text, const char *title, Window *window, int32_t code);
 int32_t Handle_Problem(const char *text, const char *title, int32_t *code); // 0 leftmost, -1 rightmost
 void UserInfo(const char *text, const char *title);                         // one "OKAY" button

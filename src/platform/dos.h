@@ -23,6 +23,11 @@ int32_t SystemTagList(const char *command, const TagItem *tags);
 // Starts the line with /bin/sh -c without waiting for it: a handle for
 // CommandFinished, or -1 when it could not be started (errno says why).
 int32_t StartCommand(const char *command);
+// Starts the program argv[0] (looked up in PATH) with argv as its
+// arguments, each passed as it is, no shell between, without waiting for it:
+// a handle for CommandFinished, or -1 when it could not be started (errno
+// says why: ENOENT when there is no such program).
+int32_t StartProgram(const char *const *argv);
 // True once the command of the handle has ended, with its result (as
 // SystemTagList's) in *result; each ended command is reported once.
 bool CommandFinished(int32_t handle, int32_t *result);

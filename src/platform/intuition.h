@@ -259,6 +259,9 @@ struct EasyStruct {
 // es_Flags: the rightmost button is destructive (quits, replaces, discards),
 // so Escape and the close button answer the leftmost instead.
 inline constexpr uint32_t EASYF_SAFE_ESCAPE = 1u << 0;
+// es_Flags: the text can be selected and copied, and a line too long for the
+// box wraps (inside a word where it must) instead of being shortened.
+inline constexpr uint32_t EASYF_SELECTABLE = 1u << 1;
 
 // A modal message box on the window. Return picks the leftmost button,
 // Escape and the close button the rightmost (the leftmost with

@@ -53,6 +53,7 @@ struct SeamRequest {
     std::string positive, negative, drawer, file, pattern; // file requester options
     bool rejectIcons = false;
     bool safeEscape = false; // easy requesters: EASYF_SAFE_ESCAPE was set
+    bool selectable = false; // easy requesters: EASYF_SELECTABLE was set
 };
 void SeamAnswerEasy(int32_t button); // raw: 1 leftmost, 2 ... middle, 0 rightmost
 void SeamAnswerFile(bool accept, const char *drawer, const char *file);

@@ -1,13 +1,59 @@
 // The PROJECT menu's "Disc IDs..": both identifiers of the disc read in last
-// and the MusicBrainz submission link, in a requester.
+// and the MusicBrainz submission link, in a requester whose text can be
+// copied, with a button that opens the link in the desktop's browser.
+#include "ui/disc_ids_action.h"
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "catalog/catalog.h"
 #include "common/requesters.h"
 #include "disc/disc_info.h"
 #include "disc/musicbrainz_id.h"
+#include "platform/dos.h"
 #include "ui/main_actions.h"
+
+namespace
+{
+
+// The desktop's opener for links: the link is its one argument, no shell
+// sees it.
+constexpr const char *kLinkOpener = "xdg-open";
+
+// Openers started and not yet reported ended, with the link each was given.
+struct RunningOpener {
+    int32_t handle;
+    std::string link;
+};
+std::vector<RunningOpener> runningOpeners;
+
+// A requester whose text (the link) can be copied, with one "OKAY".
+void ReportLinkProblem(const char *body)
+{
+    SetReqButtons("OKAY");
+    SetReqSelectable();
+    (void)GetUserResponse(body, CMsg(MSG_DISC_IDS_TITLE), nullptr);
+    SetReqButtons(CMsg(MSG_BUTTONS_CONTINUE_ABORT));
+}
+
+void OpenLink(const std::string &link)
+{
+    const char *const argv[] = {kLinkOpener, link.c_str(), nullptr};
+    const int32_t handle = StartProgram(argv);
+    if (handle >= 0) {
+        runningOpeners.push_back(RunningOpener{handle, link});
+        return;
+    }
+    const int error = errno;
+    char body[2048];
+    std::snprintf(body, sizeof body, CMsg(MSG_LINK_NOT_STARTED), std::strerror(error), link.c_str());
+    ReportLinkProblem(body);
+}
+
+} // namespace
 
 uint16_t DiscIdsMI(void)
 {
@@ -29,6 +75,40 @@ uint16_t DiscIdsMI(void)
     char body[2048];
     std::snprintf(body, sizeof body, CMsg(MSG_DISC_IDS_TEXT),
                   static_cast<unsigned long>(discInfo.outputDiskID), id.c_str(), link.c_str());
-    UserInfo(body, CMsg(MSG_DISC_IDS_TITLE));
+    // Return, Escape and the close button all answer OKAY: only the button opens the link.
+    SetReqButtons(link.empty() ? "OKAY" : CMsg(MSG_DISC_IDS_BUTTONS));
+    SetReqSafeEscape();
+    SetReqSelectable();
+    const int32_t answer = GetUserResponse(body, CMsg(MSG_DISC_IDS_TITLE), nullptr);
+    SetReqButtons(CMsg(MSG_BUTTONS_CONTINUE_ABORT));
+    if (!link.empty() && answer == 0)
+        OpenLink(link);
     return 1;
+}
+
+bool ReportEndedLinkOpeners(void)
+{
+    bool ended = false;
+    for (size_t i = 0; i < runningOpeners.size();) {
+        int32_t result = 0;
+        if (!CommandFinished(runningOpeners[i].handle, &result)) {
+            ++i;
+            continue;
+        }
+        const RunningOpener opener = runningOpeners[i];
+        runningOpeners.erase(runningOpeners.begin() + static_cast<std::ptrdiff_t>(i));
+        ended = true;
+        if (result != 0) {
+            char body[2048];
+            std::snprintf(body, sizeof body, CMsg(MSG_LINK_NOT_OPENED), static_cast<int>(result),
+                          opener.link.c_str());
+            ReportLinkProblem(body);
+        }
+    }
+    return ended;
+}
+
+bool LinkOpenerRunning(void)
+{
+    return !runningOpeners.empty();
 }

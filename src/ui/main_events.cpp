@@ -3,6 +3,7 @@
 
 #include "catalog/catalog.h"
 #include "common/event_loop.h"
+#include "ui/disc_ids_action.h"
 #include "ui/key_labels.h"
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
@@ -143,9 +144,12 @@ uint16_t HandleDDBIDCMP(void)
             running = DDBRawKey(&DDBMsg);
             break;
         case IDCMP_INTUITICKS:
-            // A help viewer's late report never takes the keyboard from a field being typed in.
+            // A help viewer's or link opener's late report never takes the
+            // keyboard from a field being typed in.
             if (HelpViewerRunning() && !FieldIsActive(DDBWnd))
                 ReportEndedHelpViewers();
+            if (LinkOpenerRunning() && !FieldIsActive(DDBWnd))
+                ReportEndedLinkOpeners();
             break;
         case IDCMP_REFRESHWINDOW:
             GT_BeginRefresh(DDBWnd);

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "catalog/catalog.h"
 #include "common/listview_buffers.h"
@@ -14,6 +17,7 @@
 #include "config/config.h"
 #include "dbfile/disc_entry.h"
 #include "disc/disc_info.h"
+#include "disc/musicbrainz_id.h"
 #include "drive/command_result.h"
 #include "drive/scsi_transport.h"
 #include "platform/gadtools.h"
@@ -22,6 +26,7 @@
 #include "platform/virtual/virtual_drive_faults.h"
 #include "support/main_window_run.h"
 #include "support/scratch_dir.h"
+#include "ui/disc_ids_action.h"
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
@@ -669,11 +674,65 @@ TEST(DiscText, ACdrdaoCompilationIsDraftedWithTrackArtists)
     });
 }
 
+// A fake xdg-open first in PATH (or, with code < 0, no xdg-open at all):
+// it writes its arguments, one a line, to "args" and exits with code.
+class FakeLinkOpener
+{
+  public:
+    explicit FakeLinkOpener(int code) : oldPath_(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "")
+    {
+        if (code >= 0) {
+            const std::string opener =
+                scratch_.write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + scratch_.file("args") +
+                                               "\nexit " + std::to_string(code) + "\n");
+            std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+        }
+        const std::string path = code >= 0 ? scratch_.path() + ":" + oldPath_ : scratch_.path();
+        setenv("PATH", path.c_str(), 1);
+    }
+    ~FakeLinkOpener() { setenv("PATH", oldPath_.c_str(), 1); }
+    FakeLinkOpener(const FakeLinkOpener &) = delete;
+    FakeLinkOpener &operator=(const FakeLinkOpener &) = delete;
+
+    // The arguments it was given, or nothing when it never ran.
+    std::vector<std::string> Arguments() const
+    {
+        std::vector<std::string> lines;
+        std::ifstream in(scratch_.file("args"));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+  private:
+    testsupport::ScratchDir scratch_{"tw-ui-link"};
+    std::string oldPath_;
+};
+
+// Waits (bounded) until every opener started has ended and been reported.
+void FinishLinkOpeners()
+{
+    for (int i = 0; i < 500 && LinkOpenerRunning(); ++i) {
+        ReportEndedLinkOpeners();
+        usleep(10000);
+    }
+    EXPECT_FALSE(LinkOpenerRunning());
+}
+
+std::string ThreeTrackLink()
+{
+    MusicBrainzToc toc;
+    EXPECT_TRUE(MusicBrainzTocOf(discInfo.offsets, &toc));
+    return MusicBrainzSubmissionUrl(toc, MusicBrainzDiscId(toc));
+}
+
 TEST(DiscIdsAction, ShowsBothIdentifiersAndTheLinkOrAsksForADisc)
 {
+    const FakeLinkOpener opener(0);
     WithMainWindow(ThreeTracks(), [] {
         EXPECT_EQ(DiscIdsMI(), 1);
         ReadInBtClicked(0);
+        SeamAnswerEasy(1); // OKAY
         EXPECT_EQ(DiscIdsMI(), 1);
         const auto requests = EasyRequests();
         ASSERT_EQ(requests.size(), 2u);
@@ -685,6 +744,77 @@ TEST(DiscIdsAction, ShowsBothIdentifiersAndTheLinkOrAsksForADisc)
         EXPECT_NE(body.find("https://musicbrainz.org/cdtoc/attach?id="), std::string::npos) << body;
         EXPECT_NE(body.find("&tracks=3&toc=1+3+49720+150+16612+32627"), std::string::npos) << body;
     });
+}
+
+// The link is shown whole and can be copied; only the button opens it, with
+// xdg-open and the link as its one argument.
+TEST(DiscIdsAction, TheLinkIsWholeAndCopyableAndOnlyItsButtonOpensIt)
+{
+    struct Case {
+        const char *name;
+        int32_t answer; // raw: 1 OKAY (also Return, Escape, the close button), 0 the open button
+        bool opens;
+    };
+    const Case cases[] = {{"okay", 1, false}, {"open_button", 0, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FakeLinkOpener opener(0);
+        WithMainWindow(ThreeTracks(), [&] {
+            ReadInBtClicked(0);
+            const size_t before = EasyRequests().size();
+            const std::string link = ThreeTrackLink();
+            SeamAnswerEasy(c.answer);
+            EXPECT_EQ(DiscIdsMI(), 1);
+            FinishLinkOpeners();
+            const auto requests = EasyRequests();
+            ASSERT_EQ(requests.size(), before + 1) << "an opener that worked says nothing";
+            const SeamRequest &shown = requests.back();
+            EXPECT_TRUE(shown.selectable);
+            EXPECT_TRUE(shown.safeEscape) << "Escape and the close button answer OKAY";
+            EXPECT_EQ(shown.buttons, CMsg(MSG_DISC_IDS_BUTTONS));
+            EXPECT_NE(shown.body.find("\n" + link), std::string::npos) << shown.body;
+            if (c.opens) {
+                EXPECT_EQ(opener.Arguments(), std::vector<std::string>{link});
+            } else {
+                EXPECT_TRUE(opener.Arguments().empty()) << "nothing runs without the button";
+            }
+        });
+    }
+}
+
+TEST(DiscIdsAction, AnOpenerThatFailsOrIsMissingShowsTheLinkToCopy)
+{
+    struct Case {
+        const char *name;
+        int code; // the fake's exit status; -1: no xdg-open in PATH
+        CatalogMessage expected;
+    };
+    const Case cases[] = {{"no_browser", 3, MSG_LINK_NOT_OPENED},
+                          {"not_installed", -1, MSG_LINK_NOT_STARTED}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FakeLinkOpener opener(c.code);
+        WithMainWindow(ThreeTracks(), [&] {
+            ReadInBtClicked(0);
+            const std::string link = ThreeTrackLink();
+            SeamAnswerEasy(0);
+            EXPECT_EQ(DiscIdsMI(), 1);
+            FinishLinkOpeners();
+            const auto requests = EasyRequests();
+            ASSERT_GE(requests.size(), 2u);
+            const SeamRequest &report = requests.back();
+            EXPECT_EQ(report.title, CMsg(MSG_DISC_IDS_TITLE));
+            EXPECT_TRUE(report.selectable);
+            const std::string body = report.body;
+            const std::string start(CMsg(c.expected));
+            const std::string lead = start.substr(0, start.find('%'));
+            EXPECT_TRUE(body.starts_with(lead)) << body;
+            EXPECT_TRUE(body.ends_with("\n" + link)) << body;
+            if (c.code > 0) {
+                EXPECT_NE(body.find("#3"), std::string::npos) << body;
+            }
+        });
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // dos command execution: SystemTagList runs the line with /bin/sh -c and
 // waits for it. The line is the caller's, given to the shell as one
-// argument; nothing here splices it into another command.
+// argument; nothing here splices it into another command. StartProgram runs
+// a program with arguments of its own, without a shell.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,15 +54,39 @@ int32_t Spawn(const char *command)
     return static_cast<int32_t>(child);
 }
 
+void NoteStarted(int32_t handle)
+{
+    runningCommands.push_back(handle);
+    NoteBackgroundWorkStarted();
+}
+
 } // namespace
+
+int32_t StartProgram(const char *const *argv)
+{
+    if (argv == nullptr || argv[0] == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    std::fflush(nullptr);
+    pid_t child = -1;
+    // posix_spawnp does not write to argv; its type is older than const.
+    const int error =
+        posix_spawnp(&child, argv[0], nullptr, nullptr, const_cast<char *const *>(argv), environ);
+    if (error != 0) {
+        errno = error;
+        return -1;
+    }
+    const auto handle = static_cast<int32_t>(child);
+    NoteStarted(handle);
+    return handle;
+}
 
 int32_t StartCommand(const char *command)
 {
     const int32_t handle = Spawn(command);
-    if (handle > 0) {
-        runningCommands.push_back(handle);
-        NoteBackgroundWorkStarted();
-    }
+    if (handle > 0)
+        NoteStarted(handle);
     return handle;
 }
 

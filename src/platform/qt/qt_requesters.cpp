@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -50,9 +51,40 @@ QString FittedBody(const QString &body, const QFontMetrics &metrics, int width)
     return lines.join(QLatin1Char('\n'));
 }
 
-int32_t ShowEasy(Window *window, const QString &title, const QString &body, const QStringList &labels,
-                 bool safeEscape)
+// A body to select and copy from: every character stays as it is (a long
+// link is wrapped, never shortened), in a read-only text box that looks like
+// the requester's own text.
+QWidget *SelectableBody(QDialog *dialog, const QString &body, int textRoom)
 {
+    auto *text = new QTextEdit(dialog);
+    text->setReadOnly(true);
+    text->setAcceptRichText(false);
+    text->setPlainText(body);
+    text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    text->setFrameShape(QFrame::NoFrame);
+    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text->viewport()->setAutoFillBackground(false);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    const QFontMetrics metrics = text->fontMetrics();
+    int widest = 0;
+    for (const QString &line : body.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int margins = 2 * static_cast<int>(text->document()->documentMargin()) + 2;
+    const int width = std::min(widest + margins, textRoom);
+    text->document()->setTextWidth(width);
+    const QScreen *screen = dialog->parentWidget() != nullptr ? dialog->parentWidget()->screen() : nullptr;
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    const int tallest = screen != nullptr ? screen->availableGeometry().height() - 4 * kScreenMargin : 400;
+    const int height = static_cast<int>(text->document()->size().height()) + 2;
+    text->setFixedSize(width, std::max(metrics.height(), std::min(height, tallest)));
+    return text;
+}
+
+int32_t ShowEasy(Window *window, const QString &title, const QString &body, const QStringList &labels,
+                 uint32_t flags)
+{
+    const bool safeEscape = (flags & EASYF_SAFE_ESCAPE) != 0;
     const twqt::WindowRecord *record = twqt::RecordOf(window);
     QDialog dialog(record != nullptr ? record->widget.data() : nullptr);
     // Never wider than the screen, so that the buttons stay on it.
@@ -63,9 +95,15 @@ int32_t ShowEasy(Window *window, const QString &title, const QString &body, cons
             ? titleMetrics.elidedText(title, Qt::ElideMiddle, textRoom - kTitleDecorationRoom)
             : title);
     auto *column = new QVBoxLayout(&dialog);
-    auto *text = new QLabel(&dialog);
-    text->setTextFormat(Qt::PlainText); // "%" and "<" appear as written
-    text->setText(FittedBody(body, text->fontMetrics(), textRoom));
+    QWidget *text = nullptr;
+    if ((flags & EASYF_SELECTABLE) != 0) {
+        text = SelectableBody(&dialog, body, textRoom);
+    } else {
+        auto *label = new QLabel(&dialog);
+        label->setTextFormat(Qt::PlainText); // "%" and "<" appear as written
+        label->setText(FittedBody(body, label->fontMetrics(), textRoom));
+        text = label;
+    }
     column->addWidget(text);
     auto *row = new QHBoxLayout;
     column->addLayout(row);
@@ -95,7 +133,8 @@ int32_t ShowEasy(Window *window, const QString &title, const QString &body, cons
     // it was laid out at, as a message box does.
     const int titleRoom = std::min(titleMetrics.horizontalAdvance(title) + kTitleDecorationRoom, textRoom);
     column->setSizeConstraint(QLayout::SetFixedSize);
-    text->setMinimumWidth(titleRoom);
+    if ((flags & EASYF_SELECTABLE) == 0)
+        text->setMinimumWidth(titleRoom);
     // Escape and the window's close button reject: the rightmost, 0, unless
     // that one is destructive; then they keep things as they are.
     const int result = dialog.exec();
@@ -118,6 +157,7 @@ int32_t EasyRequest(Window *window, const EasyStruct *easy, uint32_t *)
     request.body = easy->es_TextFormat != nullptr ? easy->es_TextFormat : "";
     request.buttons = buttons;
     request.safeEscape = (easy->es_Flags & EASYF_SAFE_ESCAPE) != 0;
+    request.selectable = (easy->es_Flags & EASYF_SELECTABLE) != 0;
     twqt::RecordRequest(request);
     int32_t answer = 0;
     if (twqt::TakeEasyAnswer(&answer))
@@ -126,5 +166,5 @@ int32_t EasyRequest(Window *window, const EasyStruct *easy, uint32_t *)
         return 0;
     QStringList labels = twqt::FromText(buttons).split(QLatin1Char('|'));
     return ShowEasy(window, twqt::FromText(request.title.c_str()), twqt::FromText(request.body.c_str()),
-                    labels, (easy->es_Flags & EASYF_SAFE_ESCAPE) != 0);
+                    labels, easy->es_Flags);
 }
