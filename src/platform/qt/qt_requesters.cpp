@@ -71,7 +71,10 @@ QWidget *SelectableBody(QDialog *dialog, const QString &body, int textRoom)
         widest = std::max(widest, metrics.horizontalAdvance(line));
     const int margins = 2 * static_cast<int>(text->document()->documentMargin()) + 2;
     const int width = std::min(widest + margins, textRoom);
-    text->document()->setTextWidth(width);
+    // Wrapped at the box's own width: the widget's width is not known before it is shown.
+    text->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    text->setLineWrapColumnOrWidth(width - margins);
+    text->document()->setTextWidth(width - margins);
     const QScreen *screen = dialog->parentWidget() != nullptr ? dialog->parentWidget()->screen() : nullptr;
     if (screen == nullptr)
         screen = QGuiApplication::primaryScreen();

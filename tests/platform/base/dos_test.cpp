@@ -162,6 +162,42 @@ TEST_F(PlatformBaseDos, CommandsBesideTheProgramCountUntilCollected)
     EXPECT_EQ(BackgroundWorkRunning(), before);
 }
 
+// Each argument reaches the program as it is: no shell reads it.
+TEST_F(PlatformBaseDos, StartProgramPassesItsArgumentsWithoutAShell)
+{
+    basetest::ScratchDir scratch;
+    const std::string dir = scratch.path();
+    const std::string out = dir + "/args";
+    const std::string marker = dir + "/ran";
+    const std::string awkward =
+        "https://x.test/a?b=1&c=2+3;touch " + marker + " $(touch " + marker + ") 'q\"";
+    const char *const argv[] = {"sh",   "-c", "printf '%s\\n' \"$@\" > \"$0\"", out.c_str(), awkward.c_str(),
+                                nullptr};
+    const int32_t before = BackgroundWorkRunning();
+    const int32_t handle = StartProgram(argv);
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(BackgroundWorkRunning(), before + 1);
+    int32_t result = -2;
+    while (!CommandFinished(handle, &result))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(BackgroundWorkRunning(), before);
+    std::ifstream in(out);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, awkward);
+    EXPECT_FALSE(std::filesystem::exists(marker));
+
+    const char *const missing[] = {"tw-no-such-program-here", "x", nullptr};
+    errno = 0;
+    EXPECT_EQ(StartProgram(missing), -1);
+    EXPECT_EQ(errno, ENOENT);
+    const char *const empty[] = {nullptr};
+    EXPECT_EQ(StartProgram(empty), -1);
+    EXPECT_EQ(StartProgram(nullptr), -1);
+    EXPECT_EQ(BackgroundWorkRunning(), before);
+}
+
 TEST_F(PlatformBaseDos, IoErrIsTheErrorOfTheFailedOpen)
 {
     EXPECT_EQ(Lock("/nonexistent/tw-base", SHARED_LOCK), nullptr);
