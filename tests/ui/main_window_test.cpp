@@ -75,7 +75,7 @@ TEST(MainWindowLayout, ALeftLabelTooWideForItsRoomMovesTheGadgetNotPastTheBorder
         Gadget *created[2] = {};
         ASSERT_TRUE(CreateGadgetTable(CreateContext(&list), table, kinds, tags, 2, created));
 
-        // The design's place where the label fits: left 65 plus the border 4.
+        // The layout's place where the label fits: left 65 plus the border 4.
         const SeamGadgetState fits = SeamGadget(created[0]);
         EXPECT_EQ(fits.left, 69);
         EXPECT_EQ(fits.width, 236);
