@@ -8,6 +8,7 @@
 #include "disc/text_draft.h"
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
+#include "ui/title_line.h"
 #include "ui/unsaved_work.h"
 
 namespace
@@ -19,9 +20,10 @@ void ApplyDiscTextDraft(int32_t tracks, int32_t firstTrack, bool keepTyped, bool
 {
     // An entry of the database, loaded or declined, wins over the disc's own text.
     if (!discText.present || entryExists) {
-        if (draftShown && DDBWnd != nullptr)
-            SetWindowTitles(DDBWnd, DDBWdt, reinterpret_cast<const char *>(-1));
+        const bool wasShown = draftShown;
         draftShown = false;
+        if (wasShown)
+            RefreshTitleLine();
         return;
     }
     // Typed, not confirmed: the user checks each field and confirms it with
@@ -60,9 +62,8 @@ void ApplyDiscTextDraft(int32_t tracks, int32_t firstTrack, bool keepTyped, bool
         }
         ModifyListView(DDBGadgets[GAD_TRACK_TITLES], DDBWnd, &TrackTitlesLVList, DDBGadgets[GAD_TITLE_ENTRY]);
     }
-    if (DDBWnd != nullptr)
-        SetWindowTitles(DDBWnd, CMsg(MSG_WINDOW_TITLE_FROM_DISC), reinterpret_cast<const char *>(-1));
     draftShown = true;
+    RefreshTitleLine();
 }
 
 const char *RestingWindowTitle(void)

@@ -82,6 +82,7 @@ uint16_t DDBVanillaKey(uint16_t code)
     for (const VanillaKeyEntry &entry : kVanillaKeys) {
         if (entry.key != key)
             continue;
+        EndTitleNote();
         if (entry.gadget >= 0) {
             ActivateGadget(DDBGadgets[entry.gadget], DDBWnd, nullptr);
             return 1;
@@ -93,15 +94,19 @@ uint16_t DDBVanillaKey(uint16_t code)
 
 uint16_t DDBRawKey(const IntuiMessage *event)
 {
-    // Releases carry IECODE_UP_PREFIX and so match no entry.
+    // Releases carry IECODE_UP_PREFIX and so match no entry (nor end a note).
     switch (event->Code) {
     case RAWKEY_CURSORUP:
+        EndTitleNote();
         return MoveTitleRow(-1);
     case RAWKEY_CURSORDOWN:
+        EndTitleNote();
         return MoveTitleRow(+1);
     case RAWKEY_HELP:
+        EndTitleNote();
         return HelpMI();
     case RAWKEY_ESCAPE:
+        EndTitleNote();
         CancelOnlineLookup();
         CancelSubmitEntry();
         return 1;
@@ -119,13 +124,16 @@ uint16_t HandleDDBIDCMP(void)
 
         switch (DDBMsg.Class) {
         case IDCMP_CLOSEWINDOW:
+            EndTitleNote();
             running = DDBCloseWindow();
             break;
         case IDCMP_GADGETDOWN:
         case IDCMP_GADGETUP: {
             const Gadget *gadget = static_cast<const Gadget *>(DDBMsg.IAddress);
-            if (gadget != nullptr && gadget->UserData != nullptr)
+            if (gadget != nullptr && gadget->UserData != nullptr) {
+                EndTitleNote(); // a note holds until the next action
                 running = reinterpret_cast<GadgetAction>(gadget->UserData)(DDBMsg.Code);
+            }
             break;
         }
         case IDCMP_MENUPICK: {
@@ -133,8 +141,10 @@ uint16_t HandleDDBIDCMP(void)
                 break;
             // Only the item named by the code runs; further picks are ignored.
             const MenuItem *item = ItemAddress(DDBMenus, DDBMsg.Code);
-            if (item != nullptr && item->UserData != nullptr)
+            if (item != nullptr && item->UserData != nullptr) {
+                EndTitleNote();
                 running = reinterpret_cast<MenuAction>(item->UserData)();
+            }
             break;
         }
         case IDCMP_VANILLAKEY:

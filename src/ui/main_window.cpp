@@ -9,6 +9,7 @@
 #include "ui/main_window_state.h"
 #include "ui/save_entry.h"
 #include "ui/submit_entry.h"
+#include "ui/title_line.h"
 #include "ui/unsaved_work.h"
 
 namespace
@@ -323,6 +324,7 @@ int32_t OpenDDBWindow(void)
     GT_RefreshWindow(DDBWnd, nullptr);
     discEntryReaders = DiscEntryReaders{ReadArtist, ReadDiskTitle, ReadYear, ReadTitleRow};
     NoteEntrySettled(); // a window opens with nothing typed
+    ForgetTitleLine();
     NoteTitleRowEntered(true);
     return 0;
 }

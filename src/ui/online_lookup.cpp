@@ -22,6 +22,7 @@
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
 #include "ui/match_chooser.h"
+#include "ui/title_line.h"
 
 namespace
 {
@@ -36,7 +37,6 @@ struct LookupState {
     CddbMatch match; // the match being read
     CddbResult result;
     uint32_t discid = 0;
-    std::string title; // the window title while a step runs
 };
 LookupState lookup;
 
@@ -45,13 +45,12 @@ void ShowRunning(void)
     char text[512];
     const std::string server = CddbServerName(lookup.settings.server);
     std::snprintf(text, sizeof text, CMsg(MSG_LOOKUP_RUNNING), server.c_str());
-    lookup.title = text;
-    SetWindowTitles(DDBWnd, lookup.title.c_str(), reinterpret_cast<const char *>(-1));
+    ShowRunningTitle(TitleActivity::Lookup, text);
 }
 
 void ShowIdle(void)
 {
-    SetWindowTitles(DDBWnd, RestingWindowTitle(), reinterpret_cast<const char *>(-1));
+    EndRunningTitle(TitleActivity::Lookup);
 }
 
 void Tell(const std::string &message)
@@ -141,8 +140,7 @@ void Offer(void)
         break;
     case CddbOutcome::NoMatch:
         // One line in the title: nothing to answer.
-        SetWindowTitles(DDBWnd, (lookup.title = std::string("Trackwright - ") + result.message).c_str(),
-                        reinterpret_cast<const char *>(-1));
+        ShowTitleLine((std::string("Trackwright - ") + result.message).c_str());
         break;
     case CddbOutcome::Failed:
         Tell(result.message);

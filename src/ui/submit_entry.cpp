@@ -22,6 +22,7 @@
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
+#include "ui/title_line.h"
 
 namespace
 {
@@ -132,13 +133,12 @@ void ShowRunning(void)
 {
     char text[512];
     std::snprintf(text, sizeof text, CMsg(MSG_SUBMIT_RUNNING), CddbServerName(state.settings.url).c_str());
-    SetWindowTitles(DDBWnd, text, reinterpret_cast<const char *>(-1));
+    ShowRunningTitle(TitleActivity::Submission, text);
 }
 
 void ShowIdle(void)
 {
-    if (DDBWnd != nullptr)
-        SetWindowTitles(DDBWnd, RestingWindowTitle(), reinterpret_cast<const char *>(-1));
+    EndRunningTitle(TitleActivity::Submission);
 }
 
 // The reason nothing was sent: the broken rules, or the one message.
