@@ -1,5 +1,6 @@
 // Start-up and shutdown: the order in which Trackwright's state is built and
 // taken down, and the exit codes of a failed start.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -56,6 +57,23 @@ bool AttachList(ListViewMem *&buffer, int32_t rows, int32_t width, List *list, c
 // The drive named on the command line; its text is what TTDeviceName points
 // to while the run lasts.
 std::string driveOfThisRun;
+
+// A node that is there but gives no drive to talk to yet: a drive without a
+// disc says so, or one still spinning up. The system's "No such device or
+// address" would send the user looking for a wrong name.
+bool DriveNotReady(int error)
+{
+    return error == ENXIO || error == ENOMEDIUM;
+}
+
+// The settings are to blame only when they named the drive and its name is
+// what failed: not when the command line named it, the drive is not ready,
+// or access is refused or taken.
+bool SettingsNamedABadDrive(int error)
+{
+    return driveOfThisRun.empty() && !DriveNotReady(error) && error != EACCES && error != EPERM &&
+           error != EBUSY;
+}
 
 // The file an icon in the directory was read from, for About.
 void RecordIconPath(BPTR directory, const char *name)
@@ -167,12 +185,16 @@ int main(int count, char **vector)
 
     if (initializeDevice(TTDeviceName, TTUnit) != 0) {
         snprintf(ErrMsg, sizeof ErrMsg, CMsg(MSG_DEVICE_OPEN_FAILED), TTDeviceName, static_cast<int>(TTUnit));
-        // The platform printed the reason on standard error; the requester shows it too.
-        if (const char *problem = DeviceOpenProblem(); problem != nullptr && problem[0] != '\0') {
+        // The platform printed the reason on standard error; the requester shows it too,
+        // in words of its own where the system's text would mislead.
+        const int error = DeviceOpenError();
+        const char *problem = DriveNotReady(error) ? CMsg(MSG_REASON_DRIVE_NOT_READY) : DeviceOpenProblem();
+        if (problem != nullptr && problem[0] != '\0') {
             const size_t length = strlen(ErrMsg);
             snprintf(ErrMsg + length, sizeof ErrMsg - length, CMsg(MSG_REASON), problem);
         }
-        UserInfo(ErrMsg, CMsg(MSG_INVALID_TOOLTYPE));
+        UserInfo(ErrMsg,
+                 CMsg(SettingsNamedABadDrive(error) ? MSG_INVALID_TOOLTYPE : MSG_DRIVE_NOT_OPENED_TITLE));
     } else {
         SetNotifyWindow(DDBWnd);
         SetTagItem(FileTags, ASLFR_InitialDrawer,

@@ -268,6 +268,9 @@ struct CatalogMessage {
     X(MSG_NEED_YEAR_HOW, 310, "The Year field is not confirmed: type a year after 1904 into it and press Return there (or leave it with Tab or a click).") \
     X(MSG_NEED_CD_HOW, 311, "No disc is read in: put an audio CD into the drive and press 'Read in CD!'.") \
     X(MSG_COMMAND_ENDED, 312, "The command\n\n   %s\nran and ended with status #%d!") \
+    X(MSG_SAVE_FAILED_TITLE, 313, "Entry Not Saved:") \
+    X(MSG_DRIVE_NOT_OPENED_TITLE, 314, "Drive Not Opened:") \
+    X(MSG_REASON_DRIVE_NOT_READY, 315, "there is no disc in the drive, or the drive is not ready") \
     X(MSG_DISC_IDS_BUTTONS, 330, "OKAY|Open the link") \
     X(MSG_LINK_NOT_STARTED, 331, "xdg-open could not be started (%s): is xdg-utils installed?\nCopy the link from here instead:\n\n%s") \
     X(MSG_LINK_NOT_OPENED, 332, "xdg-open could not open the link (status #%d): is a web browser set up?\nCopy the link from here instead:\n\n%s") \

@@ -117,6 +117,10 @@ int8_t OpenDevice(const char *name, uint32_t unit, IOStdReq *request, uint32_t f
 // Why the last OpenDevice failed, in words (the line also printed on standard
 // error); empty when it succeeded.
 const char *DeviceOpenProblem(void);
+// The system's error number behind the last failed OpenDevice (ENXIO, EACCES,
+// ...), so that callers can say in their own words what it means; 0 when the
+// open succeeded or its failure had no such number.
+int DeviceOpenError(void);
 // A caller that shows DeviceOpenProblem itself stops the line on standard error.
 void SetDeviceOpenProblemPrinted(bool printed);
 void CloseDevice(IOStdReq *request);

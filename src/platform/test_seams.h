@@ -14,6 +14,9 @@ void SeamFailLibrary(const char *name, bool fail);
 void SeamFailAllocationAfter(int32_t count);
 // Every OpenDevice fails while set.
 void SeamFailDeviceOpen(bool fail);
+// Every OpenDevice fails as a drive node whose open() gives error would
+// (0: as SeamFailDeviceOpen, without a reason).
+void SeamFailDeviceOpenWith(int error);
 // Delay() calls this instead of waiting while set (null: wait for real).
 void SeamSetDelayHook(void (*hook)(uint32_t ticks));
 // The program directory that GetProgramDir reports and catalogs are looked

@@ -92,7 +92,7 @@ void ReportOpenFailure(const char *path, int32_t code)
     }
     if (length >= 0 && static_cast<size_t>(length) < sizeof ErrMsg)
         snprintf(ErrMsg + length, sizeof ErrMsg - static_cast<size_t>(length), CMsg(MSG_REASON), reason);
-    UserInfo(ErrMsg, CMsg(MSG_INVALID_TOOLTYPE));
+    UserInfo(ErrMsg, CMsg(MSG_SAVE_FAILED_TITLE));
 }
 
 // Where the entry went, in the title bar: the save gives no other sign.

@@ -2,7 +2,9 @@
 // error requester, the exit codes of a failed start.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -254,6 +256,53 @@ TEST_F(Startup, AFailedDeviceOpenShowsItsReason)
         EXPECT_EQ(easy.back().body.rfind(head + c.reason, 0), 0u) << easy.back().body;
         // The same reason is the line on the terminal.
         EXPECT_NE(err.find(easy.back().body.substr(head.size()) + "\n"), std::string::npos) << err;
+    }
+}
+
+// The requester's title blames the settings only when their drive name is
+// what failed; a drive without a disc is said to be one, not "No such
+// device or address".
+TEST_F(Startup, AFailedDeviceOpenIsNamedByItsCause)
+{
+    struct Case {
+        const char *name;
+        int error;
+        const char *commandLineDrive; // null: the icon's
+        const char *title, *reason;
+    };
+    const Case cases[] = {
+        {"no disc (ENXIO)", ENXIO, nullptr,
+         "Drive Not Opened:", "there is no disc in the drive, or the drive is not ready"},
+        {"no medium", ENOMEDIUM, nullptr,
+         "Drive Not Opened:", "there is no disc in the drive, or the drive is not ready"},
+        {"no such node from the icon", ENOENT, nullptr, "Invalid ToolType??",
+         "/dev/sr7: cannot open the drive: No such file or directory"},
+        {"access refused", EACCES, nullptr,
+         "Drive Not Opened:", "/dev/sr7: cannot open the drive: Permission denied"},
+        {"no such node from the command line", ENOENT, "/dev/sr7",
+         "Drive Not Opened:", "/dev/sr7: cannot open the drive: No such file or directory"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SeamResetWindowing();
+        SeamSetResponderStrict(true);
+        writeIcon(dir / "program" / "trackwright.info", {"DEVICENAME=/dev/sr7", "UNITNUMBER=0"});
+        SeamFailDeviceOpenWith(c.error);
+        trackwright::SetDriveOfThisRun(c.commandLineDrive);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(runFromShell("trackwright"), 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        trackwright::SetDriveOfThisRun("");
+        SeamFailDeviceOpen(false);
+        const std::vector<SeamRequest> easy = easyRequests();
+        ASSERT_FALSE(easy.empty());
+        EXPECT_EQ(easy.back().title, c.title);
+        EXPECT_EQ(easy.back().body,
+                  std::string("Could NOT open '/dev/sr7' device, unit = 0!\nReason: ") + c.reason);
+        // The terminal keeps the system's own words, for whoever looks into it.
+        EXPECT_NE(err.find(std::string("/dev/sr7: cannot open the drive: ") + std::strerror(c.error)),
+                  std::string::npos)
+            << err;
     }
 }
 

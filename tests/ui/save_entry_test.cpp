@@ -303,7 +303,7 @@ TEST_F(Save, AMissingGenreDirectoryIsReportedAndTheFlagsStay)
     EXPECT_EQ(easy[0].body,
               "Could NOT open db/Misc/13029403 file!\n\nSystem returned Error #2!\nReason: the directory "
               "'db/Misc' does not exist: make the genre directories under the database root");
-    EXPECT_EQ(easy[0].title, "Invalid ToolType??");
+    EXPECT_EQ(easy[0].title, "Entry Not Saved:");
     EXPECT_TRUE(flagsSet());
     EXPECT_TRUE(filesUnder(dir / "db").empty());
 
@@ -363,7 +363,7 @@ TEST_F(Save, ARootTooLongForThePathIsRefusedWithTheFileRequester)
     ASSERT_EQ(easy.size(), 1u);
     EXPECT_EQ(easy[0].body.rfind("Could NOT open " + dir.string(), 0), 0u);
     EXPECT_LE(easy[0].body.size(), 511u);
-    EXPECT_EQ(easy[0].title, "Invalid ToolType??");
+    EXPECT_EQ(easy[0].title, "Entry Not Saved:");
     EXPECT_STREQ(TempFilePath, "");
     EXPECT_TRUE(flagsSet());
     EXPECT_TRUE(filesUnder(dir).empty());

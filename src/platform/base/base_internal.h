@@ -11,11 +11,14 @@ namespace twbase
 // A device open failed: prints the reason as one line on standard error and
 // keeps it for DeviceOpenProblem.
 void NoteDeviceOpenProblem(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// The system's error number behind that failure, for DeviceOpenError.
+void NoteDeviceOpenError(int error);
 
 // Test seams, as set through test_seams.h.
 bool LibraryOpenFails(const char *name);
 bool AllocationFails(void); // counts one allocation that is about to succeed
 bool DeviceOpenFails(void);
+int DeviceOpenFailsWith(void); // the error number a failing open gives; 0: none
 using DelayHook = void (*)(uint32_t ticks);
 DelayHook CurrentDelayHook(void);
 const char *ProgramDirOverride(void); // null when not set

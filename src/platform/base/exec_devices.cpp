@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace
 
 // The reason of the last failed open; single task.
 char openProblem[1024];
+int openError = 0;
 bool printOpenProblem = true;
 
 std::vector<const DeviceBackend *> &AddedBackends()
@@ -75,7 +77,17 @@ void NoteDeviceOpenProblem(const char *format, ...)
         std::fprintf(stderr, "%s\n", openProblem);
 }
 
+void NoteDeviceOpenError(int error)
+{
+    openError = error;
+}
+
 } // namespace twbase
+
+int DeviceOpenError(void)
+{
+    return openError;
+}
 
 const char *DeviceOpenProblem(void)
 {
@@ -94,13 +106,19 @@ int8_t OpenDevice(const char *name, uint32_t unit, IOStdReq *request, uint32_t /
     request->io_Device = nullptr;
     request->io_Unit = nullptr;
     openProblem[0] = '\0';
+    openError = 0;
     request->io_Error = IOERR_OPENFAIL;
     if (!name || !*name) {
         twbase::NoteDeviceOpenProblem("Cannot open a device without a name");
         return IOERR_OPENFAIL;
     }
-    if (twbase::DeviceOpenFails())
+    if (twbase::DeviceOpenFails()) {
+        if (const int error = twbase::DeviceOpenFailsWith(); error != 0) {
+            twbase::NoteDeviceOpenProblem("%s: cannot open the drive: %s", name, std::strerror(error));
+            twbase::NoteDeviceOpenError(error);
+        }
         return IOERR_OPENFAIL;
+    }
 
     char path[4096];
     if (!ExpandHomePath(name, path, sizeof path)) {

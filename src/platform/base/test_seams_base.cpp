@@ -12,6 +12,7 @@ struct BaseSeams {
     std::vector<std::string> failingLibraries;
     int32_t allocationsLeft = -1; // -1: no limit
     bool deviceOpenFails = false;
+    int deviceOpenError = 0;
     twbase::DelayHook delayHook = nullptr;
     std::string programDir;
     bool programDirSet = false;
@@ -52,6 +53,11 @@ bool DeviceOpenFails(void)
     return Seams().deviceOpenFails;
 }
 
+int DeviceOpenFailsWith(void)
+{
+    return Seams().deviceOpenError;
+}
+
 DelayHook CurrentDelayHook(void)
 {
     return Seams().delayHook;
@@ -82,6 +88,13 @@ void SeamFailAllocationAfter(int32_t count)
 void SeamFailDeviceOpen(bool fail)
 {
     Seams().deviceOpenFails = fail;
+    Seams().deviceOpenError = 0;
+}
+
+void SeamFailDeviceOpenWith(int error)
+{
+    Seams().deviceOpenFails = true;
+    Seams().deviceOpenError = error;
 }
 
 void SeamSetDelayHook(void (*hook)(uint32_t ticks))

@@ -185,6 +185,7 @@ int8_t SgioOpen(const char *deviceName, uint32_t unit, IOStdReq *request)
         const int err = errno;
         twbase::NoteDeviceOpenProblem("%s: cannot open the drive: %s%s", node, std::strerror(err),
                                       err == EACCES || err == EPERM ? AccessHint(node).c_str() : "");
+        twbase::NoteDeviceOpenError(err);
         return IOERR_OPENFAIL;
     }
 
