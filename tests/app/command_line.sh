@@ -39,5 +39,19 @@ for page in trackwright.1 trackwright-discid.1; do
     if command -v man >/dev/null; then
         MANWIDTH=80 man -l "$TW_MAN_DIR/$page" >/dev/null 2>&1 || fail "man cannot show $page"
     fi
+    # The package build runs lintian on the pages: groff must not warn.
+    if command -v groff >/dev/null; then
+        warned=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww "$TW_MAN_DIR/$page" 2>&1 >/dev/null)
+        [ -z "$warned" ] || fail "groff warns about $page: $warned"
+    fi
+done
+# Each page names every option its program's --help lists.
+for pair in "trackwright.1:$TW_PROGRAM" "trackwright-discid.1:$TW_DISCID"; do
+    page=${pair%%:*}
+    options=$("${pair#*:}" --help | grep -oE -- '--[a-z]+(=[a-z]+)?' | sort -u)
+    for option in $options; do
+        grep -qF -- "$(printf '%s' "$option" | sed 's/-/\\-/g')" "$TW_MAN_DIR/$page" ||
+            fail "$page does not name $option"
+    done
 done
 echo PASS
