@@ -412,3 +412,39 @@ TEST(MainWindowLoop, EjectAndLoadButtonsMoveTheTrayBothWays)
 }
 
 } // namespace
+
+namespace
+{
+
+// Every shipped language: a button's label keeps a margin to its edges, so
+// that no translation fills its button edge to edge.
+constexpr int32_t kButtonMargin = 4;
+
+class ButtonLabels : public ::testing::TestWithParam<const char *>
+{
+  protected:
+    void SetUp() override { setenv("LANGUAGE", GetParam(), 1); }
+    void TearDown() override { setenv("LANGUAGE", "en", 1); }
+};
+
+TEST_P(ButtonLabels, LeaveRoomBesideTheirText)
+{
+    WithMainWindow(ThreeTracks(), [] {
+        for (int gadget : {GAD_READ_IN, GAD_LOAD, GAD_EJECT}) {
+            const SeamGadgetState button = SeamGadget(DDBGadgets[gadget]);
+            std::string shown;
+            for (char c : button.label)
+                if (c != '_')
+                    shown += c;
+            IntuiText text{};
+            text.ITextFont = &Bitstream_Vera_Sans_Bold14;
+            text.IText = shown.c_str();
+            const int32_t width = IntuiTextLength(&text);
+            EXPECT_LE(width + 2 * kButtonMargin, button.width) << shown;
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ButtonLabels, ::testing::Values("en", "de"));
+
+} // namespace
