@@ -63,6 +63,16 @@ constexpr std::array<VanillaKeyEntry, 12> kVanillaKeys = {{
 
 IntuiMessage DDBMsg = {}; // copy of the event being handled
 
+// A field left untouched (the keyboard went to a requester or the genre
+// chooser, a click elsewhere) is no action of the user's: the note stays.
+bool EndsANote(const Gadget *gadget, uint16_t code)
+{
+    for (int field : {GAD_ARTIST, GAD_DISK_TITLE, GAD_YEAR, GAD_TITLE_ENTRY})
+        if (gadget == DDBGadgets[field])
+            return (code & FIELDEND_LEFT) == 0 || (code & FIELDEND_TYPED) != 0;
+    return true;
+}
+
 } // namespace
 
 uint16_t DDBCloseWindow(void)
@@ -131,7 +141,8 @@ uint16_t HandleDDBIDCMP(void)
         case IDCMP_GADGETUP: {
             const Gadget *gadget = static_cast<const Gadget *>(DDBMsg.IAddress);
             if (gadget != nullptr && gadget->UserData != nullptr) {
-                EndTitleNote(); // a note holds until the next action
+                if (EndsANote(gadget, DDBMsg.Code))
+                    EndTitleNote(); // a note holds until the next action
                 running = reinterpret_cast<GadgetAction>(gadget->UserData)(DDBMsg.Code);
             }
             break;

@@ -96,6 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
         NextActionCase{"escape", IDCMP_RAWKEY, RAWKEY_ESCAPE, -1, false},
         NextActionCase{"cursor_key", IDCMP_RAWKEY, RAWKEY_CURSORDOWN, -1, false},
         NextActionCase{"read_button", IDCMP_GADGETUP, 0, GAD_READ_IN, false},
+        NextActionCase{"title_row_return", IDCMP_GADGETUP, FIELDEND_RETURN, GAD_TITLE_ENTRY, false},
+        NextActionCase{"artist_left_typed", IDCMP_GADGETUP, FIELDEND_LEFT | FIELDEND_TYPED, GAD_ARTIST,
+                       false},
+        // A field that lost the keyboard untouched, as to the genre chooser
+        // of the save whose note this is.
+        NextActionCase{"title_row_left_untouched", IDCMP_GADGETUP, FIELDEND_LEFT, GAD_TITLE_ENTRY, true},
         // The release of the key that acted, a key that does nothing and a
         // mouse move are no actions.
         NextActionCase{"key_release", IDCMP_RAWKEY, RAWKEY_ESCAPE | IECODE_UP_PREFIX, -1, true},
