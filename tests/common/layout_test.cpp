@@ -9,6 +9,20 @@ namespace
 
 using Layout = WindowTest;
 
+// The public screen, locked, at width x height with borders of 4 and a screen font of 15.
+Screen *LockScreenOf(int16_t width, int16_t height)
+{
+    const SeamScreenMetrics metrics = {.width = width,
+                                       .height = height,
+                                       .borderLeft = 4,
+                                       .borderTop = 4,
+                                       .borderRight = 4,
+                                       .borderBottom = 4,
+                                       .fontHeight = 15};
+    SeamSetScreenMetrics(&metrics);
+    return LockPubScreen(nullptr);
+}
+
 TEST_F(Layout, FitCheckFallsBackToTopazOnASmallScreen)
 {
     struct Case {
@@ -31,15 +45,7 @@ TEST_F(Layout, FitCheckFallsBackToTopazOnASmallScreen)
     ASSERT_NE(defaultFont, nullptr);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const SeamScreenMetrics metrics = {.width = c.width,
-                                           .height = c.height,
-                                           .borderLeft = 4,
-                                           .borderTop = 4,
-                                           .borderRight = 4,
-                                           .borderBottom = 4,
-                                           .fontHeight = 15};
-        SeamSetScreenMetrics(&metrics);
-        Screen *small = LockPubScreen(nullptr);
+        Screen *small = LockScreenOf(c.width, c.height);
         ASSERT_NE(small, nullptr);
         TextAttr attributes = {
             .ta_Name = "unset", .ta_YSize = 1, .ta_Style = FSF_ITALIC, .ta_Flags = FPF_DISKFONT};
@@ -89,15 +95,7 @@ TEST_F(Layout, TheScaleFitsTheWindowAndAWindowManagersFrameOnTheScreen)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const SeamScreenMetrics metrics = {.width = c.width,
-                                           .height = c.height,
-                                           .borderLeft = 4,
-                                           .borderTop = 4,
-                                           .borderRight = 4,
-                                           .borderBottom = 4,
-                                           .fontHeight = 15};
-        SeamSetScreenMetrics(&metrics);
-        Screen *small = LockPubScreen(nullptr);
+        Screen *small = LockScreenOf(c.width, c.height);
         ASSERT_NE(small, nullptr);
         TextAttr attributes = {};
         FontRecord record = {};

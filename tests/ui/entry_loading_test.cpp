@@ -53,10 +53,7 @@ class EntryLoading : public ::testing::Test
     }
     std::string Write(const std::string &relative, const std::string &text)
     {
-        const std::filesystem::path path = root / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
+        return dir.write(relative, text);
     }
     static std::string Field(int gadget) { return SeamGadget(DDBGadgets[gadget]).text; }
     static std::string Row(int row) { return ListViewRow(TrackTitlesLVM, row); }

@@ -86,10 +86,7 @@ class SubmitEntry : public ::testing::Test
     }
     std::string Write(const std::string &relative, const std::string &text)
     {
-        const std::filesystem::path path = root / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
+        return dir.write(relative, text);
     }
     // Reads the disc in and loads the entry file at path; the offer after the
     // read is declined (the database root is empty anyway).
