@@ -2,8 +2,9 @@
 #include "dbfile/disc_entry.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
+
+#include "common/utf8_text.h"
 
 DiscEntryReaders discEntryReaders{};
 char DiskCategory[kDiskCategorySize] = "Rock";
@@ -24,8 +25,9 @@ size_t TitleRowPrefix(char *dest, size_t size, int32_t row)
 
 void FormatTitleRow(char *dest, size_t size, int32_t row, std::string_view title)
 {
-    char prefix[kTitleRowPrefixSize];
-    TitleRowPrefix(prefix, sizeof prefix, row);
-    const int titleLength = static_cast<int>(std::min<size_t>(title.size(), INT_MAX));
-    std::snprintf(dest, size, "%s%.*s", prefix, titleLength, title.data());
+    if (dest == nullptr || size == 0)
+        return;
+    // The number always fits (a row is far wider than it); the title is cut at a character.
+    const size_t prefixLength = std::min(TitleRowPrefix(dest, size, row), size - 1);
+    Utf8CopyCut(dest + prefixLength, size - prefixLength, title);
 }

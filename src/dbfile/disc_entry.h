@@ -35,5 +35,5 @@ inline constexpr bool YearConfirmable(int32_t year)
 // size bytes with its terminator): its length, 0 when it does not fit.
 inline constexpr size_t kTitleRowPrefixSize = 16; // room for any int32_t row
 size_t TitleRowPrefix(char *dest, size_t size, int32_t row);
-// The whole row, cut to size bytes like snprintf.
+// The whole row in size bytes with its terminator, the title cut at a character.
 void FormatTitleRow(char *dest, size_t size, int32_t row, std::string_view title);

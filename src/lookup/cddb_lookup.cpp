@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "catalog/catalog.h"
+#include "common/utf8_text.h"
 #include "config/config.h"
 #include "disc/disc_info.h"
 #include "platform/http.h"
@@ -26,7 +27,7 @@ RunningStep running;
 template <class... A> std::string format(const CatalogMessage &message, A... values)
 {
     char text[1024];
-    std::snprintf(text, sizeof text, CMsg(message), values...);
+    Utf8Format(text, sizeof text, CMsg(message), values...);
     return text;
 }
 
@@ -98,6 +99,15 @@ bool TransportFailed(const CddbSettings &settings, const HttpResult &http, CddbR
     case HttpStatus::TooManyRedirects:
         *result = Failed(format(MSG_LOOKUP_REDIRECTS, server.c_str()));
         return true;
+    case HttpStatus::Downgraded:
+        *result = Failed(format(MSG_REDIRECT_DOWNGRADE, server.c_str()));
+        return true;
+    case HttpStatus::RedirectRefused:
+        *result = Failed(format(MSG_REDIRECT_PROTOCOL, server.c_str()));
+        return true;
+    case HttpStatus::NotHttp:
+        *result = Failed(format(MSG_LOOKUP_NOT_HTTP, server.c_str(), http.error.c_str()));
+        return true;
     case HttpStatus::Refused:
     case HttpStatus::Unreachable:
     case HttpStatus::Failed:
@@ -120,7 +130,7 @@ CddbResult ProtocolFailure(const CddbSettings &settings, const CddbReply &reply,
         return Failed(format(MSG_LOOKUP_DISCID, server.c_str(), reply.text.c_str(), discid.c_str()));
     default: {
         // The server's line is shown as it came, cut to a readable length.
-        std::string line = reply.text.substr(0, 200);
+        std::string line(Utf8Cut(reply.text, 200));
         return Failed(format(MSG_LOOKUP_WRONG_CODE, server.c_str(), line.empty() ? "-" : line.c_str()));
     }
     }

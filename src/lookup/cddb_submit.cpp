@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "catalog/catalog.h"
+#include "common/utf8_text.h"
 #include "config/config.h"
 #include "lookup/cddb_lookup.h"
 #include "lookup/cddb_protocol.h"
@@ -40,7 +41,7 @@ RunningSubmission running;
 template <class... A> std::string format(const CatalogMessage &message, A... values)
 {
     char text[2048];
-    std::snprintf(text, sizeof text, CMsg(message), values...);
+    Utf8Format(text, sizeof text, CMsg(message), values...);
     return text;
 }
 
@@ -121,7 +122,7 @@ std::string FirstLine(std::string_view answer)
     if (start == std::string_view::npos)
         return "";
     std::string_view line = answer.substr(start, answer.find_first_of("\r\n", start) - start);
-    return std::string(line.substr(0, 200));
+    return std::string(Utf8Cut(line, 200));
 }
 
 // The line that names the refusal, for the message.
@@ -134,7 +135,7 @@ std::string LineWith(std::string_view answer)
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (UnregisteredClient(line))
-            return std::string(line.substr(0, 200));
+            return std::string(Utf8Cut(line, 200));
         start = end + 1;
     }
     return FirstLine(answer);

@@ -17,6 +17,9 @@ enum class HttpStatus {
     TimedOut,         // no complete answer within the time limit
     TooLarge,         // the answer is longer than the limit
     TooManyRedirects, // more redirections than the limit (a loop)
+    Downgraded,       // an https:// request redirected to plain http://
+    RedirectRefused,  // redirected to an address that is not http:// or https://
+    NotHttp,          // the answer is no HTTP (no status line, HTTP/0.9)
     Cancelled,        // HttpCancel
     Failed,           // anything else; error says what
 };

@@ -16,6 +16,7 @@
 #include "common/requesters.h"
 #include "common/string_functions.h"
 #include "common/tag_editing.h"
+#include "common/utf8_text.h"
 #include "dbfile/disc_entry.h"
 #include "dbfile/entry_reader.h"
 #include "dbfile/entry_tree.h"
@@ -37,17 +38,6 @@ constexpr int32_t kLastTitleRow = 99;
 constexpr size_t kFieldBytes = 255; // the fields take 256 characters; bytes keep it safe
 constexpr int32_t kDefaultYear = 1900;
 constexpr int32_t kLargestYear = 999999; // the year field takes 6 characters
-
-// The longest start of text within maximum bytes that does not end inside a UTF-8 sequence.
-std::string_view CutUtf8(std::string_view text, size_t maximum)
-{
-    if (text.size() <= maximum)
-        return text;
-    size_t cut = maximum;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return text.substr(0, cut);
-}
 
 // The fields show their texts from these.
 std::string artistText, titleText;
@@ -72,9 +62,7 @@ void FillTitleRows(const EntryRecord &record, std::vector<std::string> &shown)
         // An empty title leaves its row empty, as one never typed.
         if (k >= record.trackTitles.size() || record.trackTitles[k].empty())
             continue;
-        char prefix[kTitleRowPrefixSize];
-        const size_t prefixLength = TitleRowPrefix(prefix, sizeof prefix, r);
-        FormatTitleRow(row, width, r, CutUtf8(record.trackTitles[k], width - 1 - prefixLength));
+        FormatTitleRow(row, width, r, record.trackTitles[k]);
         // What the writer will take from this row while it is not retyped.
         char bare[512];
         StringNCopy(bare, row, sizeof bare);
@@ -139,14 +127,14 @@ std::vector<std::string> EntryListRows(const std::vector<FoundEntry> &found)
         EntryRecord record;
         char row[1024];
         if (ReadEntryFile(entry.path.c_str(), 0, record).status != EntryReadStatus::Ok)
-            std::snprintf(row, sizeof row, CMsg(MSG_ENTRIES_LIST_ROW_UNREADABLE), folder.c_str(),
-                          entry.path.c_str());
+            Utf8Format(row, sizeof row, CMsg(MSG_ENTRIES_LIST_ROW_UNREADABLE), folder.c_str(),
+                       entry.path.c_str());
         else if (record.revision >= 0)
-            std::snprintf(row, sizeof row, CMsg(MSG_ENTRIES_LIST_ROW), folder.c_str(), record.dtitle.c_str(),
-                          static_cast<int>(record.revision));
+            Utf8Format(row, sizeof row, CMsg(MSG_ENTRIES_LIST_ROW), folder.c_str(), record.dtitle.c_str(),
+                       static_cast<int>(record.revision));
         else
-            std::snprintf(row, sizeof row, CMsg(MSG_ENTRIES_LIST_ROW_NO_REVISION), folder.c_str(),
-                          record.dtitle.c_str());
+            Utf8Format(row, sizeof row, CMsg(MSG_ENTRIES_LIST_ROW_NO_REVISION), folder.c_str(),
+                       record.dtitle.c_str());
         rows.emplace_back(row);
     }
     return rows;
@@ -156,8 +144,8 @@ std::vector<std::string> EntryListRows(const std::vector<FoundEntry> &found)
 
 void LoadEntryIntoWindow(const EntryRecord &record, int32_t genreIndex, const char *path)
 {
-    artistText = CutUtf8(record.artist, kFieldBytes);
-    titleText = CutUtf8(record.title, kFieldBytes);
+    artistText = Utf8Cut(record.artist, kFieldBytes);
+    titleText = Utf8Cut(record.title, kFieldBytes);
     GT_SetGadgetAttrs(DDBGadgets[GAD_ARTIST], DDBWnd, nullptr, GTST_String, artistText.c_str(), TAG_DONE);
     GT_SetGadgetAttrs(DDBGadgets[GAD_DISK_TITLE], DDBWnd, nullptr, GTST_String, titleText.c_str(), TAG_DONE);
     int32_t year = EntryYear(record);

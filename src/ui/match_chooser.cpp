@@ -2,6 +2,9 @@
 // main screen; its state lives only while it is open.
 #include "ui/match_chooser.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "catalog/catalog.h"
 #include "common/event_loop.h"
 #include "common/layout.h"
@@ -32,17 +35,23 @@ struct ChooserState {
     Gadget *gadgets[GAD_COUNT] = {};
     List rows{};
     std::vector<Node> nodes;
-    int32_t count = 0;
+    std::string leftOut;
+    int32_t count = 0; // the rows that can be picked
     int32_t selected = 0;
     char loadLabel[64] = "";
     char cancelLabel[64] = "";
 };
 ChooserState chooser;
 
+void Select(int32_t row);
+
 uint16_t ListClicked(uint16_t row)
 {
+    // The last line that counts the rows left out is no match: the pick stays.
     if (row < chooser.count)
         chooser.selected = row;
+    else
+        Select(chooser.selected);
     return kContinue;
 }
 uint16_t LoadClicked(uint16_t)
@@ -141,14 +150,22 @@ bool Open(const std::vector<std::string> &rows, const char *title)
 {
     if (DDBScr == nullptr)
         return false;
-    chooser.nodes.resize(rows.size());
+    // No one reads through more; the list's row numbers stay within what its events carry.
+    const size_t shown = std::min(rows.size(), static_cast<size_t>(kMatchListLongest));
+    chooser.nodes.resize(shown + (shown < rows.size() ? 1 : 0));
     NewList(&chooser.rows);
-    for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t i = 0; i < shown; ++i) {
         chooser.nodes[i] = Node{};
         chooser.nodes[i].ln_Name = const_cast<char *>(rows[i].c_str());
         AddTail(&chooser.rows, &chooser.nodes[i]);
     }
-    chooser.count = static_cast<int32_t>(rows.size());
+    if (shown < rows.size()) {
+        chooser.leftOut = MatchListLeftOutLine(rows.size() - shown);
+        chooser.nodes[shown] = Node{};
+        chooser.nodes[shown].ln_Name = chooser.leftOut.data();
+        AddTail(&chooser.rows, &chooser.nodes[shown]);
+    }
+    chooser.count = static_cast<int32_t>(shown);
     SplitLabels();
     gadgetTable[GAD_LIST].ng_GadgetText = "";
     gadgetTable[GAD_LOAD_BT].ng_GadgetText = chooser.loadLabel;
@@ -239,6 +256,13 @@ uint16_t Run(void)
 }
 
 } // namespace
+
+std::string MatchListLeftOutLine(size_t leftOut)
+{
+    char line[256];
+    std::snprintf(line, sizeof line, CMsg(MSG_MATCH_LIST_LEFT_OUT), static_cast<unsigned long>(leftOut));
+    return line;
+}
 
 int32_t ChooseMatch(const std::vector<std::string> &rows, const char *title)
 {

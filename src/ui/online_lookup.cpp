@@ -11,6 +11,7 @@
 #include "catalog/catalog.h"
 #include "catalog/err_msg.h"
 #include "common/requesters.h"
+#include "common/utf8_text.h"
 #include "config/config.h"
 #include "dbfile/entry_reader.h"
 #include "dbfile/genres.h"
@@ -92,13 +93,13 @@ void OfferEntry(const std::string &text, bool ask)
     if (read.status != EntryReadStatus::Ok) {
         char why[512];
         FormatEntryReadError(why, sizeof why, server.c_str(), read);
-        std::snprintf(ErrMsg, kErrMsgSize, CMsg(MSG_LOOKUP_BAD_ENTRY), server.c_str(), why);
+        Utf8Format(ErrMsg, kErrMsgSize, CMsg(MSG_LOOKUP_BAD_ENTRY), server.c_str(), why);
         UserInfo(ErrMsg, CMsg(MSG_LOOKUP_TITLE));
         return;
     }
     if (ask) {
-        std::snprintf(ErrMsg, kErrMsgSize, CMsg(MSG_LOOKUP_ONE_MATCH), lookup.match.title.c_str(),
-                      lookup.match.category.c_str());
+        Utf8Format(ErrMsg, kErrMsgSize, CMsg(MSG_LOOKUP_ONE_MATCH), lookup.match.title.c_str(),
+                   lookup.match.category.c_str());
         SetReqButtons(CMsg(MSG_LOOKUP_ONE_BUTTONS));
         const int32_t answer = Handle_Problem(ErrMsg, CMsg(MSG_LOOKUP_TITLE), nullptr);
         SetReqButtons(CMsg(MSG_BUTTONS_CONTINUE_ABORT));

@@ -1,5 +1,6 @@
 // The title bar line.
 #include "ui/title_line.h"
+#include "common/utf8_text.h"
 
 #include <array>
 #include <cstdint>
@@ -35,7 +36,7 @@ void Begin(TitleSource &source, const char *text, bool keepPlace)
     if (!(keepPlace && source.live))
         source.since = ++clock;
     source.live = true;
-    std::snprintf(source.text.data(), source.text.size(), "%s", text != nullptr ? text : "");
+    Utf8Format(source.text.data(), source.text.size(), "%s", text != nullptr ? text : "");
 }
 
 } // namespace
@@ -46,7 +47,7 @@ void RefreshTitleLine(void)
     for (const TitleSource *source : {&note, &running[0], &running[1]})
         if (source->live && (newest == nullptr || source->since > newest->since))
             newest = source;
-    std::snprintf(shown, sizeof shown, "%s", newest != nullptr ? newest->text.data() : RestingWindowTitle());
+    Utf8Format(shown, sizeof shown, "%s", newest != nullptr ? newest->text.data() : RestingWindowTitle());
     if (DDBWnd != nullptr)
         SetWindowTitles(DDBWnd, shown, reinterpret_cast<const char *>(-1));
 }

@@ -170,6 +170,34 @@ TEST_F(CddbLookup, EveryBadAnswerGivesItsMessageAndNothingLoads)
     }
 }
 
+// Each refused redirection and an answer that is no HTTP name their own cause,
+// not the settings' address.
+TEST_F(CddbLookup, RedirectionsAwayAndAnswersThatAreNoHttpSayWhy)
+{
+    struct Away {
+        const char *location;
+        const char *message;
+    };
+    const Away cases[] = {
+        {"file:///etc/passwd", "sent the request on to an address that is not http:// or https://"},
+        {"ftp://127.0.0.1/entry", "sent the request on to an address that is not http:// or https://"},
+        {"gopher://127.0.0.1/", "sent the request on to an address that is not http:// or https://"},
+    };
+    server.SetMode(CddbServerMode::RedirectAway);
+    for (const Away &c : cases) {
+        server.SetRedirectTarget(c.location);
+        const CddbResult result = CddbQuery(settings(400));
+        EXPECT_EQ(result.outcome, CddbOutcome::Failed) << c.location;
+        EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
+        EXPECT_EQ(result.message.find("CDDBSERVER"), std::string::npos) << result.message;
+    }
+    server.SetMode(CddbServerMode::NotHttp);
+    const CddbResult bare = CddbQuery(settings(400));
+    EXPECT_EQ(bare.outcome, CddbOutcome::Failed);
+    EXPECT_NE(bare.message.find("did not answer in HTTP"), std::string::npos) << bare.message;
+    EXPECT_EQ(bare.message.find("CDDBSERVER"), std::string::npos) << bare.message;
+}
+
 TEST_F(CddbLookup, AServerThatIsNotThereOrAServerAddressThatIsNoHttp)
 {
     // A port that was just free: nothing listens there.

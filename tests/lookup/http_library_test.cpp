@@ -55,4 +55,16 @@ TEST(HttpLibrary, TheOptionNumbersAreTheLoadedLibrarysOwn)
     }
 }
 
+// An https:// request may only be redirected to https://, so the hello's
+// e-mail address never goes out in clear text; http:// may go either way.
+TEST(HttpLibrary, AnHttpsRequestIsNeverRedirectedToPlainHttp)
+{
+    EXPECT_STREQ(twcurl::RedirectProtocols("https://gnudb.example/~cddb/cddb.cgi"), "https");
+    EXPECT_STREQ(twcurl::RedirectProtocols("HTTPS://gnudb.example/"), "https");
+    EXPECT_STREQ(twcurl::RedirectProtocols("http://gnudb.example/"), "http,https");
+    EXPECT_EQ(twcurl::RedirectProtocolBits("https://gnudb.example/"), twcurl::kProtoHttps);
+    EXPECT_EQ(twcurl::RedirectProtocolBits("http://gnudb.example/"),
+              twcurl::kProtoHttp | twcurl::kProtoHttps);
+}
+
 } // namespace

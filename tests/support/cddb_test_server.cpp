@@ -264,6 +264,12 @@ void CddbTestServer::SetAnswerLogFile(std::string path)
     answerLogFile_ = std::move(path);
 }
 
+void CddbTestServer::SetRedirectTarget(std::string location)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    redirectTarget_ = std::move(location);
+}
+
 void CddbTestServer::Send(int client, const std::string &reply)
 {
     sendAll(client, reply);
@@ -387,6 +393,18 @@ void CddbTestServer::Answer(int client)
         break;
     case CddbServerMode::RedirectLoop:
         Send(client, response(302, "Found", "", "Location: " + target + "\r\n"));
+        return;
+    case CddbServerMode::RedirectAway: {
+        std::string location;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            location = redirectTarget_;
+        }
+        Send(client, response(302, "Found", "", "Location: " + location + "\r\n"));
+        return;
+    }
+    case CddbServerMode::NotHttp:
+        Send(client, "200 rock a30c950c The Sample Players / Twelve Little Pieces\r\n");
         return;
     default:
         if (hello.size() != 4 || DecodeFormField(query, "proto").empty()) {

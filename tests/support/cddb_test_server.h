@@ -28,6 +28,8 @@ enum class CddbServerMode {
     NoLineEnd,    // a reply whose line never ends
     RedirectLoop, // 302 to itself, for ever
     WrongDiscid,  // reads answer with an entry of another disc
+    RedirectAway, // 302 to the address SetRedirectTarget named
+    NotHttp,      // a bare CDDB line without an HTTP status line (HTTP/0.9)
 };
 
 // One request as it arrived.
@@ -62,6 +64,8 @@ class CddbTestServer
     // The reply every submission gets, in place of the server's own verdict
     // ("500 Unknown developer email\r\n"); empty: the verdict.
     void SetSubmitReply(std::string reply);
+    // Where RedirectAway sends every request.
+    void SetRedirectTarget(std::string location);
     // Each request target is also appended to this file as one line, and a
     // POST's whole request is written to "<path>.post<n>" (n from 1), for
     // scripts; empty: none.
@@ -88,6 +92,7 @@ class CddbTestServer
     mutable std::mutex mutex_;
     std::vector<RecordedRequest> requests_;
     std::string submitReply_;
+    std::string redirectTarget_;
     std::vector<int> silent_; // connections left open unanswered
     std::thread thread_;
 };

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace twcurl
 {
@@ -32,6 +33,7 @@ inline constexpr int kOptPostFieldSizeLarge = 30120;
 inline constexpr int kOptProtocolsStr = 10318;
 inline constexpr int kOptRedirProtocolsStr = 10319;
 inline constexpr int kInfoResponseCode = 0x200000 + 2;
+inline constexpr int kInfoEffectiveUrl = 0x100000 + 1;
 inline constexpr long kProtoHttp = 1;
 inline constexpr long kProtoHttps = 2;
 inline constexpr long kGlobalDefault = 3;
@@ -63,6 +65,11 @@ struct Api {
     // that checks the numbers above.
     const void *(*optionByName)(const char *name);
 };
+
+// The protocols a request to url may be redirected to: an https:// request
+// never goes on in clear text.
+const char *RedirectProtocols(std::string_view url);
+long RedirectProtocolBits(std::string_view url);
 
 // The loaded library, or null with the reason in *why. Loads once; call it
 // from the program's own thread before a worker uses the result.

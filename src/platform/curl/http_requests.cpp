@@ -42,27 +42,39 @@ int CheckCancel(void *context, int64_t, int64_t, int64_t, int64_t)
     return transfer->cancelled != nullptr && transfer->cancelled->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
-bool HttpUrl(std::string_view url)
+bool StartsWithNoCase(std::string_view url, std::string_view prefix)
 {
-    auto startsWithNoCase = [url](std::string_view prefix) {
-        if (url.size() <= prefix.size())
+    if (url.size() <= prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if ((url[i] | 0x20) != prefix[i])
             return false;
-        for (size_t i = 0; i < prefix.size(); ++i)
-            if ((url[i] | 0x20) != prefix[i])
-                return false;
-        return true;
-    };
-    return startsWithNoCase("http://") || startsWithNoCase("https://");
+    return true;
 }
 
-HttpStatus StatusFor(twcurl::Code code, const Transfer &transfer)
+bool HttpUrl(std::string_view url)
 {
+    return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
+}
+
+// The request's own address was checked before it started: a refused
+// protocol or a malformed address now came with a redirection, and a refused
+// protocol at the first address is an answer that is no HTTP.
+HttpStatus StatusFor(twcurl::Code code, const Transfer &transfer, std::string_view url,
+                     std::string_view reached)
+{
+    const bool redirected = !reached.empty() && reached != url;
     switch (code) {
     case twcurl::kOk:
         return HttpStatus::Ok;
     case twcurl::kUnsupportedProtocol:
+        if (!redirected)
+            return HttpStatus::NotHttp;
+        return StartsWithNoCase(url, "https://") && StartsWithNoCase(reached, "http://")
+                   ? HttpStatus::Downgraded
+                   : HttpStatus::RedirectRefused;
     case twcurl::kUrlMalformat:
-        return HttpStatus::BadUrl;
+        return redirected ? HttpStatus::RedirectRefused : HttpStatus::BadUrl;
     case twcurl::kCouldntConnect:
         return HttpStatus::Refused;
     case twcurl::kCouldntResolveHost:
@@ -181,8 +193,9 @@ HttpResult Perform(const twcurl::Api &curl, const Request &request, const std::a
     // Nothing but http and https, also after a redirection.
     if (curl.easySetopt(handle, twcurl::kOptProtocolsStr, "http,https") != twcurl::kOk)
         curl.easySetopt(handle, twcurl::kOptProtocols, twcurl::kProtoHttp | twcurl::kProtoHttps);
-    if (curl.easySetopt(handle, twcurl::kOptRedirProtocolsStr, "http,https") != twcurl::kOk)
-        curl.easySetopt(handle, twcurl::kOptRedirProtocols, twcurl::kProtoHttp | twcurl::kProtoHttps);
+    if (curl.easySetopt(handle, twcurl::kOptRedirProtocolsStr, twcurl::RedirectProtocols(request.url)) !=
+        twcurl::kOk)
+        curl.easySetopt(handle, twcurl::kOptRedirProtocols, twcurl::RedirectProtocolBits(request.url));
     if (!request.userAgent.empty())
         curl.easySetopt(handle, twcurl::kOptUserAgent, request.userAgent.c_str());
     if (request.post) {
@@ -198,7 +211,10 @@ HttpResult Perform(const twcurl::Api &curl, const Request &request, const std::a
     curl.easySetopt(handle, twcurl::kOptNoProgress, 0L);
 
     const twcurl::Code code = curl.easyPerform(handle);
-    result.status = StatusFor(code, transfer);
+    const char *reached = nullptr;
+    if (code != twcurl::kOk && curl.easyGetinfo(handle, twcurl::kInfoEffectiveUrl, &reached) != twcurl::kOk)
+        reached = nullptr;
+    result.status = StatusFor(code, transfer, request.url, reached != nullptr ? reached : "");
     if (result.status == HttpStatus::Ok) {
         long status = 0;
         curl.easyGetinfo(handle, twcurl::kInfoResponseCode, &status);
@@ -247,6 +263,16 @@ bool Prepare(const char *url, const HttpPostData *post, const twcurl::Api **curl
 }
 
 } // namespace
+
+const char *twcurl::RedirectProtocols(std::string_view url)
+{
+    return StartsWithNoCase(url, "https://") ? "https" : "http,https";
+}
+
+long twcurl::RedirectProtocolBits(std::string_view url)
+{
+    return StartsWithNoCase(url, "https://") ? kProtoHttps : kProtoHttp | kProtoHttps;
+}
 
 // Shared by the caller's handle and the worker; the last one to let go frees it.
 struct HttpState {
@@ -365,6 +391,12 @@ const char *HttpStatusName(HttpStatus status)
         return "answer too large";
     case HttpStatus::TooManyRedirects:
         return "too many redirections";
+    case HttpStatus::Downgraded:
+        return "redirected from https to plain http";
+    case HttpStatus::RedirectRefused:
+        return "redirected to an address that is not http or https";
+    case HttpStatus::NotHttp:
+        return "the answer is not HTTP";
     case HttpStatus::Cancelled:
         return "cancelled";
     case HttpStatus::Failed:
