@@ -2,6 +2,7 @@
 // window's "Read in CD!" does and prints its identifier line, or the entry
 // file the writer makes for it. Standard output carries only that result;
 // everything the drive functions say goes to standard error.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "catalog/catalog.h"
+#include "common/utf8_text.h"
 #include "config/config.h"
 #include "dbfile/disc_entry.h"
 #include "dbfile/entry_reader.h"
@@ -262,6 +266,29 @@ bool NamesImageOrDrive(const char *name)
            text.ends_with(kDeviceSuffix);
 }
 
+// Text from a server or a disc, one line at a time: no control character
+// but TAB reaches the terminal, whatever the line holds.
+void PrintCleaned(FILE *stream, std::string_view text)
+{
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = WithoutControls(text.substr(start, end - start));
+        std::fwrite(line.data(), 1, line.size(), stream);
+        if (end < text.size())
+            std::fputc('\n', stream);
+        start = end + 1;
+    }
+}
+
+// A reason from outside on standard error, as one message.
+void PrintProblem(std::string_view message)
+{
+    std::fprintf(stderr, "%s: ", kProgram);
+    PrintCleaned(stderr, message);
+    std::fputc('\n', stderr);
+}
+
 // Asks the server about the disc read in: the matches, or the first match's
 // entry. False with the reason on standard error when there is none.
 bool PrintLookup(const Options &options)
@@ -272,17 +299,17 @@ bool PrintLookup(const Options &options)
     settings.timeoutMs = options.timeout * 1000;
     const CddbResult query = CddbQuery(settings);
     if (query.outcome != CddbOutcome::Matches) {
-        std::fprintf(stderr, "%s: %s\n", kProgram, query.message.c_str());
+        PrintProblem(query.message);
         return false;
     }
     if (!options.standardForm) {
         for (const CddbMatch &match : query.matches)
-            std::printf("%s %s %s\n", match.category.c_str(), match.discid.c_str(), match.title.c_str());
+            PrintCleaned(stdout, match.category + " " + match.discid + " " + match.title + "\n");
         return true;
     }
     const CddbResult read = CddbRead(settings, query.matches.front());
     if (read.outcome != CddbOutcome::Entry) {
-        std::fprintf(stderr, "%s: %s\n", kProgram, read.message.c_str());
+        PrintProblem(read.message);
         return false;
     }
     // What the window would refuse to load is not printed either.
@@ -292,10 +319,10 @@ bool PrintLookup(const Options &options)
         char why[512];
         const std::string server = CddbServerName(settings.server);
         FormatEntryReadError(why, sizeof why, server.c_str(), parsed);
-        std::fprintf(stderr, "%s: %s\n", kProgram, why);
+        PrintProblem(why);
         return false;
     }
-    std::fputs(read.entry.c_str(), stdout);
+    PrintCleaned(stdout, read.entry);
     return true;
 }
 
@@ -341,10 +368,11 @@ void PrintDiscText(void)
             const std::string &text = CdTextOf(discText, key.kind, static_cast<size_t>(track));
             if (text.empty())
                 continue;
+            const std::string shown = WithoutControls(text);
             if (track == 0)
-                std::printf("%s=%s\n", key.disc, text.c_str());
+                std::printf("%s=%s\n", key.disc, shown.c_str());
             else
-                std::printf("TRACK%02d_%s=%s\n", static_cast<int>(track), key.track, text.c_str());
+                std::printf("TRACK%02d_%s=%s\n", static_cast<int>(track), key.track, shown.c_str());
         }
     }
 }
@@ -355,6 +383,15 @@ int ReadDevice(const char *device, const Options &options)
 {
     if (!NamesImageOrDrive(device)) {
         std::fprintf(stderr, "%s: no such disc image or drive: '%s'\n", kProgram, device);
+        return kExitFailure;
+    }
+    // Neither is a disc; a pipe would also block the read for good.
+    struct stat node {
+    };
+    if (stat(device, &node) == 0 && (S_ISDIR(node.st_mode) || S_ISFIFO(node.st_mode))) {
+        std::fprintf(stderr, "%s: ", kProgram);
+        std::fprintf(stderr, CMsg(MSG_DRIVE_NOT_DEVICE), device);
+        std::fputc('\n', stderr);
         return kExitFailure;
     }
     int32_t init;

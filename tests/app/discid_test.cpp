@@ -355,6 +355,12 @@ TEST(Discid, OptionsAndFailures)
         // A mistyped image name is no drive: it must not fall back to /dev/sr0.
         {"mistyped name", "sample.tco", 1, "",
          "trackwright-discid: no such disc image or drive: 'sample.tco'"},
+        // Neither a directory nor a pipe is a disc: refused, not taken for /dev/sr0.
+        {"directory", quoted(dir.file("")), 1, "",
+         "trackwright-discid: " + dir.file("") + ": is a directory or a pipe, not a drive or an image file"},
+        {"pipe", quoted(dir.file("pipe")), 1, "",
+         "trackwright-discid: " + dir.file("pipe") +
+             ": is a directory or a pipe, not a drive or an image file"},
         {"fifo data file", "--unit 0 " + quoted(fifoCue), 1, "",
          "trackwright-discid: cannot open '" + fifoCue + "' (unit 0)"},
         {"broken image", broken, 1, "",

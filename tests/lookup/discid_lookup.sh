@@ -46,6 +46,21 @@ discid --lookup --email jo@example.org --server "$url" "$TW_SAMPLE_DISC"
 [ ! -s "$tmp/out" ] || fail "no match printed something"
 grep -q "knows no entry for the disc a30c950c" "$tmp/err" || { cat "$tmp/err" >&2; fail "no match gave no reason"; }
 
+# A server's titles and refusals reach the terminal without their control
+# characters (ESC, BEL, BS, CR), the rest of each line kept.
+controls=$'[\x01-\x08\x0b-\x1f\x7f]'
+start_server "$TW_FIXTURES/hostile"
+discid --lookup --email jo@example.org --server "$url" "$TW_SAMPLE_DISC" || { cat "$tmp/err" >&2; fail "the hostile lookup failed"; }
+if LC_ALL=C grep -q "$controls" "$tmp/out"; then cat -A "$tmp/out" >&2; fail "a match line carries control characters"; fi
+grep -q "^rock a30c950c The Sample\]0;owned Players / Twelve" "$tmp/out" || { cat -A "$tmp/out" >&2; fail "the match line lost more than its controls"; }
+discid --lookup --xmcd=standard --email jo@example.org --server "$url" "$TW_SAMPLE_DISC"
+if LC_ALL=C grep -q "$controls" "$tmp/out" "$tmp/err"; then cat -A "$tmp/out" "$tmp/err" >&2; fail "the entry or its refusal carries control characters"; fi
+start_server "$TW_FIXTURES/refusing"
+discid --lookup --email jo@example.org --server "$url" "$TW_SAMPLE_DISC"
+[ $? -eq 1 ] || fail "a refusal did not exit 1"
+if LC_ALL=C grep -q "$controls" "$tmp/err"; then cat -A "$tmp/err" >&2; fail "the refusal carries control characters"; fi
+grep -q "]0;ownedGo away" "$tmp/err" || { cat -A "$tmp/err" >&2; fail "the refusal line was not shown"; }
+
 kill "$server_pid"; wait "$server_pid" 2>/dev/null; server_pid=""
 discid --lookup --email jo@example.org --server "$url" --timeout 2 "$TW_SAMPLE_DISC"
 [ $? -eq 1 ] || fail "a refused connection did not exit 1"
