@@ -315,8 +315,6 @@ struct CatalogMessage {
     X(MSG_MATCH_LIST_LEFT_OUT, 450, "... and %lu more, left out of this list") \
     X(MSG_REDIRECT_DOWNGRADE, 451, "The server %s sent the request on to a plain http:// address; an https://\nrequest is not continued without encryption.") \
     X(MSG_REDIRECT_PROTOCOL, 452, "The server %s sent the request on to an address that is not http:// or https://.") \
-    X(MSG_CDT_NOT_READ, 453, "%s: the CD-TEXT file %s was not read (%s); the disc is read without CD-TEXT.") \
-    X(MSG_CDT_TOO_LARGE, 454, "larger than 64 KiB") \
     X(MSG_DRIVE_NOT_DEVICE, 455, "%s: is a directory or a pipe, not a drive or an image file") \
     X(MSG_LOOKUP_NOT_HTTP, 456, "The server %s did not answer in HTTP:\n\n   %s")
 // clang-format on

@@ -3,6 +3,7 @@
 #include "platform/virtual/disc_image.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -111,16 +112,16 @@ bool LoadDiscImage(const char *path, VirtualDisc *disc, std::string *problem)
     // A raw CD-TEXT file is served as a drive would: damaged packs, several
     // blocks and other character codes as they are, bare packs behind the
     // header they lack. Anything a reply's 16-bit length cannot carry is no
-    // such file.
+    // such file; the disc is still read, without it, and the user is told why.
     const std::string cdt = CdTextFileFor(path);
     if (!twbase::IsRegularFile(cdt.c_str()))
         return true;
     std::vector<char> bytes;
     if (!twbase::ReadSmallFile(cdt.c_str(), 0xFFFF + 2, bytes)) {
-        *problem = "has a CD-TEXT file '" + cdt + "' that " +
-                   (errno == EFBIG ? std::string("is too large")
-                                   : std::string("cannot be read: ") + std::strerror(errno));
-        return false;
+        const std::string why = errno == EFBIG ? std::string("larger than 64 KiB") : std::strerror(errno);
+        std::fprintf(stderr, "%s: the CD-TEXT file %s was not read (%s); the disc is read without it.\n",
+                     path, cdt.c_str(), why.c_str());
+        return true;
     }
     disc->cdText = CdTextFileReply(std::vector<uint8_t>(bytes.begin(), bytes.end()));
     // What the file holds replaces what the image says, text included.

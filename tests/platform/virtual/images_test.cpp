@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -118,6 +119,53 @@ TEST(TocFile, MissingFileIsRefused)
     std::string problem;
     EXPECT_FALSE(LoadDiscImage("/nonexistent/disc.toc", &disc, &problem));
     EXPECT_NE(problem.find("cannot be read"), std::string::npos) << problem;
+}
+
+// What the loader says on standard error while it runs.
+template <class F> std::string StandardErrorOf(F &&run)
+{
+    std::fflush(stderr);
+    FILE *capture = std::tmpfile();
+    const int saved = dup(2);
+    dup2(fileno(capture), 2);
+    run();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::string text;
+    std::rewind(capture);
+    for (int c; (c = std::fgetc(capture)) != EOF;)
+        text += static_cast<char>(c);
+    std::fclose(capture);
+    return text;
+}
+
+// A CD-TEXT file that cannot be served costs the disc only its CD-TEXT, and
+// standard error says why.
+TEST(TocFile, ACdTextFileThatCannotBeServedLeavesTheDiscReadable)
+{
+    ScratchDir dir;
+    const std::string toc = dir.write("disc.toc", "1 3 49720 150 16612 32627\n");
+    dir.write("disc.cdt", std::string(0x10000 + 8, '\x80'));
+    VirtualDisc disc;
+    std::string problem;
+    bool loaded = false;
+    const std::string said = StandardErrorOf([&] { loaded = LoadDiscImage(toc.c_str(), &disc, &problem); });
+    ASSERT_TRUE(loaded) << problem;
+    EXPECT_EQ(disc.trackStarts, (std::vector<uint32_t>{150, 16612, 32627}));
+    EXPECT_TRUE(disc.cdText.empty());
+    EXPECT_EQ(said, toc + ": the CD-TEXT file " + dir.file("disc.cdt") +
+                        " was not read (larger than 64 KiB); the disc is read without it.\n");
+
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    dir.write("disc.cdt", "\x00\x12");
+    ASSERT_EQ(chmod(dir.file("disc.cdt").c_str(), 0), 0);
+    VirtualDisc locked;
+    const std::string lockedSaid =
+        StandardErrorOf([&] { loaded = LoadDiscImage(toc.c_str(), &locked, &problem); });
+    EXPECT_TRUE(loaded) << problem;
+    EXPECT_NE(lockedSaid.find("was not read (Permission denied)"), std::string::npos) << lockedSaid;
 }
 
 // ---- Cue sheets -------------------------------------------------------------
