@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/listview_buffers.h"
+#include "common/utf8_text.h"
 #include "config/config.h"
 #include "dbfile/disc_entry.h"
 #include "dbfile/loaded_entry.h"
@@ -321,6 +322,57 @@ TEST_F(EntryLoading, APressingsEntryWithoutAYearIsSavedAsItWas)
             }
         });
     }
+}
+
+// The title line of an entry file.
+std::string TitleLine(const std::string &entry, int track)
+{
+    const std::string key = "\nTTITLE" + std::to_string(track) + "=";
+    const size_t at = entry.find(key);
+    if (at == std::string::npos)
+        return {};
+    return entry.substr(at + 1, entry.find('\n', at + 1) - at - 1);
+}
+
+// A long Cyrillic title typed into a row is cut at a character: saved as
+// UTF-8, it loads and saves again byte for byte.
+TEST_F(EntryLoading, ALongCyrillicTitleIsCutAtACharacterAndSurvivesALoad)
+{
+    std::string typed = "x";
+    for (int k = 0; k < 150; ++k)
+        typed += "\xD0\xB6"; // ж
+    const std::string first = Write("rock/first", "");
+    const std::string second = Write("rock/second", "");
+    WithMainWindow(ThreeTracks(), [&] {
+        TTDBasePathName = rootText.data();
+        ReadInBtClicked(0);
+        GT_SetGadgetAttrs(DDBGadgets[GAD_ARTIST], DDBWnd, nullptr, GTST_String, "Band", TAG_DONE);
+        ArtistStrClicked(0);
+        GT_SetGadgetAttrs(DDBGadgets[GAD_DISK_TITLE], DDBWnd, nullptr, GTST_String, "Album", TAG_DONE);
+        DiskTitleStrClicked(0);
+        GT_SetGadgetAttrs(DDBGadgets[GAD_YEAR], DDBWnd, nullptr, GTIN_Number, 1999, TAG_DONE);
+        YearIntClicked(0);
+        TrackTitlesLVClicked(1);
+        GT_SetGadgetAttrs(DDBGadgets[GAD_TITLE_ENTRY], DDBWnd, nullptr, GTST_String, typed.c_str(), TAG_DONE);
+        TitleEntryStrClicked(0);
+        const std::string row = Row(1);
+        EXPECT_TRUE(IsValidUtf8(row)) << row;
+        // "1: x" and as many whole ж as the row's 255 bytes keep.
+        EXPECT_EQ(row, "1: " + typed.substr(0, 1 + 2 * 125));
+
+        SeamAnswerFile(true, (root / "rock").c_str(), "first");
+        ASSERT_EQ(SaveToMI(), 1);
+        const std::string saved = Read(first);
+        const std::string line = TitleLine(saved, 0);
+        EXPECT_EQ(line, "TTITLE0=" + typed.substr(0, 1 + 2 * 125)) << saved;
+
+        SeamAnswerFile(true, (root / "rock").c_str(), "first");
+        ASSERT_EQ(OpenMI(), 1);
+        EXPECT_EQ(Row(1), row);
+        SeamAnswerFile(true, (root / "rock").c_str(), "second");
+        ASSERT_EQ(SaveToMI(), 1);
+        EXPECT_EQ(TitleLine(Read(second), 0), line);
+    });
 }
 
 // Without an entry, a year that was never confirmed still stops the save.
