@@ -198,8 +198,8 @@ bool LoadEntryFile(const char *path, int32_t genreIndex)
     const uint32_t id = discInfo.outputDiskID;
     if (id != 0) {
         if (!EntryHasDiscId(record, id)) {
-            std::snprintf(ErrMsg, kErrMsgSize, CMsg(MSG_ENTRY_MISMATCH_QUESTION), path,
-                          IdList(record).c_str(), static_cast<unsigned long>(id));
+            Utf8Format(ErrMsg, kErrMsgSize, CMsg(MSG_ENTRY_MISMATCH_QUESTION), path, IdList(record).c_str(),
+                       static_cast<unsigned long>(id));
             if (!AskLeftmost(CMsg(MSG_BUTTONS_LOAD_CANCEL), ErrMsg, CMsg(MSG_ENTRY_MISMATCH_TITLE)))
                 return false;
         }
@@ -231,8 +231,8 @@ bool LoadEntryFile(const char *path, int32_t genreIndex)
     LoadEntryIntoWindow(record, genreIndex, path);
     RememberLoadedEntry(path);
     if (leftOut != nullptr) {
-        std::snprintf(ErrMsg, kErrMsgSize, CMsg(*leftOut), path, static_cast<int>(titled),
-                      static_cast<int>(tracks), static_cast<int>(tracks) + 1, static_cast<int>(titled));
+        Utf8Format(ErrMsg, kErrMsgSize, CMsg(*leftOut), path, static_cast<int>(titled),
+                   static_cast<int>(tracks), static_cast<int>(tracks) + 1, static_cast<int>(titled));
         UserInfo(ErrMsg, CMsg(MSG_ENTRY_LOADED_IN_PART));
     }
     return true;
@@ -256,7 +256,7 @@ bool OfferExistingEntry(const char *root, uint32_t id)
     if (EntryHasUnsavedTyping()) {
         // Loading would replace the user's typing: Return, Escape and the
         // close button keep it.
-        std::snprintf(ErrMsg, kErrMsgSize, CMsg(MSG_ENTRY_REPLACE_QUESTION), entry->path.c_str());
+        Utf8Format(ErrMsg, kErrMsgSize, CMsg(MSG_ENTRY_REPLACE_QUESTION), entry->path.c_str());
         SetReqButtons(CMsg(MSG_BUTTONS_KEEP_LOAD));
         SetReqSafeEscape();
         const int32_t answer = Handle_Problem(ErrMsg, CMsg(MSG_ENTRY_EXISTS_TITLE), nullptr);
@@ -269,7 +269,7 @@ bool OfferExistingEntry(const char *root, uint32_t id)
         LoadEntryFile(entry->path.c_str(), entry->genre); // picked from the list: no second question
         return true;
     }
-    std::snprintf(ErrMsg, kErrMsgSize, CMsg(MSG_ENTRY_EXISTS_QUESTION), entry->path.c_str());
+    Utf8Format(ErrMsg, kErrMsgSize, CMsg(MSG_ENTRY_EXISTS_QUESTION), entry->path.c_str());
     const char *buttons = CMsg(EntryFieldsHoldText() ? MSG_BUTTONS_LOAD_KEEP_FIELDS : MSG_BUTTONS_LOAD_KEEP);
     if (AskLeftmost(buttons, ErrMsg, CMsg(MSG_ENTRY_EXISTS_TITLE)))
         LoadEntryFile(entry->path.c_str(), entry->genre);

@@ -6,6 +6,7 @@
 #include "catalog/catalog.h"
 #include "catalog/err_msg.h"
 #include "common/requesters.h"
+#include "common/utf8_text.h"
 #include "dbfile/loaded_entry.h"
 #include "platform/dos.h"
 
@@ -39,7 +40,7 @@ bool MayWriteEntry(const char *path)
 {
     if (!EntryTargetExists(path) || TargetIsLoadedEntry(path))
         return true;
-    std::snprintf(ErrMsg, kErrMsgSize, CMsg(MSG_REPLACE_QUESTION), path);
+    Utf8Format(ErrMsg, kErrMsgSize, CMsg(MSG_REPLACE_QUESTION), path);
     SetReqButtons(CMsg(MSG_BUTTONS_KEEP_REPLACE));
     SetReqSafeEscape(); // Escape and the close button keep the older entry too
     const bool replace = Handle_Problem(ErrMsg, CMsg(MSG_REPLACE_TITLE), nullptr) == -1;
