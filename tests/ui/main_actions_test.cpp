@@ -14,8 +14,10 @@
 #include "catalog/catalog.h"
 #include "common/listview_buffers.h"
 #include "common/requesters.h"
+#include "common/utf8_text.h"
 #include "config/config.h"
 #include "dbfile/disc_entry.h"
+#include "disc/cd_text.h"
 #include "disc/disc_info.h"
 #include "disc/musicbrainz_id.h"
 #include "drive/command_result.h"
@@ -645,6 +647,27 @@ TEST(DiscText, ADiscWithoutTextChangesNoField)
         EXPECT_EQ(SeamGadget(DDBGadgets[GAD_ARTIST]).text, "Typed");
         EXPECT_EQ(gotArtistString, 1);
         EXPECT_EQ(TitleRow(1), "");
+    });
+}
+
+// A disc's long Cyrillic title drafts a row cut at a character, as a typed one is.
+TEST(DiscText, ALongDraftedTitleIsCutAtACharacter)
+{
+    std::string title = "x";
+    for (int k = 0; k < 150; ++k)
+        title += "\xD0\xB6"; // ж
+    WithMainWindow(ThreeTracks(), [&] {
+        ReadInBtClicked(0);
+        discText = DiscText{};
+        discText.present = true;
+        discText.trackTitles[1] = title;
+        discText.trackTitles[3] = "Third";
+        ApplyDiscTextDraft(3, 1, false, false);
+        const std::string row = TitleRow(1);
+        EXPECT_TRUE(IsValidUtf8(row)) << row;
+        EXPECT_EQ(row, "1: " + title.substr(0, 1 + 2 * 125));
+        EXPECT_EQ(TitleRow(3), "3: Third");
+        discText = DiscText{};
     });
 }
 
