@@ -316,7 +316,10 @@ struct CatalogMessage {
     X(MSG_REDIRECT_DOWNGRADE, 451, "The server %s sent the request on to a plain http:// address; an https://\nrequest is not continued without encryption.") \
     X(MSG_REDIRECT_PROTOCOL, 452, "The server %s sent the request on to an address that is not http:// or https://.") \
     X(MSG_DRIVE_NOT_DEVICE, 455, "%s: is a directory or a pipe, not a drive or an image file") \
-    X(MSG_LOOKUP_NOT_HTTP, 456, "The server %s did not answer in HTTP:\n\n   %s")
+    X(MSG_LOOKUP_NOT_HTTP, 456, "The server %s did not answer in HTTP:\n\n   %s") \
+    X(MSG_ENTRY_TOO_MANY_KEYS, 470, "%s holds more than %d keys that are no CD database keys:\nnot a CD database entry.") \
+    X(MSG_ENTRY_TOO_MANY_LINES, 471, "%s has more than %d lines:\nnot a CD database entry.") \
+    X(MSG_ENTRY_BAD_REVISION, 472, "%s, line %d, holds a revision too large to count on from.")
 // clang-format on
 
 #define TW_DECLARE_MESSAGE(name, number, text) inline constexpr CatalogMessage name = {number, text};

@@ -2,10 +2,12 @@
 // record first; the caller's record changes only when all of it was good.
 #include "dbfile/entry_reader.h"
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 
 #include "catalog/catalog.h"
 #include "common/utf8_text.h"
@@ -19,23 +21,80 @@ namespace
 // such a line within the format's line length.
 constexpr size_t kMaxKeyLength = 64;
 
-bool IsBinaryByte(unsigned char c)
+// The text without the control characters that a file or a server may slip
+// into values (ESC sequences, BEL, BS, a CR inside a line): they are dropped,
+// not refused. Tab and line ends stay; a CR counts as part of a line end only
+// right before one.
+std::string WithoutControls(std::string_view text)
 {
-    return (c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7f;
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\r') {
+            const size_t next = text.find_first_not_of('\r', i);
+            if (next == std::string_view::npos || text[next] == '\n')
+                out += '\r';
+            continue;
+        }
+        if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7f)
+            continue;
+        out += static_cast<char>(c);
+    }
+    return out;
 }
 
+void AppendUtf8(std::string &out, uint32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// What Windows-1252 puts at 0x80..0x9F; 0 where it has nothing (those bytes
+// would be C1 control characters and are dropped).
+constexpr std::array<uint16_t, 32> kWindows1252 = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// Other programs' "Latin-1" is mostly Windows-1252: its quotes, dashes and
+// the euro sign come out as what they are, not as C1 controls.
 std::string Latin1ToUtf8(std::string_view text)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 4);
     for (char ch : text) {
         const unsigned char c = static_cast<unsigned char>(ch);
-        if (c < 0x80) {
-            out += ch;
+        if (c >= 0x80 && c < 0xA0) {
+            if (kWindows1252[c - 0x80] != 0)
+                AppendUtf8(out, kWindows1252[c - 0x80]);
         } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            AppendUtf8(out, c);
         }
+    }
+    return out;
+}
+
+// UTF-8 text without the C1 controls U+0080..U+009F (a terminal takes U+009B
+// as the start of a sequence).
+std::string WithoutC1(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\xC2' && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            ++i;
+            continue;
+        }
+        out += text[i];
     }
     return out;
 }
@@ -45,10 +104,8 @@ std::string Latin1ToUtf8(std::string_view text)
 // title) does not turn the rest of a UTF-8 file into Latin-1.
 std::string Unescape(std::string_view raw)
 {
-    std::string converted;
-    if (!IsValidUtf8(raw))
-        converted = Latin1ToUtf8(raw);
-    const std::string_view value = converted.empty() ? raw : std::string_view(converted);
+    const std::string converted = IsValidUtf8(raw) ? WithoutC1(raw) : Latin1ToUtf8(raw);
+    const std::string_view value = converted;
     std::string out;
     out.reserve(value.size());
     for (size_t i = 0; i < value.size(); ++i) {
@@ -134,6 +191,10 @@ struct RawEntry {
     std::string discId, dtitle, dyear, dgenre, extd, playOrder;
     std::vector<std::string> ttitle, extt;
     std::vector<std::pair<std::string, std::string>> other;
+    // Where each key of other is: a repeated key is found without a search,
+    // so many distinct keys cost no more than as many lines. The keys are
+    // views of the text being read.
+    std::unordered_map<std::string_view, size_t> otherIndex;
 };
 
 // The comment block: frame offsets, disc length, revision.
@@ -186,8 +247,17 @@ bool ReadComment(std::string_view line, CommentState &state, EntryRecord &record
         if (seconds >= 0)
             record.discLength = static_cast<int32_t>(seconds);
     } else if (text.starts_with("Revision:")) {
-        const int64_t revision = LeadingNumber(text.substr(9));
-        if (revision >= 0)
+        // All its digits: a revision read in part would make the next save count down.
+        const std::string_view number = TrimBlanks(text.substr(9));
+        size_t digits = 0;
+        int64_t revision = 0;
+        while (digits < number.size() && number[digits] >= '0' && number[digits] <= '9') {
+            revision = revision * 10 + (number[digits] - '0');
+            if (revision >= INT32_MAX)
+                return false; // no room to count on
+            ++digits;
+        }
+        if (digits > 0)
             record.revision = static_cast<int32_t>(revision);
     }
     return true;
@@ -216,15 +286,20 @@ void Append(std::vector<std::string> &values, int64_t number, std::string_view v
     values[static_cast<size_t>(number)].append(value);
 }
 
-void AppendOther(RawEntry &raw, std::string_view key, std::string_view value)
+// False when the key would be one unknown key too many.
+bool AppendOther(RawEntry &raw, std::string_view key, std::string_view value)
 {
-    for (auto &[otherKey, otherValue] : raw.other) {
-        if (otherKey == key) {
-            otherValue.append(value);
-            return;
-        }
+    const auto [at, added] = raw.otherIndex.try_emplace(key, raw.other.size());
+    if (!added) {
+        raw.other[at->second].second.append(value);
+        return true;
+    }
+    if (raw.other.size() >= kMaxEntryOtherKeys) {
+        raw.otherIndex.erase(at);
+        return false;
     }
     raw.other.emplace_back(std::string(key), std::string(value));
+    return true;
 }
 
 EntryReadResult Failure(EntryReadStatus status, int32_t line = 0)
@@ -271,14 +346,15 @@ bool EntryHasDiscId(const EntryRecord &record, uint32_t id)
     return false;
 }
 
-EntryReadResult ReadEntryText(std::string_view text, int32_t trackLimit, EntryRecord &out)
+EntryReadResult ReadEntryText(std::string_view input, int32_t trackLimit, EntryRecord &out)
 {
     out = EntryRecord{};
-    if (text.size() > kMaxEntrySize)
+    if (input.size() > kMaxEntrySize)
         return Failure(EntryReadStatus::TooLarge);
-    for (char c : text)
-        if (IsBinaryByte(static_cast<unsigned char>(c)))
-            return Failure(EntryReadStatus::Binary);
+    if (input.find('\0') != std::string_view::npos)
+        return Failure(EntryReadStatus::Binary);
+    const std::string cleaned = WithoutControls(input);
+    std::string_view text = cleaned;
 
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
@@ -295,14 +371,20 @@ EntryReadResult ReadEntryText(std::string_view text, int32_t trackLimit, EntryRe
         const size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        ++lineNumber;
+        if (static_cast<size_t>(++lineNumber) > kMaxEntryLines) {
+            EntryReadResult result = Failure(EntryReadStatus::TooManyLines);
+            result.limit = static_cast<int32_t>(kMaxEntryLines);
+            return result;
+        }
         while (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (TrimBlanks(line).empty() || line == ".")
             continue; // blank lines, and the end mark of a server's reply
-        if (line.front() == '#') {
-            if (!ReadComment(line, comments, record))
-                return Failure(EntryReadStatus::BadOffset, lineNumber);
+        if (const std::string_view comment = TrimBlanks(line); comment.front() == '#') {
+            const bool revisionLine = TrimBlanks(comment.substr(1)).starts_with("Revision:");
+            if (!ReadComment(comment, comments, record))
+                return Failure(revisionLine ? EntryReadStatus::BadRevision : EntryReadStatus::BadOffset,
+                               lineNumber);
             continue;
         }
         comments.inOffsets = false;
@@ -345,8 +427,10 @@ EntryReadResult ReadEntryText(std::string_view text, int32_t trackLimit, EntryRe
                 highestTrack = e;
                 highestTrackLine = lineNumber;
             }
-        } else {
-            AppendOther(raw, key, value);
+        } else if (!AppendOther(raw, key, value)) {
+            EntryReadResult result = Failure(EntryReadStatus::TooManyKeys, lineNumber);
+            result.limit = static_cast<int32_t>(kMaxEntryOtherKeys);
+            return result;
         }
     }
 
@@ -428,6 +512,12 @@ const CatalogMessage &EntryReadMessage(EntryReadStatus status)
         return MSG_ENTRY_TRACK_PAST_DISC;
     case EntryReadStatus::BadOffset:
         return MSG_ENTRY_BAD_OFFSET;
+    case EntryReadStatus::BadRevision:
+        return MSG_ENTRY_BAD_REVISION;
+    case EntryReadStatus::TooManyKeys:
+        return MSG_ENTRY_TOO_MANY_KEYS;
+    case EntryReadStatus::TooManyLines:
+        return MSG_ENTRY_TOO_MANY_LINES;
     case EntryReadStatus::BadLine:
     case EntryReadStatus::Ok:
         break;
@@ -453,7 +543,12 @@ void FormatEntryReadError(char *buffer, size_t size, const char *name, const Ent
         break;
     case EntryReadStatus::BadLine:
     case EntryReadStatus::BadOffset:
+    case EntryReadStatus::BadRevision:
         std::snprintf(buffer, size, format, name, static_cast<int>(result.line));
+        break;
+    case EntryReadStatus::TooManyKeys:
+    case EntryReadStatus::TooManyLines:
+        std::snprintf(buffer, size, format, name, static_cast<int>(result.limit));
         break;
     default:
         std::snprintf(buffer, size, format, name);

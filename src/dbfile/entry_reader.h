@@ -10,30 +10,38 @@
 #include "dbfile/entry_record.h"
 
 inline constexpr size_t kMaxEntrySize = size_t{1} << 20; // 1 MiB
+// An entry has a few lines per track and a handful of keys of other
+// programs; these bound the work a crafted one can ask for.
+inline constexpr size_t kMaxEntryLines = 200000;
+inline constexpr size_t kMaxEntryOtherKeys = 100000;
 
 enum class EntryReadStatus {
     Ok,
     Unreadable,    // the file could not be opened or read (code: errno)
     TooLarge,      // over kMaxEntrySize bytes
-    Binary,        // a NUL byte or another control character than tab, CR, LF
+    Binary,        // a NUL byte (other control characters are dropped from the values)
     NoDiscId,      // no DISCID line with a hexadecimal identifier
     TrackPastDisc, // a TTITLE or EXTT number at or past the disc's track count
     BadLine,       // a line that is neither a comment nor KEY=value
     BadOffset,     // a line under "# Track frame offsets:" whose number runs into other text
+    BadRevision,   // a "# Revision:" too large to count on from
+    TooManyKeys,   // more than kMaxEntryOtherKeys distinct keys the reader does not know
+    TooManyLines,  // more than kMaxEntryLines lines
 };
 
 struct EntryReadResult {
     EntryReadStatus status = EntryReadStatus::Ok;
-    int32_t line = 0;   // BadLine, BadOffset, TrackPastDisc: the line, counted from 1
+    int32_t line = 0;   // BadLine, BadOffset, BadRevision, TrackPastDisc, TooManyKeys: the line, from 1
     int32_t number = 0; // TrackPastDisc: the key's track number (counted from 0)
-    int32_t limit = 0;  // TrackPastDisc: the track count it was checked against
+    int32_t limit = 0;  // TrackPastDisc: the track count it was checked against; TooMany*: the cap
     int32_t code = 0;   // Unreadable: the system's error code
 };
 
 // Parses a whole entry text. trackLimit is the track count of the disc the
 // entry is meant for; 0 when none is known (then the entry's own frame-offset
 // lines, or 99, bound the track numbers). Values come out as UTF-8: a value
-// that is not valid UTF-8 is taken as Latin-1. CRLF line ends, repeated keys
+// that is not valid UTF-8 is taken as Windows-1252 (Latin-1 with its quotes
+// and dashes); control characters but tab are dropped from it. CRLF line ends, repeated keys
 // (their values joined), a DISCID list, "\n", "\t" and "\\" escapes and
 // comments anywhere are accepted; lines may be of any length within the size
 // limit. On any status but Ok, out is left empty.

@@ -86,6 +86,13 @@ const char *TextOf(const char *(*reader)(void))
     return text != nullptr ? text : "";
 }
 
+// Bytes no written line carries: tab is the only control character a value keeps.
+bool IsControl(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return (u < 0x20 && u != '\t') || u == 0x7f;
+}
+
 // The format's escapes: a value never holds a line end of its own.
 std::string Escape(std::string_view value)
 {
@@ -98,8 +105,8 @@ std::string Escape(std::string_view value)
             out += "\\n";
         else if (c == '\t')
             out += "\\t";
-        else
-            out += c;
+        else if (!IsControl(c))
+            out += c; // a CR or an ESC written raw would start another line or sequence
     }
     return out;
 }
@@ -143,7 +150,9 @@ void PutValueLine(EntryOutput &out, std::string_view key, std::string_view value
 {
     std::string line(key);
     line += '=';
-    line.append(value);
+    for (char c : value)
+        if (!IsControl(c))
+            line += c;
     PutText(out, line);
 }
 

@@ -2,6 +2,7 @@
 // write, and the files it refuses.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -126,7 +127,6 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadEntry,
     ::testing::Values(
         BadCase{"binary", kHead + std::string("TTITLE0=a\0b\n", 12), 0, EntryReadStatus::Binary, 0},
-        BadCase{"control_byte", kHead + "TTITLE0=\x01\n", 0, EntryReadStatus::Binary, 0},
         BadCase{"too_large", kHead + "EXTD=" + std::string(kMaxEntrySize, 'x') + "\n", 0,
                 EntryReadStatus::TooLarge, 0},
         BadCase{"no_discid", "# xmcd\nDTITLE=A / B\nTTITLE0=x\n", 0, EntryReadStatus::NoDiscId, 0},
@@ -149,7 +149,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "# Track frame offsets:\n#\n#       000150x minutes: 03\n" + kHead, 0,
                 EntryReadStatus::BadOffset, 3},
         BadCase{"offset_too_long", "# Track frame offsets:\n#\t1234567890\n" + kHead, 0,
-                EntryReadStatus::BadOffset, 2}),
+                EntryReadStatus::BadOffset, 2},
+        BadCase{"revision_past_counting", "# Revision: 2147483647\n" + kHead, 0, EntryReadStatus::BadRevision,
+                1},
+        BadCase{"revision_eleven_digits", kHead + "  # Revision: 12345678901\n", 0,
+                EntryReadStatus::BadRevision, 4},
+        BadCase{"too_many_lines", kHead + std::string(kMaxEntryLines, '\n'), 0, EntryReadStatus::TooManyLines,
+                0}),
     [](const auto &param) { return std::string(param.param.name); });
 
 // The offsets are numbers followed by the end of the line or a blank; a
@@ -171,6 +177,73 @@ TEST(EntryReader, OffsetLines)
     FormatEntryReadError(message, sizeof message, "some/entry", result);
     EXPECT_STREQ(message,
                  "some/entry, line 3, under \"# Track frame offsets:\",\nholds no number of frames.");
+}
+
+std::string UnknownKeys(size_t count)
+{
+    std::string text = kHead;
+    for (size_t k = 0; k < count; ++k)
+        text += "K" + std::to_string(k) + "=v\n";
+    return text;
+}
+
+// Each new key is added without a search through the others: this many
+// would take minutes otherwise (bench/entry_reading times it). One more
+// than the cap is refused, naming the line and the cap.
+TEST(EntryReader, ManyUnknownKeys)
+{
+    EntryRecord record;
+    ASSERT_EQ(ReadEntryText(UnknownKeys(kMaxEntryOtherKeys) + "K7=w\n", 0, record).status,
+              EntryReadStatus::Ok);
+    ASSERT_EQ(record.otherKeys.size(), kMaxEntryOtherKeys);
+    EXPECT_EQ(record.otherKeys[7], (std::pair<std::string, std::string>{"K7", "vw"}));
+    EXPECT_EQ(record.otherKeys.back().first, "K" + std::to_string(kMaxEntryOtherKeys - 1));
+
+    const EntryReadResult result = ReadEntryText(UnknownKeys(kMaxEntryOtherKeys + 1), 0, record);
+    EXPECT_EQ(result.status, EntryReadStatus::TooManyKeys);
+    EXPECT_EQ(result.line, static_cast<int32_t>(kMaxEntryOtherKeys + 4));
+    EXPECT_TRUE(record.otherKeys.empty());
+    char message[512];
+    FormatEntryReadError(message, sizeof message, "some/entry", result);
+    EXPECT_STREQ(message, "some/entry holds more than 100000 keys that are no CD database keys:\n"
+                          "not a CD database entry.");
+}
+
+// Control characters from a file or a server are dropped, not refused: an
+// ESC sequence, BEL, BS, a CR inside a line and C1 controls; the entry's own
+// escapes keep their meaning.
+TEST(EntryReader, DropsControlCharacters)
+{
+    const std::string text = "DISCID=01020304\r\nDTITLE=\x1b]0;owned\x07"
+                             "Band\b / Al\x1b[2Jbum\r\n"
+                             "TTITLE0=One\rDISCID=ffffffff\r\r\nEXTD=line 1\\nline 2\\ttab\x7f\n"
+                             "NOTE\x1b=\xC2\x9B"
+                             "31mred\xC2\xA0\n";
+    EntryRecord record;
+    ASSERT_EQ(ReadEntryText(text, 1, record).status, EntryReadStatus::Ok);
+    EXPECT_EQ(record.discIds, std::vector<uint32_t>{0x01020304});
+    EXPECT_EQ(record.artist, "]0;ownedBand");
+    EXPECT_EQ(record.title, "Al[2Jbum");
+    EXPECT_EQ(record.trackTitles, std::vector<std::string>{"OneDISCID=ffffffff"});
+    EXPECT_EQ(record.extd, "line 1\nline 2\ttab");
+    ASSERT_EQ(record.otherKeys.size(), 1u);
+    EXPECT_EQ(record.otherKeys[0], (std::pair<std::string, std::string>{"NOTE", "31mred\xC2\xA0"}));
+}
+
+// What other programs write: Windows-1252 for Latin-1, comments indented,
+// revisions of ten digits.
+TEST(EntryReader, OtherProgramsDetails)
+{
+    EntryRecord record;
+    ASSERT_EQ(ReadEntryText("  # Revision: 1234567890\n\t# a note\nDISCID=01020304\n"
+                            "DTITLE=\x93Quoted\x94 \x80 5 \x96 it\x92s / caf\xE9\x81\n",
+                            0, record)
+                  .status,
+              EntryReadStatus::Ok);
+    EXPECT_EQ(record.revision, 1234567890);
+    EXPECT_EQ(record.artist, "\u201CQuoted\u201D \u20AC 5 \u2013 it\u2019s");
+    EXPECT_EQ(record.title, "caf\u00E9");
+    EXPECT_TRUE(record.otherKeys.empty());
 }
 
 TEST(EntryReader, FilesThatCannotBeRead)

@@ -123,6 +123,27 @@ TEST_F(WriterTest, KeptValuesAreWrittenBackInBothForms)
     EXPECT_EQ(entry.find("Revision"), std::string::npos);
 }
 
+// A CR or an ESC in a value never reaches the file raw: a reader that
+// splits lines at CR would see the text after it as a line of its own.
+TEST_F(WriterTest, NoControlCharacterIsWrittenRaw)
+{
+    discInfo.numberOfTracks = 1;
+    discInfo.outputDiskID = 0x0b000101;
+    EntryValues values;
+    values.loadedDtitle = "A\rDISCID=ffffffff / B";
+    values.trackTitles = {{"typed\r\x1b[2J", false}};
+    values.extd = "one\ntwo\r\x07";
+    values.otherKeys = {{"DNOTES", "x\rTTITLE0=owned"}};
+    for (const EntryForm form : {EntryForm::Default, EntryForm::Standard}) {
+        const std::string entry = WrittenEntry(discInfo, values, form);
+        EXPECT_EQ(entry.find_first_of("\r\x1b\x07"), std::string::npos) << entry;
+        EXPECT_NE(entry.find("\nDTITLE=ADISCID=ffffffff / B\n"), std::string::npos) << entry;
+        EXPECT_NE(entry.find("\nTTITLE0=typed[2J\n"), std::string::npos) << entry;
+        EXPECT_NE(entry.find("\nEXTD=one\\ntwo\n"), std::string::npos) << entry;
+        EXPECT_NE(entry.find("\nDNOTES=xTTITLE0=owned\n"), std::string::npos) << entry;
+    }
+}
+
 // The line of an entry that starts with key.
 std::string LineOf(const std::string &entry, const std::string &key)
 {

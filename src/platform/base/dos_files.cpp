@@ -174,8 +174,9 @@ int OpenRegularFileWithStat(const char *path, int flags, struct stat *st)
     else if (!S_ISREG(st->st_mode))
         error = S_ISDIR(st->st_mode) ? EISDIR : EINVAL;
     // F_SETFL changes only the status flags (append, non-blocking and the
-    // like): the ones asked for are the ones to keep, no F_GETFL needed.
-    else if (fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    // like): the ones asked for are the ones to keep (non-blocking only when
+    // asked for), no F_GETFL needed.
+    else if (fcntl(fd, F_SETFL, flags) != 0)
         error = errno;
     if (error) {
         close(fd);
@@ -274,6 +275,10 @@ FILE *OpenFileStream(const char *path, const char *mode)
         flags |= O_CREAT | O_TRUNC;
     else if (mode[0] == 'a')
         flags |= O_CREAT | O_APPEND;
+    // A stream only read from stays non-blocking: a regular file whose read
+    // would wait (the kernel's log) then fails with EAGAIN instead of hanging.
+    if (flags == O_RDONLY)
+        flags |= O_NONBLOCK;
     const int fd = twbase::OpenRegularFile(expanded, flags);
     if (fd < 0)
         return nullptr;
