@@ -74,7 +74,8 @@ bool ToShiftJis(const std::string &text, std::string *out)
 // track, each ending in a NUL (two for double-byte text), cut into
 // twelve-byte pieces.
 void AddType(std::vector<Pack> &packs, uint8_t type, const std::vector<std::string> &strings,
-             uint8_t blockNumber, bool doubleByte, uint8_t firstTrack, std::array<uint8_t, 16> &counts)
+             uint8_t blockNumber, bool doubleByte, uint8_t firstTrack, std::array<uint8_t, 16> &counts,
+             size_t packLimit)
 {
     if (std::all_of(strings.begin(), strings.end(), [](const std::string &s) { return s.empty(); }))
         return;
@@ -92,7 +93,7 @@ void AddType(std::vector<Pack> &packs, uint8_t type, const std::vector<std::stri
             positionOf.push_back(static_cast<uint8_t>(std::min<size_t>(k / unit, 15)));
         }
     }
-    for (size_t at = 0; at < stream.size() && packs.size() < kMaxPacks - 3; at += kPayload) {
+    for (size_t at = 0; at < stream.size() && packs.size() < packLimit; at += kPayload) {
         Pack pack{};
         pack[0] = type;
         pack[1] = trackOf[at];
@@ -120,6 +121,14 @@ size_t CheckedPacks(const std::vector<uint8_t> &file, size_t offset)
     return count;
 }
 
+// The packs the disc's own string of a type takes at the start of its stream.
+size_t DiscStringPacks(const std::vector<std::string> &strings, bool doubleByte)
+{
+    if (std::all_of(strings.begin(), strings.end(), [](const std::string &s) { return s.empty(); }))
+        return 0;
+    return (strings.front().size() + (doubleByte ? 2 : 1) + kPayload - 1) / kPayload;
+}
+
 } // namespace
 
 std::vector<uint8_t> EncodeCdTextBlocks(const std::vector<CdTextBlock> &blocks, uint8_t firstTrack,
@@ -130,9 +139,19 @@ std::vector<uint8_t> EncodeCdTextBlocks(const std::vector<CdTextBlock> &blocks, 
     std::vector<std::array<uint8_t, 16>> countsOf(blockCount);
     for (size_t b = 0; b < blockCount; ++b) {
         countsOf[b] = {};
-        for (size_t t = 0; t < blocks[b].strings.size(); ++t)
+        const bool doubleByte = blocks[b].charset == kCharsetMsJis;
+        // The disc's strings of the later types keep their room: long track
+        // titles must not push out the disc's performer.
+        size_t reserved = 0;
+        for (const auto &strings : blocks[b].strings)
+            reserved += DiscStringPacks(strings, doubleByte);
+        for (size_t t = 0; t < blocks[b].strings.size(); ++t) {
+            reserved -= DiscStringPacks(blocks[b].strings[t], doubleByte);
+            const size_t room = kMaxPacks - 3;
             AddType(packsOf[b], static_cast<uint8_t>(kTypeFirst + t), blocks[b].strings[t],
-                    static_cast<uint8_t>(b), blocks[b].charset == kCharsetMsJis, firstTrack, countsOf[b]);
+                    static_cast<uint8_t>(b), doubleByte, firstTrack, countsOf[b],
+                    reserved < room ? room - reserved : 0);
+        }
     }
     if (std::all_of(packsOf.begin(), packsOf.end(), [](const std::vector<Pack> &p) { return p.empty(); }))
         return {};

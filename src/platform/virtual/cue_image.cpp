@@ -1,12 +1,15 @@
 // Cue sheets, read with libcue: a track starts at its INDEX 01 within its
 // data file, the files follow one another on the disc, and PREGAP/POSTGAP
 // silence lies between them.
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -173,6 +176,13 @@ std::string FindDataFile(const std::string &directory, const std::string &name)
     return written;
 }
 
+// What libcue takes for a blank: space and every control character but LF.
+bool IsCueBlank(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u == ' ' || (u < 0x20 && u != '\n') || u == 0x7f;
+}
+
 struct FileEntry {
     std::string name;
     bool wave;
@@ -207,19 +217,50 @@ std::vector<FileEntry> FileLines(const std::string &text)
 
 // The TRACK lines of the sheet. libcue keeps at most 99 tracks and lets each
 // further one overwrite the last, saying so only on standard error, so a
-// sheet with more is caught by counting them here.
+// sheet with more is caught by counting them here. libcue ends lines only at
+// LF, takes every other control character for a blank and skips what it
+// does not know, even glued to the keyword ("x TRACK", "xTRACK", "TRACKx02"):
+// a line counts when any word outside quotes holds TRACK, unless the line is
+// a remark or a text (TITLE "...", FILE ...), so that no sheet libcue reads
+// as more than 99 tracks gets past.
 size_t TrackLines(const std::string &text)
 {
+    constexpr std::array<std::string_view, 10> kTextKeywords = {
+        "REM",     "TITLE", "PERFORMER",  "SONGWRITER", "FILE",
+        "CATALOG", "ISRC",  "CDTEXTFILE", "COMPOSER",   "MESSAGE"};
+    const auto contains = [](std::string_view word, std::string_view what) {
+        for (size_t at = 0; at + what.size() <= word.size(); ++at)
+            if (strncasecmp(word.data() + at, what.data(), what.size()) == 0)
+                return true;
+        return false;
+    };
     size_t count = 0;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t eol = text.find('\n', pos);
         if (eol == std::string::npos)
             eol = text.size();
-        const size_t start = text.find_first_not_of(" \t", pos);
-        if (start < eol && eol - start > 5 && strncasecmp(text.c_str() + start, "TRACK", 5) == 0 &&
-            (text[start + 5] == ' ' || text[start + 5] == '\t'))
-            ++count;
+        bool first = true, quoted = false, track = false;
+        for (size_t at = pos; at < eol && !track;) {
+            while (at < eol && IsCueBlank(text[at]))
+                ++at;
+            const size_t start = at;
+            while (at < eol && (quoted || !IsCueBlank(text[at]))) {
+                if (text[at] == '"')
+                    quoted = !quoted;
+                ++at;
+            }
+            const std::string_view word(text.data() + start, at - start);
+            if (word.empty())
+                break;
+            if (first && std::any_of(kTextKeywords.begin(), kTextKeywords.end(), [&](std::string_view k) {
+                    return word.size() == k.size() && strncasecmp(word.data(), k.data(), k.size()) == 0;
+                }))
+                break;
+            first = false;
+            track = word.front() != '"' && contains(word, "TRACK");
+        }
+        count += track ? 1 : 0;
         pos = eol + 1;
     }
     return count;

@@ -148,4 +148,31 @@ TEST(CueEncoding, JapaneseTextIsServedInShiftJis)
     EXPECT_EQ(sheet.reply[info + 36 + 4 + 4], 0x69);
 }
 
+// A block holds 256 packs: when long track titles fill it, the disc's own
+// title and performer are still in it, and the size information still fits.
+TEST(CueEncoding, DiscFieldsComeBeforeTrackFields)
+{
+    CueTexts texts;
+    texts.title = "Disc Title";
+    texts.performer = "Disc Band";
+    for (int t = 1; t <= 99; ++t) {
+        texts.trackTitles.push_back(std::string(60, 'T'));
+        texts.trackPerformers.push_back(std::string(20, 'P'));
+    }
+    const SheetCdText sheet = EncodeSheetText(texts, 1);
+    ASSERT_GT(sheet.reply.size(), 4u);
+    const size_t packs = (sheet.reply.size() - 4) / 18;
+    EXPECT_EQ(packs, 256u);
+    std::string titles, performers;
+    for (size_t k = 0; k < packs; ++k) {
+        const uint8_t *pack = sheet.reply.data() + 4 + k * 18;
+        std::string &into = pack[0] == 0x80 ? titles : performers;
+        if (pack[0] == 0x80 || pack[0] == 0x81)
+            into.append(reinterpret_cast<const char *>(pack + 4), 12);
+    }
+    EXPECT_EQ(titles.substr(0, 11), std::string("Disc Title\0", 11));
+    EXPECT_EQ(performers.substr(0, 10), std::string("Disc Band\0", 10));
+    EXPECT_EQ(sheet.reply[4 + (packs - 1) * 18], 0x8F) << "the size information ends the block";
+}
+
 } // namespace

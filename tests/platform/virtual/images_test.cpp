@@ -332,4 +332,41 @@ TEST(CueSheet, MoreThan99TracksAreRefused)
     }
 }
 
+// Whatever stands before or after the keyword where libcue still reads a
+// TRACK (any blank, a byte it skips), the 100th track is counted all the same;
+// a word TRACK inside a title or a remark is no track.
+TEST(CueSheet, EveryBlankBeforeTrackCounts)
+{
+    ScratchDir dir;
+    dir.sparse("long.bin", 100 * 75);
+    for (const char *before : {"\v", "\f", "\r", " \v\t", "\x1b", "x ", "x"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(before)));
+        std::string sheet = "FILE \"long.bin\" BINARY\n";
+        for (int t = 1; t <= 100; ++t) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%sTRACK%s%02d AUDIO\n    INDEX 01 %02d:%02d:00\n", before,
+                          t % 2 != 0 ? "\f" : " ", t, (t - 1) / 60, (t - 1) % 60);
+            sheet += line;
+        }
+        const std::string cue = dir.write("disc.cue", sheet);
+        VirtualDisc disc;
+        std::string problem;
+        EXPECT_FALSE(LoadDiscImage(cue.c_str(), &disc, &problem));
+        EXPECT_EQ(problem, "the cue sheet names more than 99 tracks");
+    }
+    std::string sheet = "FILE \"long.bin\" BINARY\nREM TRACK 0\n";
+    for (int t = 1; t <= 99; ++t) {
+        char line[96];
+        std::snprintf(line, sizeof line,
+                      "  TRACK %02d AUDIO\n    TITLE \"TRACK %d\"\n    INDEX 01 %02d:%02d:00\n", t, t,
+                      (t - 1) / 60, (t - 1) % 60);
+        sheet += line;
+    }
+    const std::string cue = dir.write("disc.cue", sheet);
+    VirtualDisc disc;
+    std::string problem;
+    ASSERT_TRUE(LoadDiscImage(cue.c_str(), &disc, &problem)) << problem;
+    EXPECT_EQ(disc.lastTrack, 99);
+}
+
 } // namespace
