@@ -156,6 +156,10 @@ done
 
 read -r tur toc cdtext other < <("$bin/bench_read_commands" data/discs/sample.toc)
 
+# ---- the entry reader --------------------------------------------------------
+
+read -r entry_cap_ms entry_cap_status entry_full_ms entry_full_status < <("$bin/bench_entry_reading" "$rounds")
+
 # ---- the table -------------------------------------------------------------------
 
 row() { printf '%-44s %-24s %-8s %s\n' "$@"; }
@@ -193,3 +197,5 @@ show "batch of 1000 TOC files vs 1000 runs, CPU" "$tmp/batch_cpu" "<= 0.05" \
     "$(median_col "$tmp/companion_raw" 6 1000) ms for the batch"
 row "commands a read of a ready disc sends" "$((tur + toc + cdtext + other))" "2+CD-TEXT" \
     "TEST UNIT READY $tur, READ TOC $toc, CD-TEXT READ TOC $cdtext, other $other"
+row "an entry of 100000 unknown keys, read" "$entry_cap_ms ms" "< 1000 ms" "status $entry_cap_status (0: read)"
+row "  1 MiB of distinct unknown keys, refused" "$entry_full_ms ms" "< 1000 ms" "status $entry_full_status (refused at the cap)"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a bounded time.
-# Usage: fuzz.sh [seconds per target]
+# Usage: fuzz.sh [seconds per target] (FUZZ_CHUNK_RUNS: runs a process of the
+# targets that use libcue, default 500000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+chunk_runs=${FUZZ_CHUNK_RUNS:-500000}
 scripts/install-deps.sh test
 CXX=clang++ cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-fuzz
@@ -24,5 +26,20 @@ for target in build-fuzz/*_fuzz; do
   [ "$name" = cddb_reply_fuzz ] && max_len=16384
   [ "$name" = cd_text_fuzz ] && max_len=36868
   [ "$name" = cdrdao_toc_fuzz ] && max_len=16384
-  "$target" -max_total_time="$seconds" -max_len="$max_len" -close_fd_mask=2 "${corpora[@]}"
+  case "$name" in
+  cue_sheet_fuzz | toc_file_fuzz | cdrdao_toc_fuzz)
+    # libcue leaks a little on every sheet it fails to parse, so one process
+    # would reach the memory limit after about 1.5 million runs: these run in
+    # processes of $chunk_runs runs each, on the corpus the last one left,
+    # until the time is spent.
+    end=$((SECONDS + seconds))
+    while [ "$SECONDS" -lt "$end" ]; do
+      "$target" -runs="$chunk_runs" -max_total_time=$((end - SECONDS)) -max_len="$max_len" \
+        -close_fd_mask=2 "${corpora[@]}"
+    done
+    ;;
+  *)
+    "$target" -max_total_time="$seconds" -max_len="$max_len" -close_fd_mask=2 "${corpora[@]}"
+    ;;
+  esac
 done

@@ -471,9 +471,10 @@ EntryReadResult ReadEntryFile(const char *path, int32_t trackLimit, EntryRecord 
         result.code = path == nullptr || path[0] == '\0' ? EINVAL : ENAMETOOLONG;
         return result;
     }
-    // Only a regular file: a FIFO or a device would block or never end.
+    // Only a regular file: a FIFO or a device would block or never end, and
+    // so would a read of a file in /proc that waits for the kernel.
     SetIoErr(0);
-    FILE *file = OpenFileStream(expanded, "rb");
+    FILE *file = OpenReadStreamNoWait(expanded);
     if (file == nullptr) {
         result.status = EntryReadStatus::Unreadable;
         result.code = IoErr() != 0 ? IoErr() : EIO;

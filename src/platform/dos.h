@@ -76,10 +76,12 @@ bool DeleteFile(const char *path); // a file, or an empty directory
 
 // Opens a regular file as a stream (mode as for fopen) without ever blocking
 // on a FIFO or a device: anything but a regular file is refused, IoErr then
-// EISDIR for a directory and EINVAL for anything else. A stream opened only
-// for reading stays non-blocking, so that a special regular file with nothing
-// to give fails (EAGAIN) instead of waiting. Null on failure.
+// EISDIR for a directory and EINVAL for anything else. Null on failure.
 FILE *OpenFileStream(const char *path, const char *mode);
+// The same for reading only, and the stream stays non-blocking: a regular
+// file whose read would wait (the kernel's log in /proc) fails with EAGAIN
+// instead of hanging the reader.
+FILE *OpenReadStreamNoWait(const char *path);
 
 // Replacing a file safely: the new content goes into a temporary file beside
 // the target, which takes the target's place only once it was completely

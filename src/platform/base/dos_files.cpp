@@ -275,14 +275,27 @@ FILE *OpenFileStream(const char *path, const char *mode)
         flags |= O_CREAT | O_TRUNC;
     else if (mode[0] == 'a')
         flags |= O_CREAT | O_APPEND;
-    // A stream only read from stays non-blocking: a regular file whose read
-    // would wait (the kernel's log) then fails with EAGAIN instead of hanging.
-    if (flags == O_RDONLY)
-        flags |= O_NONBLOCK;
     const int fd = twbase::OpenRegularFile(expanded, flags);
     if (fd < 0)
         return nullptr;
     FILE *stream = fdopen(fd, mode);
+    if (stream == nullptr) {
+        const int32_t code = FailureCode();
+        close(fd);
+        SetIoErr(code);
+    }
+    return stream;
+}
+
+FILE *OpenReadStreamNoWait(const char *path)
+{
+    char expanded[PATH_MAX];
+    if (!Expand(path, expanded, sizeof expanded))
+        return nullptr;
+    const int fd = twbase::OpenRegularFile(expanded, O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return nullptr;
+    FILE *stream = fdopen(fd, "rb");
     if (stream == nullptr) {
         const int32_t code = FailureCode();
         close(fd);

@@ -379,6 +379,24 @@ TEST_F(PlatformBaseDos, DirectoriesAreMadeAndRemovedByPath)
     EXPECT_FALSE(std::filesystem::exists(dir));
 }
 
+// The reader's stream reads a file whole and never waits: a read that would
+// block fails at once.
+TEST_F(PlatformBaseDos, AReadStreamThatNeverWaits)
+{
+    basetest::ScratchDir scratch;
+    scratch.write("entry", "ab");
+    FILE *stream = OpenReadStreamNoWait(scratch.file("entry").c_str());
+    ASSERT_NE(stream, nullptr);
+    EXPECT_NE(fcntl(fileno(stream), F_GETFL) & O_NONBLOCK, 0);
+    char buffer[8] = {};
+    EXPECT_EQ(std::fread(buffer, 1, sizeof buffer, stream), 2u);
+    EXPECT_STREQ(buffer, "ab");
+    EXPECT_EQ(std::fclose(stream), 0);
+    SetIoErr(0);
+    EXPECT_EQ(OpenReadStreamNoWait(scratch.path().c_str()), nullptr);
+    EXPECT_EQ(IoErr(), EISDIR);
+}
+
 // A stream is opened without blocking (a FIFO must not hold the open) and
 // then reads and writes as usual: nothing non-blocking is left on it, and
 // appending is kept only where the mode asks for it.
