@@ -28,7 +28,8 @@ double MedianMs(const std::string &text, int rounds, EntryReadStatus &status)
         EntryRecord record;
         const auto start = std::chrono::steady_clock::now();
         status = ReadEntryText(text, 0, record).status;
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];

@@ -25,7 +25,7 @@ constexpr size_t kMaxKeyLength = 64;
 // into values (ESC sequences, BEL, BS, a CR inside a line): they are dropped,
 // not refused. Tab and line ends stay; a CR counts as part of a line end only
 // right before one.
-std::string WithoutControls(std::string_view text)
+std::string LinesWithoutControls(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
@@ -353,7 +353,7 @@ EntryReadResult ReadEntryText(std::string_view input, int32_t trackLimit, EntryR
         return Failure(EntryReadStatus::TooLarge);
     if (input.find('\0') != std::string_view::npos)
         return Failure(EntryReadStatus::Binary);
-    const std::string cleaned = WithoutControls(input);
+    const std::string cleaned = LinesWithoutControls(input);
     std::string_view text = cleaned;
 
     if (text.starts_with("\xEF\xBB\xBF"))
