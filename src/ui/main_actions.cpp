@@ -85,7 +85,7 @@ void ShowRowInTitleField(int32_t r)
                       titleFullNote, GTST_String, row, TAG_DONE);
 }
 
-// Return confirms a field that holds text, as the design does. Leaving it
+// Return confirms a field that holds text, whoever put it there. Leaving it
 // otherwise confirms it when the user typed the text; an empty field never
 // counts.
 uint16_t Confirmation(uint16_t code, uint16_t before, bool holdsText)
