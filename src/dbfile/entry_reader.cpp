@@ -461,9 +461,8 @@ EntryReadResult ReadEntryText(std::string_view input, int32_t trackLimit, EntryR
     return EntryReadResult{};
 }
 
-EntryReadResult ReadEntryFile(const char *path, int32_t trackLimit, EntryRecord &out)
+EntryReadResult ReadEntryFileText(const char *path, std::string *text)
 {
-    out = EntryRecord{};
     EntryReadResult result;
     char expanded[PATH_MAX];
     if (path == nullptr || path[0] == '\0' || !ExpandHomePath(path, expanded, sizeof expanded)) {
@@ -481,11 +480,11 @@ EntryReadResult ReadEntryFile(const char *path, int32_t trackLimit, EntryRecord 
         return result;
     }
     // One byte more than the limit tells a file that is too large.
-    std::string text;
+    text->clear();
     char block[8192];
     size_t got = 0;
-    while (text.size() <= kMaxEntrySize && (got = std::fread(block, 1, sizeof block, file)) > 0)
-        text.append(block, got);
+    while (text->size() <= kMaxEntrySize && (got = std::fread(block, 1, sizeof block, file)) > 0)
+        text->append(block, got);
     const bool failed = std::ferror(file) != 0;
     const int code = errno;
     std::fclose(file);
@@ -493,8 +492,19 @@ EntryReadResult ReadEntryFile(const char *path, int32_t trackLimit, EntryRecord 
         // A directory opens but cannot be read.
         result.status = EntryReadStatus::Unreadable;
         result.code = code != 0 ? code : EIO;
-        return result;
+    } else if (text->size() > kMaxEntrySize) {
+        result.status = EntryReadStatus::TooLarge;
     }
+    return result;
+}
+
+EntryReadResult ReadEntryFile(const char *path, int32_t trackLimit, EntryRecord &out)
+{
+    out = EntryRecord{};
+    std::string text;
+    const EntryReadResult read = ReadEntryFileText(path, &text);
+    if (read.status != EntryReadStatus::Ok)
+        return read;
     return ReadEntryText(text, trackLimit, out);
 }
 

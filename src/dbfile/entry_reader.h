@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "catalog/messages.h"
@@ -49,6 +50,10 @@ EntryReadResult ReadEntryText(std::string_view text, int32_t trackLimit, EntryRe
 
 // Reads the file at path ("~/" taken from the home directory) with ReadEntryText.
 EntryReadResult ReadEntryFile(const char *path, int32_t trackLimit, EntryRecord &out);
+// The text of the entry file at path, read as ReadEntryFile reads it ("~/"
+// expanded, a regular file only, never waiting, at most the entry limit):
+// Ok with the text, Unreadable with its code, or TooLarge.
+EntryReadResult ReadEntryFileText(const char *path, std::string *text);
 
 // The catalog message that explains a status.
 const CatalogMessage &EntryReadMessage(EntryReadStatus status);

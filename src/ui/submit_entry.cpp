@@ -13,6 +13,7 @@
 #include "common/requesters.h"
 #include "config/config.h"
 #include "dbfile/disc_entry.h"
+#include "dbfile/entry_reader.h"
 #include "dbfile/entry_writer.h"
 #include "dbfile/genres.h"
 #include "disc/disc_info.h"
@@ -27,8 +28,6 @@
 namespace
 {
 
-// Larger than any entry a reader or the server accepts.
-constexpr size_t kMaxEntryBytes = 256 * 1024;
 // Broken rules listed in the requester; the rest are counted.
 constexpr size_t kRulesShown = 12;
 
@@ -56,17 +55,7 @@ std::string CategoryOf(const char *genre)
 
 bool ReadText(const char *path, std::string *text)
 {
-    FILE *file = path != nullptr ? std::fopen(path, "rb") : nullptr;
-    if (file == nullptr)
-        return false;
-    char block[4096];
-    size_t got = 0;
-    text->clear();
-    while (text->size() <= kMaxEntryBytes && (got = std::fread(block, 1, sizeof block, file)) > 0)
-        text->append(block, got);
-    const bool ok = std::ferror(file) == 0 && text->size() <= kMaxEntryBytes;
-    std::fclose(file);
-    return ok;
+    return ReadEntryFileText(path, text).status == EntryReadStatus::Ok;
 }
 
 bool IsStandardForm(const std::string &text)
