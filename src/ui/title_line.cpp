@@ -1,11 +1,11 @@
 // The title bar line.
 #include "ui/title_line.h"
-#include "common/utf8_text.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 
+#include "common/utf8_text.h"
 #include "platform/intuition.h"
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
