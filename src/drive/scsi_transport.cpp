@@ -59,17 +59,24 @@ void closeCDDevice(void)
 
 namespace
 {
+// One request of the open drive, waited for; its device error code.
+int32_t SendRequest(uint16_t command, void *data, uint32_t length)
+{
+    cdIOR->io_Error = 0;
+    cdIOR->io_Command = command;
+    cdIOR->io_Flags |= IOF_QUICK;
+    cdIOR->io_Length = length;
+    cdIOR->io_Data = data;
+    DoIO(cdIOR);
+    return cdIOR->io_Error;
+}
+
 int32_t Issue(SCSICmd *command, bool reportFailure)
 {
     // A command without an open drive would reach no device at all.
     if (openedCDDevice != 1 || !cdIOR)
         return lastCommandError = IOERR_OPENFAIL;
-    cdIOR->io_Error = 0;
-    cdIOR->io_Command = HD_SCSICMD;
-    cdIOR->io_Flags |= IOF_QUICK;
-    cdIOR->io_Length = sizeof(SCSICmd);
-    cdIOR->io_Data = command;
-    DoIO(cdIOR);
+    SendRequest(HD_SCSICMD, command, sizeof(SCSICmd));
     if (cdIOR->io_Error != 0 && reportFailure)
         printSenseData();
     return lastCommandError = cdIOR->io_Error;
@@ -80,13 +87,7 @@ bool ReadImageText(ImageText *text)
 {
     if (openedCDDevice != 1 || !cdIOR || text == nullptr)
         return false;
-    cdIOR->io_Error = 0;
-    cdIOR->io_Command = TW_CMD_IMAGE_TEXT;
-    cdIOR->io_Flags |= IOF_QUICK;
-    cdIOR->io_Length = sizeof(ImageText);
-    cdIOR->io_Data = text;
-    DoIO(cdIOR);
-    return cdIOR->io_Error == 0;
+    return SendRequest(TW_CMD_IMAGE_TEXT, text, sizeof(ImageText)) == 0;
 }
 
 int32_t issueCommand(SCSICmd *command)
