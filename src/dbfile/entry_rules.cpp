@@ -493,7 +493,7 @@ std::vector<EntryRuleBreak> CheckEntryRules(std::string_view text)
 {
     const std::vector<Line> lines = SplitLines(text);
     Checker checker;
-    if (lines.size() > static_cast<size_t>(kMaxEntryLines))
+    if (lines.size() > static_cast<size_t>(kMaxSubmittedLines))
         checker.Break(EntryRule::TooManyLines, 0);
     if (lines.empty())
         checker.Break(EntryRule::FirstComment, 0);
@@ -502,7 +502,7 @@ std::vector<EntryRuleBreak> CheckEntryRules(std::string_view text)
     Keys keys;
     bool inComments = true;
     for (const Line &line : lines) {
-        if (line.whole.size() > kMaxEntryLineBytes)
+        if (line.whole.size() > kMaxSubmittedLineBytes)
             checker.Break(EntryRule::LineTooLong, line.number);
         if (!IsValidUtf8(line.whole))
             checker.Break(EntryRule::NotUtf8, line.number);

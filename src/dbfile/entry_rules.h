@@ -9,13 +9,13 @@
 
 #include "catalog/messages.h"
 
-inline constexpr int32_t kMaxEntryLines = 1024;
-inline constexpr size_t kMaxEntryLineBytes = 256; // with the line end
+inline constexpr int32_t kMaxSubmittedLines = 1024;
+inline constexpr size_t kMaxSubmittedLineBytes = 256; // with the line end
 
 // GenericDiscTitle stays the last: the rules' texts are a table in this order.
 enum class EntryRule {
-    TooManyLines,         // more than kMaxEntryLines lines
-    LineTooLong,          // a line of more than kMaxEntryLineBytes bytes, its line end included
+    TooManyLines,         // more than kMaxSubmittedLines lines
+    LineTooLong,          // a line of more than kMaxSubmittedLineBytes bytes, its line end included
     NotUtf8,              // bytes that are not UTF-8
     BlankLine,            // an empty or all-blank line
     FirstComment,         // the first line is not "# xmcd..."
