@@ -80,5 +80,27 @@ struct SeamGadgetState {
     int16_t left = 0, top = 0, width = 0, height = 0;
 };
 SeamGadgetState SeamGadget(Gadget *gadget);
-// Forgets queued answers and recorded requests, turns strict off, drops fake metrics.
+// Table windows (platform/table_window.h): an answer queued here drives the
+// next table once its rows are all in, as the user would: the filter typed,
+// the column's title clicked (sortColumn -1: not), the shown row pick made
+// current and Return pressed (pick -1 or past the rows: Escape). Strict and
+// unanswered, a table is closed at once. Every table answered so records
+// what it showed then.
+struct SeamTableAnswer {
+    std::string filter;
+    int32_t sortColumn = -1;
+    bool descending = false;
+    int32_t pick = -1;
+};
+struct SeamTableShown {
+    std::string title;
+    std::vector<std::string> columns;           // every column's title, the problems column last
+    std::vector<std::vector<std::string>> rows; // the rows shown, in the order shown
+    std::vector<std::string> problems;          // each shown row's problems
+    int32_t total = 0;                          // rows added in all
+    std::string count;                          // the count line as shown
+};
+void SeamAnswerTable(const SeamTableAnswer &answer);
+const std::vector<SeamTableShown> &SeamTables(void);
+// Forgets queued answers, recorded requests and tables, turns strict off, drops fake metrics.
 void SeamResetWindowing(void);

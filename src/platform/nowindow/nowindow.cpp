@@ -5,6 +5,7 @@
 #include "platform/gadtools.h"
 #include "platform/graphics.h"
 #include "platform/intuition.h"
+#include "platform/table_window.h"
 #include "platform/test_seams.h"
 
 namespace
@@ -152,6 +153,26 @@ bool AslRequest(void *, const TagItem *)
 }
 void FreeAslRequest(void *) {}
 
+// ---- table windows ---------------------------------------------------------
+
+TableWindow *OpenTableWindow(const TableWindowSpec *)
+{
+    return nullptr;
+}
+bool AddTableRow(TableWindow *, const char *const *, const char *)
+{
+    return false;
+}
+bool PumpTableWindow(TableWindow *)
+{
+    return false;
+}
+int32_t RunTableWindow(TableWindow *)
+{
+    return -1;
+}
+void CloseTableWindow(TableWindow *) {}
+
 // ---- test seams ------------------------------------------------------------
 
 void SeamSetScreenMetrics(const SeamScreenMetrics *) {}
@@ -164,6 +185,12 @@ void SeamSetResponderStrict(bool) {}
 const std::vector<SeamRequest> &SeamRequests(void)
 {
     static const std::vector<SeamRequest> none;
+    return none;
+}
+void SeamAnswerTable(const SeamTableAnswer &) {}
+const std::vector<SeamTableShown> &SeamTables(void)
+{
+    static const std::vector<SeamTableShown> none;
     return none;
 }
 SeamGadgetState SeamGadget(Gadget *)

@@ -220,6 +220,8 @@ bool TakeEasyAnswer(int32_t *button);
 bool TakeFileAnswer(FileAnswer *answer);
 bool TakeFontAnswer(FontAnswer *answer);
 bool TakeModeAnswer(ModeAnswer *answer);
+bool TakeTableAnswer(SeamTableAnswer *answer);
+void RecordTable(SeamTableShown shown);
 bool ResponderStrict();
 const SeamScreenMetrics *FakeMetrics();
 

@@ -17,6 +17,8 @@ struct SeamState {
     std::deque<twqt::FileAnswer> files;
     std::deque<twqt::FontAnswer> fonts;
     std::deque<twqt::ModeAnswer> modes;
+    std::deque<SeamTableAnswer> tables;
+    std::vector<SeamTableShown> shownTables;
     std::vector<SeamRequest> requests;
     bool strict = false;
     bool fakeMetrics = false;
@@ -57,6 +59,14 @@ bool TakeFontAnswer(FontAnswer *answer)
 bool TakeModeAnswer(ModeAnswer *answer)
 {
     return take(seams.modes, answer);
+}
+bool TakeTableAnswer(SeamTableAnswer *answer)
+{
+    return take(seams.tables, answer);
+}
+void RecordTable(SeamTableShown shown)
+{
+    seams.shownTables.push_back(std::move(shown));
 }
 bool ResponderStrict()
 {
@@ -99,6 +109,16 @@ void SeamAnswerFont(bool accept, const char *name, uint16_t height, uint8_t styl
 void SeamAnswerScreenMode(bool accept, uint32_t displayID)
 {
     seams.modes.push_back({accept, displayID});
+}
+
+void SeamAnswerTable(const SeamTableAnswer &answer)
+{
+    seams.tables.push_back(answer);
+}
+
+const std::vector<SeamTableShown> &SeamTables(void)
+{
+    return seams.shownTables;
 }
 
 void SeamSetResponderStrict(bool strict)
