@@ -154,7 +154,8 @@ class RowFilter : public QSortFilterProxyModel
     bool filterAcceptsRow(int sourceRow, const QModelIndex &) const override
     {
         const QString &haystack = rows->rows[static_cast<size_t>(sourceRow)].haystack;
-        return std::all_of(words.begin(), words.end(), [&](const QString &w) { return haystack.contains(w); });
+        return std::all_of(words.begin(), words.end(),
+                           [&](const QString &w) { return haystack.contains(w); });
     }
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
     {
@@ -166,8 +167,10 @@ class RowFilter : public QSortFilterProxyModel
             const qint64 x = a.values[static_cast<size_t>(column)], y = b.values[static_cast<size_t>(column)];
             order = x < y ? -1 : (x > y ? 1 : 0);
         } else {
-            const QString &x = column < rows->cellColumns() ? a.cells[static_cast<size_t>(column)] : a.problems;
-            const QString &y = column < rows->cellColumns() ? b.cells[static_cast<size_t>(column)] : b.problems;
+            const QString &x =
+                column < rows->cellColumns() ? a.cells[static_cast<size_t>(column)] : a.problems;
+            const QString &y =
+                column < rows->cellColumns() ? b.cells[static_cast<size_t>(column)] : b.problems;
             order = x.compare(y, Qt::CaseInsensitive);
         }
         return order != 0 ? order < 0 : left.row() < right.row();
@@ -313,9 +316,11 @@ SeamTableShown Shown(const TableWindow *t)
     SeamTableShown shown;
     shown.title = twqt::ToText(t->title);
     for (int c = 0; c < t->model->columnCount({}); ++c)
-        shown.columns.push_back(twqt::ToText(t->model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()));
+        shown.columns.push_back(
+            twqt::ToText(t->model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()));
     for (int r = 0; r < t->filter->rowCount(); ++r) {
-        const TableRow &row = t->model->rows[static_cast<size_t>(t->filter->mapToSource(t->filter->index(r, 0)).row())];
+        const TableRow &row =
+            t->model->rows[static_cast<size_t>(t->filter->mapToSource(t->filter->index(r, 0)).row())];
         std::vector<std::string> cells;
         for (const QString &cell : row.cells)
             cells.push_back(twqt::ToText(cell));
@@ -341,7 +346,8 @@ bool Answered(TableWindow *t)
     }
     t->field->setText(twqt::FromText(answer.filter.c_str()));
     if (answer.sortColumn >= 0)
-        t->view->sortByColumn(answer.sortColumn, answer.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        t->view->sortByColumn(answer.sortColumn,
+                              answer.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     twqt::RecordTable(Shown(t));
     if (answer.pick < 0 || answer.pick >= t->filter->rowCount()) {
         t->dialog->reject();
