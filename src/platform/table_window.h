@@ -32,7 +32,7 @@ struct TableWindowSpec {
     int32_t columnCount;       // the cells of every row
     const char *problemsTitle; // the last column: what is wrong with a row ("" for nothing)
     const char *filterLabel;   // beside the filter field; '_' marks its key letter (Alt)
-    const char *countText;     // "%1 of %2": the rows shown and all rows
+    const char *countText;     // "%d of %d": the rows shown and all rows, in that order
     const char *fillingText;   // after the count while rows still come
 };
 

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -244,9 +245,19 @@ namespace
 
 void ShowCount(TableWindow *t)
 {
-    QString text = QString(t->countText)
-                       .replace(QLatin1String("%1"), QString::number(t->filter->rowCount()))
-                       .replace(QLatin1String("%2"), QString::number(t->model->rows.size()));
+    // The two "%d" of the text, in order, without handing it to printf.
+    QString text = t->countText;
+    const std::array<qsizetype, 2> numbers = {t->filter->rowCount(),
+                                              static_cast<qsizetype>(t->model->rows.size())};
+    qsizetype from = 0;
+    for (const qsizetype number : numbers) {
+        const qsizetype at = text.indexOf(QLatin1String("%d"), from);
+        if (at < 0)
+            break;
+        const QString digits = QString::number(number);
+        text.replace(at, 2, digits);
+        from = at + digits.size();
+    }
     if (t->filling && !t->fillingText.isEmpty())
         text += QLatin1Char(' ') + t->fillingText;
     t->count->setText(text);
@@ -384,7 +395,7 @@ TableWindow *OpenTableWindow(const TableWindowSpec *spec)
     t->model->problemsTitle = twqt::FromText(spec->problemsTitle);
     t->filter = new RowFilter(t->model);
     t->filter->setParent(dialog);
-    t->countText = twqt::FromText(spec->countText != nullptr ? spec->countText : "%1 / %2");
+    t->countText = twqt::FromText(spec->countText != nullptr ? spec->countText : "%d / %d");
     t->fillingText = twqt::FromText(spec->fillingText);
 
     auto *column = new QVBoxLayout(dialog);

@@ -7,6 +7,7 @@
 #include "platform/gadtools.h"
 #include "platform/graphics.h"
 #include "platform/intuition.h"
+#include "platform/table_window.h"
 #include "platform/test_seams.h"
 
 namespace
@@ -41,6 +42,18 @@ TEST(NoWindow, LibrariesStayClosedAndEveryCallAnswersNothing)
     EXPECT_EQ(EasyRequest(nullptr, &easy, nullptr), 0);
     EXPECT_TRUE(SeamRequests().empty());
     EXPECT_FALSE(SeamGadget(nullptr).visible);
+    const TableColumn columns[] = {{"Title", TableColumnKind::Text}};
+    const TableWindowSpec table{.parent = nullptr,
+                                .title = "t",
+                                .columns = columns,
+                                .columnCount = 1,
+                                .problemsTitle = "",
+                                .filterLabel = "_Filter:",
+                                .countText = "%d of %d",
+                                .fillingText = ""};
+    EXPECT_EQ(OpenTableWindow(&table), nullptr) << "no table can be shown";
+    EXPECT_EQ(RunTableWindow(nullptr), -1);
+    EXPECT_TRUE(SeamTables().empty());
 }
 
 } // namespace
