@@ -319,7 +319,19 @@ struct CatalogMessage {
     X(MSG_LOOKUP_NOT_HTTP, 456, "The server %s did not answer in HTTP:\n\n   %s") \
     X(MSG_ENTRY_TOO_MANY_KEYS, 470, "%s holds more than %d keys that are no CD database keys:\nnot a CD database entry.") \
     X(MSG_ENTRY_TOO_MANY_LINES, 471, "%s has more than %d lines:\nnot a CD database entry.") \
-    X(MSG_ENTRY_BAD_REVISION, 472, "%s, line %d, holds a revision too large to count on from.")
+    X(MSG_ENTRY_BAD_REVISION, 472, "%s, line %d, holds a revision too large to count on from.") \
+    X(MSG_MENU_COLLECTION, 570, "Collection..") \
+    X(MSG_COLLECTION_TITLE, 571, "Collection: %s") \
+    X(MSG_COLLECTION_COLUMNS, 572, "Category|Disc ID|Artist|Title|Year|Tracks|Length|Revision|Path|Problems") \
+    X(MSG_COLLECTION_FILTER, 573, "_Filter:") \
+    X(MSG_COLLECTION_COUNT, 574, "%d of %d entries") \
+    X(MSG_COLLECTION_FILLING, 575, "(reading the tree...)") \
+    X(MSG_COLLECTION_NOT_SHOWN, 576, "Collection Not Shown:") \
+    X(MSG_COLLECTION_NO_ROOT, 577, "The database folder %s cannot be read:\n%s") \
+    X(MSG_COLLECTION_NO_WINDOW, 578, "The collection window could not be opened.") \
+    X(MSG_COLLECTION_FILE_UNREADABLE, 579, "cannot be read: %s") \
+    X(MSG_COLLECTION_FOLDER_UNREADABLE, 580, "the folder cannot be listed: %s") \
+    X(MSG_COLLECTION_REPLACE_QUESTION, 581, "Loading the entry\n%s\nreplaces the typing in the fields that is not saved.")
 // clang-format on
 
 #define TW_DECLARE_MESSAGE(name, number, text) inline constexpr CatalogMessage name = {number, text};

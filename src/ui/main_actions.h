@@ -34,6 +34,7 @@ bool ReportEndedHelpViewers(void);
 bool HelpViewerRunning(void);
 uint16_t QuitMI(void);
 uint16_t DiscIdsMI(void);
+uint16_t CollectionMI(void); // the database tree in a table; the chosen entry loaded
 
 // After a read of a new disc of tracks tracks from firstTrack on: its CD-TEXT
 // as the first draft (artist, disc title, title rows; none confirmed) and

@@ -1,4 +1,4 @@
-// Actions of the menu items About, Help, Quit and Open (which loads an entry).
+// Actions of the menu items About, Help, Quit, Open and Collection (which load an entry).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +9,7 @@
 #include "common/requesters.h"
 #include "config/config.h"
 #include "platform/dos.h"
+#include "ui/collection_view.h"
 #include "ui/entry_loading.h"
 #include "ui/help_command.h"
 #include "ui/main_actions.h"
@@ -131,6 +132,13 @@ uint16_t OpenMI(void)
     const uint16_t result = OpenEntryMI();
     ShowCurrentTitleRow(); // the rows may hold another entry now
     return result;
+}
+
+uint16_t CollectionMI(void)
+{
+    ShowCollection(TTDBasePathName);
+    ShowCurrentTitleRow(); // the rows may hold another entry now
+    return 1;
 }
 
 uint16_t AboutMI(void)
