@@ -8,12 +8,13 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "catalog/catalog.h"
 #include "catalog/err_msg.h"
 #include "common/requesters.h"
 #include "common/utf8_text.h"
+#include "dbfile/collection_check.h"
 #include "dbfile/collection_scan.h"
 #include "dbfile/entry_reader.h"
 #include "dbfile/entry_tree.h"
@@ -60,9 +61,13 @@ std::vector<std::string> ColumnTitles()
 
 struct Filling {
     TableWindow *table = nullptr;
-    std::string root;                       // with a trailing '/'
-    std::vector<std::string> paths;         // each row's file, relative to the root
-    std::unordered_set<std::string> listed; // listed first: the walk passes them over
+    std::string root; // with a trailing '/'
+    CollectionLayout layout;
+    CollectionIndex index;                          // for the problems between entries
+    std::vector<std::string> paths;                 // each row's file, relative to the root
+    std::vector<std::string> problems;              // each row's problems, as shown
+    std::unordered_map<std::string, int32_t> rowOf; // an entry's row by its path
+    size_t listedFirst = 0;                         // rows of this sitting's discs
 };
 
 // One row into the table; false when the window is done and the walk should stop.
@@ -74,24 +79,52 @@ bool AddRow(Filling &filling, const CollectionRow &row, const std::string &probl
         texts[i] = CollectionFieldText(row, CollectionFields()[i]);
         cells[i] = texts[i].c_str();
     }
+    filling.rowOf.emplace(row.path, static_cast<int32_t>(filling.paths.size()));
     filling.paths.push_back(row.path);
+    filling.problems.push_back(problems);
     return AddTableRow(filling.table, cells.data(), problems.c_str()) && PumpTableWindow(filling.table);
 }
 
-// What is wrong with an entry the walk read.
-std::string EntryProblems(const CollectionEntry &entry)
+// The issues as the problems column says them, one a line.
+void AppendIssues(std::string &problems, const std::vector<CollectionIssue> &issues, std::string_view path)
 {
-    if (entry.read.status == EntryReadStatus::Ok)
-        return {};
-    char text[1024];
-    const std::string path(entry.path);
-    FormatEntryReadError(text, sizeof text, path.c_str(), entry.read);
-    return text;
+    for (const CollectionIssue &issue : issues) {
+        if (!problems.empty())
+            problems += '\n';
+        problems += DescribeCollectionIssue(issue, path);
+    }
 }
 
+// An entry the walk read: its row with what the check finds in it by itself.
 bool AddEntry(Filling &filling, const CollectionEntry &entry)
 {
-    return AddRow(filling, MakeCollectionRow(entry), EntryProblems(entry));
+    AddToCollectionIndex(filling.index, entry);
+    std::string problems;
+    AppendIssues(problems, CheckCollectionEntry(entry, filling.layout), entry.path);
+    return AddRow(filling, MakeCollectionRow(entry), problems);
+}
+
+// Once every entry was seen: the problems between entries (an id in two
+// folders, Latin-1 beside UTF-8) marked on the rows already shown.
+void AddProblemsAcrossEntries(Filling &filling)
+{
+    FinishCollectionIndex(filling.index);
+    if (!CollectionIndexNeedsSecondWalk(filling.index))
+        return;
+    ScanCollection(filling.root.c_str(),
+                   [&](const CollectionEntry &entry) {
+                       const std::vector<CollectionIssue> issues = CheckAcrossEntries(filling.index, entry);
+                       if (!issues.empty()) {
+                           const auto found = filling.rowOf.find(std::string(entry.path));
+                           if (found != filling.rowOf.end()) {
+                               std::string &problems = filling.problems[static_cast<size_t>(found->second)];
+                               AppendIssues(problems, issues, entry.path);
+                               SetTableRowProblems(filling.table, found->second, problems.c_str());
+                           }
+                       }
+                       return PumpTableWindow(filling.table);
+                   },
+                   {});
 }
 
 // A file or folder the walk could not read: a row of its own, so that
@@ -121,7 +154,7 @@ bool AddSittingEntries(Filling &filling)
             const size_t folder =
                 last == 0 || last == std::string::npos ? 0 : found.path.find_last_of('/', last - 1);
             const std::string relative = found.path.substr(folder == std::string::npos ? 0 : folder + 1);
-            if (!filling.listed.insert(relative).second)
+            if (filling.rowOf.count(relative) != 0)
                 continue;
             EntryReadResult read = ReadEntryFileText(found.path.c_str(), &text);
             record = EntryRecord{};
@@ -198,12 +231,15 @@ void ShowCollection(const char *root)
         return;
     }
 
-    if (AddSittingEntries(filling)) {
-        bool going = true;
+    filling.layout = ReadCollectionLayout(filling.root.c_str());
+    bool going = AddSittingEntries(filling);
+    filling.listedFirst = filling.paths.size();
+    if (going) {
         ScanCollection(
             filling.root.c_str(),
             [&](const CollectionEntry &entry) {
-                if (!filling.listed.empty() && filling.listed.count(std::string(entry.path)) != 0)
+                // Listed first already (and indexed then).
+                if (filling.listedFirst != 0 && filling.rowOf.count(std::string(entry.path)) != 0)
                     return PumpTableWindow(filling.table);
                 going = AddEntry(filling, entry);
                 return going;
@@ -213,6 +249,8 @@ void ShowCollection(const char *root)
                     going = AddScanProblem(filling, problem);
             });
     }
+    if (going)
+        AddProblemsAcrossEntries(filling);
     const int32_t chosen = RunTableWindow(filling.table);
     CloseTableWindow(filling.table);
     if (chosen >= 0 && static_cast<size_t>(chosen) < filling.paths.size())

@@ -70,6 +70,18 @@ qint64 NumberValue(const QString &text)
     return digits ? value * 60 + group : -1;
 }
 
+// Every cell and the problems, case-folded, for the filter.
+QString Haystack(const TableRow &row)
+{
+    QString haystack;
+    for (const QString &cell : row.cells) {
+        haystack += cell;
+        haystack += QChar(0x1f); // no word of the filter reaches across two cells
+    }
+    haystack += row.problems;
+    return haystack.toCaseFolded();
+}
+
 class RowModel : public QAbstractTableModel
 {
   public:
@@ -126,6 +138,7 @@ class RowModel : public QAbstractTableModel
             return columnTitles[static_cast<size_t>(section)];
         return problemsTitle;
     }
+    void changed(int row) { Q_EMIT dataChanged(index(row, 0), index(row, columnCount({}) - 1)); }
     void append(std::vector<TableRow> &batch)
     {
         if (batch.empty())
@@ -467,19 +480,33 @@ bool AddTableRow(TableWindow *table, const char *const *cells, const char *probl
     const int columns = table->model->cellColumns();
     row.cells.reserve(static_cast<size_t>(columns));
     row.values.assign(static_cast<size_t>(columns), -1);
-    QString haystack;
     for (int c = 0; c < columns; ++c) {
         row.cells.push_back(twqt::FromText(cells != nullptr && cells[c] != nullptr ? cells[c] : ""));
         if (table->model->isNumber(c))
             row.values[static_cast<size_t>(c)] = NumberValue(row.cells.back());
-        haystack += row.cells.back();
-        haystack += QChar(0x1f); // no word of the filter reaches across two cells
     }
     row.problems = twqt::FromText(problems != nullptr ? problems : "");
-    haystack += row.problems;
-    row.haystack = haystack.toCaseFolded();
+    row.haystack = Haystack(row);
     table->batch.push_back(std::move(row));
     return true;
+}
+
+void SetTableRowProblems(TableWindow *table, int32_t row, const char *problems)
+{
+    if (table == nullptr || row < 0)
+        return;
+    const size_t shown = table->model->rows.size();
+    TableRow *target = nullptr;
+    if (static_cast<size_t>(row) < shown)
+        target = &table->model->rows[static_cast<size_t>(row)];
+    else if (static_cast<size_t>(row) - shown < table->batch.size())
+        target = &table->batch[static_cast<size_t>(row) - shown];
+    if (target == nullptr)
+        return;
+    target->problems = twqt::FromText(problems != nullptr ? problems : "");
+    target->haystack = Haystack(*target);
+    if (static_cast<size_t>(row) < shown)
+        table->model->changed(row);
 }
 
 bool PumpTableWindow(TableWindow *table)

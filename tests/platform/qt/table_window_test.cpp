@@ -274,6 +274,34 @@ TEST_F(TableWindows, ARowWithProblemsIsMarkedAndSaysThem)
     EXPECT_EQ(RunTableWindow(table), -1);
 }
 
+TEST_F(TableWindows, ProblemsFoundLaterMarkTheRowAndAreFiltered)
+{
+    const TableWindowSpec s = spec();
+    TableWindow *table = OpenTableWindow(&s);
+    ASSERT_NE(table, nullptr);
+    tables_.push_back(table);
+    for (const Row &r : kRows) {
+        const char *cells[] = {r.name, r.size, r.length};
+        ASSERT_TRUE(AddTableRow(table, cells, r.problems));
+    }
+    SetTableRowProblems(table, 2, "also in rock"); // not shown yet: still in the batch
+    QTest::qWait(40);                              // the next pump shows the rows
+    ASSERT_TRUE(PumpTableWindow(table));
+    SetTableRowProblems(table, 1, ""); // shown: cleared
+    SetTableRowProblems(table, 0, "also in jazz");
+    SetTableRowProblems(table, 99, "nobody"); // no such row: nothing
+    whenRunning([&](QDialog *dialog, QTableView *view, QLineEdit *field) {
+        const QAbstractItemModel *m = view->model();
+        EXPECT_FALSE(m->index(0, 0).data(Qt::DecorationRole).isNull());
+        EXPECT_TRUE(m->index(1, 0).data(Qt::DecorationRole).isNull());
+        EXPECT_EQ(m->index(2, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("also in rock"));
+        QTest::keyClicks(field, QStringLiteral("also in"));
+        EXPECT_EQ(names(view), (Names{"beta", "gamma"}));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(RunTableWindow(table), -1);
+}
+
 TEST_F(TableWindows, ClosedWhileFillingStopsTheCallerAndReportsNothing)
 {
     const TableWindowSpec s = spec();
