@@ -35,8 +35,8 @@ namespace
 // How long the caller may fill between two looks at the user's input: short
 // enough that typing and scrolling feel immediate.
 constexpr qint64 kPumpIntervalMs = 30;
-constexpr int kWidestColumn = 320; // a long title or path is cut, the user may widen it
-constexpr int kWindowWidth = 1000;
+constexpr int kWidestColumn = 260; // a long title or path is cut, the user may widen it
+constexpr int kWindowWidth = 1200;
 constexpr int kWindowHeight = 560;
 
 struct TableRow {
