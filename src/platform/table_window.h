@@ -48,9 +48,10 @@ TableWindow *OpenTableWindow(const TableWindowSpec *spec);
 // window closed): the caller stops adding.
 bool AddTableRow(TableWindow *table, const char *const *cells, const char *problems);
 
-// Replaces the problems of a row added before (found once the rows were
-// all seen, say); the mark and the filter follow. Nothing for another row.
-void SetTableRowProblems(TableWindow *table, int32_t row, const char *problems);
+// Adds problems (lines split by '\n') to a row added before, found once the
+// rows were all seen, say; the mark and the filter follow. Nothing for a
+// row number not added.
+void AddTableRowProblems(TableWindow *table, int32_t row, const char *problems);
 
 // While rows still come: shows those added so far and handles the user's
 // input, when enough time has passed since the last time (so it may be

@@ -65,7 +65,6 @@ struct Filling {
     CollectionLayout layout;
     CollectionIndex index;                          // for the problems between entries
     std::vector<std::string> paths;                 // each row's file, relative to the root
-    std::vector<std::string> problems;              // each row's problems, as shown
     std::unordered_map<std::string, int32_t> rowOf; // an entry's row by its path
     size_t listedFirst = 0;                         // rows of this sitting's discs
 };
@@ -81,7 +80,6 @@ bool AddRow(Filling &filling, const CollectionRow &row, const std::string &probl
     }
     filling.rowOf.emplace(row.path, static_cast<int32_t>(filling.paths.size()));
     filling.paths.push_back(row.path);
-    filling.problems.push_back(problems);
     return AddTableRow(filling.table, cells.data(), problems.c_str()) && PumpTableWindow(filling.table);
 }
 
@@ -117,9 +115,9 @@ void AddProblemsAcrossEntries(Filling &filling)
                        if (!issues.empty()) {
                            const auto found = filling.rowOf.find(std::string(entry.path));
                            if (found != filling.rowOf.end()) {
-                               std::string &problems = filling.problems[static_cast<size_t>(found->second)];
+                               std::string problems;
                                AppendIssues(problems, issues, entry.path);
-                               SetTableRowProblems(filling.table, found->second, problems.c_str());
+                               AddTableRowProblems(filling.table, found->second, problems.c_str());
                            }
                        }
                        return PumpTableWindow(filling.table);

@@ -163,7 +163,7 @@ bool AddTableRow(TableWindow *, const char *const *, const char *)
 {
     return false;
 }
-void SetTableRowProblems(TableWindow *, int32_t, const char *) {}
+void AddTableRowProblems(TableWindow *, int32_t, const char *) {}
 bool PumpTableWindow(TableWindow *)
 {
     return false;

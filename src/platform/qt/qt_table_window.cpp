@@ -491,9 +491,9 @@ bool AddTableRow(TableWindow *table, const char *const *cells, const char *probl
     return true;
 }
 
-void SetTableRowProblems(TableWindow *table, int32_t row, const char *problems)
+void AddTableRowProblems(TableWindow *table, int32_t row, const char *problems)
 {
-    if (table == nullptr || row < 0)
+    if (table == nullptr || row < 0 || problems == nullptr || problems[0] == '\0')
         return;
     const size_t shown = table->model->rows.size();
     TableRow *target = nullptr;
@@ -503,7 +503,9 @@ void SetTableRowProblems(TableWindow *table, int32_t row, const char *problems)
         target = &table->batch[static_cast<size_t>(row) - shown];
     if (target == nullptr)
         return;
-    target->problems = twqt::FromText(problems != nullptr ? problems : "");
+    if (!target->problems.isEmpty())
+        target->problems += QLatin1Char('\n');
+    target->problems += twqt::FromText(problems);
     target->haystack = Haystack(*target);
     if (static_cast<size_t>(row) < shown)
         table->model->changed(row);

@@ -284,19 +284,22 @@ TEST_F(TableWindows, ProblemsFoundLaterMarkTheRowAndAreFiltered)
         const char *cells[] = {r.name, r.size, r.length};
         ASSERT_TRUE(AddTableRow(table, cells, r.problems));
     }
-    SetTableRowProblems(table, 2, "also in rock"); // not shown yet: still in the batch
+    AddTableRowProblems(table, 2, "also in rock"); // not shown yet: still in the batch
     QTest::qWait(40);                              // the next pump shows the rows
     ASSERT_TRUE(PumpTableWindow(table));
-    SetTableRowProblems(table, 1, ""); // shown: cleared
-    SetTableRowProblems(table, 0, "also in jazz");
-    SetTableRowProblems(table, 99, "nobody"); // no such row: nothing
+    AddTableRowProblems(table, 1, "also in jazz"); // shown, with a problem before
+    AddTableRowProblems(table, 0, "also in jazz");
+    AddTableRowProblems(table, 0, "");        // nothing to add
+    AddTableRowProblems(table, 99, "nobody"); // no such row: nothing
     whenRunning([&](QDialog *dialog, QTableView *view, QLineEdit *field) {
         const QAbstractItemModel *m = view->model();
         EXPECT_FALSE(m->index(0, 0).data(Qt::DecorationRole).isNull());
-        EXPECT_TRUE(m->index(1, 0).data(Qt::DecorationRole).isNull());
+        EXPECT_EQ(m->index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("also in jazz"));
+        EXPECT_EQ(m->index(1, 3).data().toString(), QStringLiteral("title is a placeholder; also in jazz"));
         EXPECT_EQ(m->index(2, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("also in rock"));
+        EXPECT_TRUE(m->index(3, 3).data().toString().endsWith(QStringLiteral("not UTF-8")));
         QTest::keyClicks(field, QStringLiteral("also in"));
-        EXPECT_EQ(names(view), (Names{"beta", "gamma"}));
+        EXPECT_EQ(names(view), (Names{"beta", "Alpha", "gamma"}));
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     EXPECT_EQ(RunTableWindow(table), -1);
