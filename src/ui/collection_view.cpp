@@ -3,6 +3,7 @@
 #include "ui/collection_view.h"
 
 #include <array>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -134,9 +135,12 @@ bool AddScanProblem(Filling &filling, const CollectionScanProblem &problem)
     const size_t slash = row.path.find('/');
     row.category = problem.folder ? row.path : (slash == std::string::npos ? "" : row.path.substr(0, slash));
     char text[512];
-    Utf8Format(text, sizeof text,
-               CMsg(problem.folder ? MSG_COLLECTION_FOLDER_UNREADABLE : MSG_COLLECTION_FILE_UNREADABLE),
-               std::strerror(problem.code));
+    if (!problem.folder && problem.code == EINVAL)
+        Utf8Format(text, sizeof text, "%s", CMsg(MSG_COLLECTION_NOT_REGULAR));
+    else
+        Utf8Format(text, sizeof text,
+                   CMsg(problem.folder ? MSG_COLLECTION_FOLDER_UNREADABLE : MSG_COLLECTION_FILE_UNREADABLE),
+                   std::strerror(problem.code));
     return AddRow(filling, row, text);
 }
 

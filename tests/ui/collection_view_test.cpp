@@ -3,6 +3,7 @@
 // of this sitting first, the chosen entry loaded, and typing that is not
 // saved replaced only when the user says so.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -201,6 +202,30 @@ TEST_F(Collection, ARootThatCannotBeReadIsReportedAndShowsNoTable)
                 << EasyRequests().back().body;
             EXPECT_TRUE(SeamTables().empty());
         }
+        TTDBasePathName = nullptr;
+    });
+}
+
+TEST_F(Collection, AFileThatCannotBeReadIsARowOfItsOwn)
+{
+    testsupport::ScratchDir dir{"tw-collection"};
+    dir.write("rock/13029403", "DISCID=13029403\nDTITLE=Some Band / Some Album\nTTITLE0=A\n");
+    ASSERT_EQ(mkfifo((dir.path() + "/rock/0a0b0c0d").c_str(), 0600), 0);
+    WithMainWindow(ThreeTracks(), [&] {
+        std::string tree = dir.path();
+        TTDBasePathName = tree.data();
+        SeamAnswerTable(
+            SeamTableAnswer{.filter = "0a0b0c0d", .sortColumn = -1, .descending = false, .pick = 0});
+        EXPECT_EQ(CollectionMI(), 1) << "never waits on the pipe";
+        ASSERT_EQ(Shown().total, 2);
+        ASSERT_EQ(Shown().rows.size(), 1u);
+        EXPECT_EQ(Shown().rows[0][0], "rock");
+        EXPECT_EQ(Shown().rows[0][kPathColumn], "rock/0a0b0c0d");
+        EXPECT_EQ(Shown().problems[0], "not a regular file: not a CD database entry");
+        // Chosen anyway: the loading path says why it loads nothing.
+        ASSERT_FALSE(EasyRequests().empty());
+        EXPECT_EQ(EasyRequests().back().title, "Entry NOT loaded:");
+        EXPECT_FALSE(loadedEntry.present);
         TTDBasePathName = nullptr;
     });
 }
