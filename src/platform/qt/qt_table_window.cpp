@@ -250,6 +250,8 @@ struct TableWindow {
     bool filling = true;
     bool done = false;
     bool widthsSet = false;
+    bool settingWidths = false; // the widths being set are not the user's
+    bool userWidths = false;    // the user dragged a column's edge
     int32_t chosen = -1;
 };
 
@@ -283,20 +285,24 @@ void KeepACurrentRow(TableWindow *t)
         t->view->setCurrentIndex(t->filter->index(0, 0));
 }
 
-void SetColumnWidths(TableWindow *t)
+// Widths that fit the rows shown, at the first rows and again once all are
+// in, unless the user has set a width by then.
+void SetColumnWidths(TableWindow *t, bool last)
 {
-    if (t->widthsSet || t->model->rows.empty())
+    if (t->model->rows.empty() || t->userWidths || (t->widthsSet && !last))
         return;
     t->widthsSet = true;
+    t->settingWidths = true;
     t->view->resizeColumnsToContents();
     for (int c = 0; c < t->model->columnCount({}); ++c)
         t->view->setColumnWidth(c, std::min(t->view->columnWidth(c), kWidestColumn));
+    t->settingWidths = false;
 }
 
 void Flush(TableWindow *t)
 {
     t->model->append(t->batch);
-    SetColumnWidths(t);
+    SetColumnWidths(t, !t->filling);
     KeepACurrentRow(t);
     ShowCount(t);
 }
@@ -460,6 +466,11 @@ TableWindow *OpenTableWindow(const TableWindowSpec *spec)
     QObject::connect(t->view->horizontalHeader(), &QHeaderView::sortIndicatorChanged, dialog, [raw] {
         if (raw->view->currentIndex().isValid())
             raw->view->scrollTo(raw->view->currentIndex());
+    });
+    // The last column stretches with the window: only the others are the user's.
+    QObject::connect(t->view->horizontalHeader(), &QHeaderView::sectionResized, dialog, [raw](int section) {
+        if (!raw->settingWidths && raw->widthsSet && section < raw->model->columnCount({}) - 1)
+            raw->userWidths = true;
     });
     QObject::connect(dialog, &QDialog::finished, dialog, [raw] { raw->done = true; });
 

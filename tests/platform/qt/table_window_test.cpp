@@ -305,6 +305,35 @@ TEST_F(TableWindows, ProblemsFoundLaterMarkTheRowAndAreFiltered)
     EXPECT_EQ(RunTableWindow(table), -1);
 }
 
+TEST_F(TableWindows, ColumnsFitTheRowsOnceAllAreInUnlessTheUserSetAWidth)
+{
+    for (const bool dragged : {false, true}) {
+        SCOPED_TRACE(dragged ? "dragged" : "left alone");
+        const TableWindowSpec s = spec();
+        TableWindow *table = OpenTableWindow(&s);
+        ASSERT_NE(table, nullptr);
+        tables_.push_back(table);
+        auto *view = QApplication::activeModalWidget()->findChild<QTableView *>(QStringLiteral("tableView"));
+        const char *first[] = {"a", "1", "0:01"};
+        ASSERT_TRUE(AddTableRow(table, first, nullptr));
+        QTest::qWait(40);
+        ASSERT_TRUE(PumpTableWindow(table));
+        const int narrow = view->columnWidth(0);
+        if (dragged)
+            view->horizontalHeader()->resizeSection(0, narrow + 7);
+        const char *wide[] = {"a much longer name than the first row had", "2", "0:02"};
+        ASSERT_TRUE(AddTableRow(table, wide, nullptr));
+        whenRunning([&](QDialog *dialog, QTableView *, QLineEdit *) {
+            if (dragged)
+                EXPECT_EQ(view->columnWidth(0), narrow + 7) << "the user's width stays";
+            else
+                EXPECT_GT(view->columnWidth(0), narrow + 50) << "fitted to the longer row";
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        EXPECT_EQ(RunTableWindow(table), -1);
+    }
+}
+
 TEST_F(TableWindows, ClosedWhileFillingStopsTheCallerAndReportsNothing)
 {
     const TableWindowSpec s = spec();
