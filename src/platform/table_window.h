@@ -37,7 +37,7 @@ struct TableWindowSpec {
 };
 
 // Opens the window with no rows; null when no table can be shown (no
-// display, or the spec has no columns).
+// display, or no columns given).
 TableWindow *OpenTableWindow(const TableWindowSpec *spec);
 
 // Adds a row of columnCount UTF-8 cells (null cells are empty) and its
