@@ -19,6 +19,7 @@
 #include "dbfile/entry_reader.h"
 #include "dbfile/entry_writer.h"
 #include "disc/cd_text.h"
+#include "disc/disc_codes.h"
 #include "disc/disc_info.h"
 #include "disc/musicbrainz_id.h"
 #include "disc/read_disc.h"
@@ -41,6 +42,7 @@ constexpr const char *kProgram = "trackwright-discid";
 constexpr const char *kUsage =
     "Usage: trackwright-discid [--unit N] [--xmcd[=standard] | --musicbrainz] DEVICE...\n"
     "       trackwright-discid [--unit N] --cdtext DEVICE...\n"
+    "       trackwright-discid [--unit N] [--mcn] [--isrc] DEVICE...\n"
     "       trackwright-discid --lookup --email ADDRESS [--server URL] [--xmcd=standard] DEVICE\n"
     "\n"
     "Reads the audio CD in DEVICE and prints its CD database identifier line:\n"
@@ -66,6 +68,10 @@ constexpr const char *kUsage =
     "  --cdtext   print the disc's CD-TEXT, one KEY=value line each in UTF-8:\n"
     "             the disc's (TITLE=, PERFORMER=, SONGWRITER=, ...), then each\n"
     "             track's (TRACK01_TITLE=, ...); nothing for a disc without text\n"
+    "  --mcn      print the disc's catalogue number (MCN, the UPC/EAN barcode)\n"
+    "             as 13 digits on one line; nothing for a disc without a valid one\n"
+    "  --isrc     print each track's ISRC, one \"<track number><TAB><ISRC>\" a line,\n"
+    "             only for tracks with a valid one (after the MCN line with --mcn)\n"
     "  --lookup   ask a CDDB server about the disc and print its matches, one\n"
     "             \"<category> <discid> <title>\" a line; with --xmcd=standard,\n"
     "             the first match's entry as the server sent it\n"
@@ -89,6 +95,8 @@ struct Options {
     bool lookup = false;
     bool musicbrainz = false;
     bool cdText = false;
+    bool mcn = false;
+    bool isrc = false;
     const char *email = nullptr;
     const char *server = nullptr;
     int32_t timeout = 10;
@@ -150,6 +158,10 @@ bool ParseOptions(int argc, char **argv, Options *options)
             options->musicbrainz = true;
         } else if (!endOfOptions && arg == "--cdtext") {
             options->cdText = true;
+        } else if (!endOfOptions && arg == "--mcn") {
+            options->mcn = true;
+        } else if (!endOfOptions && arg == "--isrc") {
+            options->isrc = true;
         } else if (const char *value = nullptr;
                    !endOfOptions && (ValueOption(arg, "--email", argc, argv, &i, &value) ||
                                      ValueOption(arg, "--server", argc, argv, &i, &value) ||
@@ -196,6 +208,13 @@ bool ParseOptions(int argc, char **argv, Options *options)
     }
     if (options->cdText && (options->xmcd || options->lookup || options->musicbrainz)) {
         std::fprintf(stderr, "%s: --cdtext goes with none of --xmcd, --lookup and --musicbrainz\n", kProgram);
+        return false;
+    }
+    if ((options->mcn || options->isrc) &&
+        (options->xmcd || options->lookup || options->musicbrainz || options->cdText)) {
+        std::fprintf(stderr,
+                     "%s: --mcn and --isrc go with none of --xmcd, --lookup, --musicbrainz and --cdtext\n",
+                     kProgram);
         return false;
     }
     if (!options->help && !options->version && options->devices.empty()) {
@@ -339,8 +358,35 @@ bool PrintMusicBrainz(void)
         std::fprintf(stderr, "%s: cannot load libnettle.so.8 for the MusicBrainz identifier\n", kProgram);
         return false;
     }
+    // The server refuses a TOC that does not start at track 1: no dead link.
+    if (toc.first != 1) {
+        std::fprintf(stderr, "%s: ", kProgram);
+        std::fprintf(stderr, CMsg(MSG_MUSICBRAINZ_LINK_DEAD), static_cast<int>(toc.first));
+        std::fputc('\n', stderr);
+        std::printf("%s\n", id.c_str());
+        return true;
+    }
     std::printf("%s\n%s\n", id.c_str(), MusicBrainzSubmissionUrl(toc, id).c_str());
     return true;
+}
+
+// The disc's checked codes, for scripts: the MCN alone on its line, then
+// "<track>\t<ISRC>" for each track that has one.
+void PrintDiscCodes(const Options &options)
+{
+    DiscCodes codes;
+    {
+        DiagnosticsToStderr quiet;
+        codes = CodesOfReadDisc();
+    }
+    if (options.mcn && !codes.mcn.empty())
+        std::printf("%s\n", codes.mcn.c_str());
+    if (!options.isrc)
+        return;
+    for (size_t k = 0; k < codes.isrcs.size(); ++k)
+        if (!codes.isrcs[k].empty())
+            std::printf("%d\t%s\n", static_cast<int>(discInfo.offsets.firstTrack + static_cast<int32_t>(k)),
+                        codes.isrcs[k].c_str());
 }
 
 // The disc's text as the window drafts from it: the disc's lines, then each
@@ -413,6 +459,8 @@ int ReadDevice(const char *device, const Options &options)
             status = PrintMusicBrainz() ? 0 : kExitFailure;
         } else if (options.cdText) {
             PrintDiscText();
+        } else if (options.mcn || options.isrc) {
+            PrintDiscCodes(options);
         } else if (options.xmcd) {
             status = PrintEntryFile(options.standardForm ? EntryForm::Standard : EntryForm::Default)
                          ? 0

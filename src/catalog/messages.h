@@ -319,7 +319,14 @@ struct CatalogMessage {
     X(MSG_LOOKUP_NOT_HTTP, 456, "The server %s did not answer in HTTP:\n\n   %s") \
     X(MSG_ENTRY_TOO_MANY_KEYS, 470, "%s holds more than %d keys that are no CD database keys:\nnot a CD database entry.") \
     X(MSG_ENTRY_TOO_MANY_LINES, 471, "%s has more than %d lines:\nnot a CD database entry.") \
-    X(MSG_ENTRY_BAD_REVISION, 472, "%s, line %d, holds a revision too large to count on from.")
+    X(MSG_ENTRY_BAD_REVISION, 472, "%s, line %d, holds a revision too large to count on from.") \
+    X(MSG_DISC_IDS_MCN, 480, "Catalogue number (MCN): %s") \
+    X(MSG_DISC_IDS_NO_MCN, 481, "(none)") \
+    X(MSG_DISC_IDS_ISRC, 482, "Track %02d ISRC: %s") \
+    X(MSG_DISC_IDS_NO_ISRCS, 483, "ISRCs: none") \
+    X(MSG_DISC_IDS_CODES_OFF, 484, "Catalogue number and ISRCs: not read (READIDS=NO)") \
+    X(MSG_DISC_IDS_LINK_DEAD, 485, "(none: the disc's first track is %d, and MusicBrainz refuses a disc whose first track is not 1)") \
+    X(MSG_MUSICBRAINZ_LINK_DEAD, 486, "the disc's first track is %d, and MusicBrainz refuses a disc whose first track is not 1: no submission link")
 // clang-format on
 
 #define TW_DECLARE_MESSAGE(name, number, text) inline constexpr CatalogMessage name = {number, text};

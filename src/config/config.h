@@ -48,6 +48,14 @@ extern bool TTGenreFoldersLowercase;
 inline constexpr const char *kEntryFormatKey = "ENTRYFORMAT";
 inline constexpr const char *kGenreFoldersKey = "GENREFOLDERS";
 
+// The disc's catalogue number and ISRCs: READIDS=NO never asks the drive for
+// them (some drives take tens of seconds); ENTRYIDS=YES writes them into the
+// entry as MCN= and ISRCn= after PLAYORDER (otherwise the entry holds none).
+extern bool TTReadIds;
+extern bool TTEntryIds;
+inline constexpr const char *kReadIdsKey = "READIDS";
+inline constexpr const char *kEntryIdsKey = "ENTRYIDS";
+
 // The name Trackwright was started by (at most 79 characters), for About.
 inline constexpr size_t kProgramNameSize = 80;
 extern char programName[kProgramNameSize];

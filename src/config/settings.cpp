@@ -37,6 +37,9 @@ constexpr RangeSetting kCddbTimeout{
 constexpr TextSetting kCddbSubmitUrl{&TTCddbSubmitUrl, defaultCddbSubmitUrl};
 constexpr WordSetting kCddbSubmitReal{.value = &TTCddbSubmitReal, .word = "SUBMIT", .whenSaid = true};
 
+constexpr WordSetting kReadIds{.value = &TTReadIds, .word = "NO", .whenSaid = false};
+constexpr WordSetting kEntryIds{.value = &TTEntryIds, .word = "YES", .whenSaid = true};
+
 constexpr std::array kSettings{
     Setting{
         TranslatedKey(DeviceName), kDeviceName,
@@ -69,6 +72,13 @@ constexpr std::array kSettings{
     Setting{FixedKey(kCddbSubmitModeKey), kCddbSubmitReal,
             "`SUBMIT`: real submissions; anything else: test submissions, checked by the server and not "
             "stored"},
+    // Only NO turns it off: a drive's codes are read only when something shows them.
+    Setting{FixedKey(kReadIdsKey), kReadIds,
+            "reading the disc's catalogue number (MCN) and ISRCs from the drive, for PROJECT → Disc IDs.. "
+            "and `ENTRYIDS`, off (some drives take long over them)"},
+    Setting{FixedKey(kEntryIdsKey), kEntryIds,
+            "`YES`: saved entries carry the disc's catalogue number and ISRCs as `MCN=` and `ISRCn=` after "
+            "`PLAYORDER`; anything else: entries without them"},
 };
 
 void Take(char **toolTypes, const char *key, const TextSetting &s)
@@ -110,6 +120,8 @@ constinit char *TTCddbSubmitUrl = BuiltInValue(kCddbSubmitUrl);
 constinit bool TTCddbSubmitReal = BuiltInValue(kCddbSubmitReal);
 constinit bool TTEntryFormatStandard = BuiltInValue(kEntryFormatStandard);
 constinit bool TTGenreFoldersLowercase = BuiltInValue(kGenreFoldersLowercase);
+constinit bool TTReadIds = BuiltInValue(kReadIds);
+constinit bool TTEntryIds = BuiltInValue(kEntryIds);
 
 std::span<const Setting> SettingsTable(void)
 {

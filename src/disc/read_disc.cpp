@@ -6,6 +6,7 @@
 #include <string>
 
 #include "disc/cd_text.h"
+#include "disc/disc_codes.h"
 #include "disc/disc_id.h"
 #include "disc/disc_info.h"
 #include "disc/toc_table.h"
@@ -79,6 +80,7 @@ void ReadDiscText(int32_t tracks)
 
 int32_t generateCDInformation(const char * /*deviceName*/, int32_t /*unit*/)
 {
+    ForgetDiscCodes(); // asked for only when something shows or uses them
     if (testUnitReady() != 0) {
         Eject_SCSI(1);
         Delay(kLoadWaitTicks);

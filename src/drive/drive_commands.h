@@ -2,6 +2,7 @@
 // command record and sending it.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/image_text.h"
 
@@ -37,5 +38,20 @@ uint32_t ReadCDText(uint8_t *reply, uint32_t size);
 // (the virtual drive's device command); false from any other drive, or when
 // the packs carry it all. Prints nothing.
 bool ReadImageText(ImageText *text);
+// READ SUB-CHANNEL (42h) of the Q sub-channel: the media catalogue number
+// (format 02h) or the ISRC of one track (format 03h).
+enum class SubChannelCodeKind : uint8_t {
+    CatalogNumber = 0x02,
+    Isrc = 0x03,
+};
+struct SubChannelCode {
+    bool answered = false; // false: the command failed (refused, no drive)
+    bool valid = false;    // the MCVal/TCVal bit, and a reply long enough to hold the code
+    std::string text;      // the code's bytes as they came (13 or 12), unchecked
+};
+// One ask with room for the whole reply, printing nothing either way: many
+// drives refuse the command, and a disc without codes is no fault. track
+// counts for ISRCs only.
+SubChannelCode ReadSubChannelCode(SubChannelCodeKind kind, uint8_t track);
 // Releases the sector buffer initializeDevice reserved; safe when there is none.
 void ReleaseSectorBuffer(void);

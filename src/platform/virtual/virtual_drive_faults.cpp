@@ -52,6 +52,11 @@ void VirtualDriveSetTOCReply(const std::vector<uint8_t> &reply)
     virtualDrive.tocReply = reply;
 }
 
+void VirtualDriveSetCodeFault(VirtualCodeFault fault)
+{
+    virtualDrive.codeFault = fault;
+}
+
 void VirtualDriveSetTray(VirtualTray tray)
 {
     virtualDrive.tray = tray;

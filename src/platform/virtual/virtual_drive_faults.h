@@ -42,6 +42,17 @@ void VirtualDriveFailCommand(uint8_t opcode, uint8_t status, const std::vector<u
 // test needs) instead of the disc's table; an empty reply undoes it.
 void VirtualDriveSetTOCReply(const std::vector<uint8_t> &reply);
 
+// What drives get wrong when READ SUB-CHANNEL asks for the disc's codes.
+enum class VirtualCodeFault {
+    None,
+    ValidBitClear, // the image's digits are sent, MCVal/TCVal clear
+    ZeroCatalog,   // the catalogue number is 13 zeros, the valid bit set
+    Garbage,       // the codes hold bytes that are no letters or digits, the valid bit set
+    LatchedIsrc,   // the second track reports the first track's ISRC
+    Refused,       // CHECK CONDITION 5/24/00, as a drive that does not know the format
+};
+void VirtualDriveSetCodeFault(VirtualCodeFault fault);
+
 void VirtualDriveSetTray(VirtualTray tray);
 VirtualTray VirtualDriveTray(void);
 

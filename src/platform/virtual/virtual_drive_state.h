@@ -21,6 +21,7 @@ struct VirtualDriveState {
     uint32_t blockLength = 2048;
     VirtualFailure failures[256];
     std::vector<uint8_t> tocReply; // empty: the disc's own table
+    VirtualCodeFault codeFault = VirtualCodeFault::None;
     VirtualTray tray = VirtualTray::ClosedWithDisc;
     uint32_t spinUpMs = 0;
     uint32_t commandMs = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "platform/exec.h"
 #include "platform/scsidisk.h"
@@ -21,6 +22,7 @@ constexpr uint8_t kRequestSense = 0x03;
 constexpr uint8_t kInquiry = 0x12;
 constexpr uint8_t kStartStopUnit = 0x1B;
 constexpr uint8_t kReadCapacity = 0x25;
+constexpr uint8_t kReadSubChannel = 0x42;
 constexpr uint8_t kReadToc = 0x43;
 constexpr uint8_t kTocFormatCdText = 5;
 
@@ -111,6 +113,47 @@ bool TocData(const VirtualDisc &disc, bool msf, uint8_t startTrack, std::vector<
     return true;
 }
 
+// READ SUB-CHANNEL formats 02h and 03h (MMC, "Media Catalogue Number" and
+// "Track International Standard Recording Code" data formats): the 4-byte
+// header, the format, for an ISRC the track's ADR/control and number, the
+// valid bit in byte 8 and the code from byte 9. False for a format or track
+// the drive does not know.
+bool SubChannelCodeData(const VirtualDisc &disc, uint8_t format, uint8_t track, std::vector<uint8_t> *out)
+{
+    constexpr uint8_t kMcn = 0x02, kIsrc = 0x03;
+    if (format != kMcn && format != kIsrc)
+        return false;
+    if (format == kIsrc && (track < disc.firstTrack || track > disc.lastTrack))
+        return false;
+    const VirtualCodeFault fault = virtualDrive.codeFault;
+    std::string code;
+    if (format == kMcn) {
+        code = fault == VirtualCodeFault::ZeroCatalog ? std::string(13, '0')
+                                                      : std::string(DiscCatalogNumber(disc));
+    } else {
+        const bool latched = fault == VirtualCodeFault::LatchedIsrc && track == disc.firstTrack + 1;
+        code = TrackIsrc(disc, latched ? disc.firstTrack : track);
+    }
+    const size_t length = format == kMcn ? 13 : 12;
+    if (!code.empty() && fault == VirtualCodeFault::Garbage)
+        code.replace(2, 3, "\x01?\xff");
+    code.resize(length, '\0');
+    const bool present = code.find_first_not_of('\0') != std::string::npos;
+    std::vector<uint8_t> d(24, 0);
+    d[1] = 0x15; // audio status: none to report
+    d[3] = 20;   // 20 bytes follow the header
+    d[4] = format;
+    if (format == kIsrc) {
+        d[5] = static_cast<uint8_t>(0x10 | disc.trackControl[track - disc.firstTrack]);
+        d[6] = track;
+    }
+    if (present && fault != VirtualCodeFault::ValidBitClear)
+        d[8] = 0x80;
+    std::memcpy(&d[9], code.data(), length);
+    *out = std::move(d);
+    return true;
+}
+
 // The expected command-block length of an opcode's group (SPC, "Operation
 // code"): group 0 six bytes, groups 1 and 2 ten, group 5 twelve.
 uint16_t GroupLength(uint8_t opcode)
@@ -178,6 +221,7 @@ Outcome respond(VirtualUnit &unit, const uint8_t *cdb, uint16_t length)
     case kInquiry:
     case kStartStopUnit:
     case kReadCapacity:
+    case kReadSubChannel:
     case kReadToc:
         if (length < needed)
             return fail(kInvalidFieldInCdb);
@@ -229,6 +273,20 @@ Outcome respond(VirtualUnit &unit, const uint8_t *cdb, uint16_t length)
         PutBE32(&o.data[0], unit.disc.leadOut - 150 - 1); // last logical block address
         PutBE32(&o.data[4], virtualDrive.blockLength);
         o.allocation = 8;
+        return o;
+    }
+    case kReadSubChannel: {
+        if (!DiscReadable(&why))
+            return fail(why);
+        if (virtualDrive.codeFault == VirtualCodeFault::Refused)
+            return fail(kInvalidFieldInCdb);
+        o.allocation = static_cast<uint32_t>(cdb[7] << 8 | cdb[8]);
+        if ((cdb[2] & 0x40) == 0) { // SubQ clear: the header alone
+            o.data = {0, 0x15, 0, 0};
+            return o;
+        }
+        if (!SubChannelCodeData(unit.disc, cdb[3], cdb[6], &o.data))
+            return fail(kInvalidFieldInCdb);
         return o;
     }
     case kReadToc: {
