@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/devices.h"
@@ -335,6 +336,89 @@ TEST_F(VirtualDrive, DeviceTypeBlockLengthAndTocReply)
     EXPECT_EQ(send(kReadTocMsf, 804).data, shortReply);
     VirtualDriveSetTOCReply({});
     EXPECT_EQ(send(kReadTocMsf, 804).data.size(), 36u);
+}
+
+// READ SUB-CHANNEL with SubQ: the catalogue number and each track's ISRC in
+// the MMC layout, from a cdrdao file's CATALOG and ISRC lines.
+TEST_F(VirtualDrive, ReadSubChannelGivesTheCodesInTheMmcLayout)
+{
+    drivetest::ScratchDir dir;
+    openImage(dir.write("codes.toc", "CD_DA\nCATALOG \"5029343070452\"\n"
+                                     "TRACK AUDIO\nISRC \"GBAYE0601498\"\nSILENCE 01:00:00\n"
+                                     "TRACK AUDIO\nSILENCE 01:00:00\n"));
+    auto ask = [&](uint8_t format, uint8_t track) {
+        return send({0x42, 0x00, 0x40, format, 0, 0, track, 0, 24, 0}, 24);
+    };
+    Reply mcn = ask(0x02, 0);
+    ASSERT_EQ(mcn.ioError, 0);
+    ASSERT_EQ(mcn.data.size(), 24u);
+    EXPECT_EQ(Bytes(mcn.data.begin(), mcn.data.begin() + 9), (Bytes{0, 0x15, 0, 20, 0x02, 0, 0, 0, 0x80}));
+    EXPECT_EQ(std::string(mcn.data.begin() + 9, mcn.data.begin() + 22), "5029343070452");
+
+    Reply isrc = ask(0x03, 1);
+    ASSERT_EQ(isrc.data.size(), 24u);
+    EXPECT_EQ(Bytes(isrc.data.begin(), isrc.data.begin() + 9),
+              (Bytes{0, 0x15, 0, 20, 0x03, 0x10, 1, 0, 0x80}));
+    EXPECT_EQ(std::string(isrc.data.begin() + 9, isrc.data.begin() + 21), "GBAYE0601498");
+    Reply none = ask(0x03, 2);
+    EXPECT_EQ(none.data[8], 0x00) << "a track without an ISRC: the valid bit clear";
+    EXPECT_EQ(none.data[6], 2);
+
+    EXPECT_EQ(send({0x42, 0x00, 0x40, 0x02, 0, 0, 0, 0, 4, 0}, 24).data.size(), 4u)
+        << "the allocation bounds it";
+    EXPECT_EQ(send({0x42, 0x00, 0x00, 0x02, 0, 0, 0, 0, 24, 0}, 24).data, (Bytes{0, 0x15, 0, 0}))
+        << "SubQ clear: the header alone";
+    for (const auto &[format, track] : {std::pair<uint8_t, uint8_t>{0x03, 3}, {0x03, 0}, {0x05, 0}}) {
+        Reply refused = ask(format, track);
+        EXPECT_EQ(refused.ioError, HFERR_BadStatus);
+        EXPECT_EQ(refused.sense, fixedSense(5, 0x24, 0x00)) << int{format} << " track " << int{track};
+    }
+    VirtualDriveSetTray(VirtualTray::ClosedEmpty);
+    EXPECT_EQ(ask(0x02, 0).sense, fixedSense(2, 0x3A, 0x01));
+}
+
+// The faults the drive side of the codes is tested against.
+TEST_F(VirtualDrive, ReadSubChannelFaults)
+{
+    drivetest::ScratchDir dir;
+    openImage(dir.write("codes.toc", "CD_DA\nCATALOG \"5029343070452\"\n"
+                                     "TRACK AUDIO\nISRC \"GBAYE0601498\"\nSILENCE 01:00:00\n"
+                                     "TRACK AUDIO\nISRC \"GBAYE0601499\"\nSILENCE 01:00:00\n"));
+    struct Case {
+        const char *name;
+        VirtualCodeFault fault;
+        uint8_t format, track;
+        uint8_t validByte;
+        std::string code; // empty: refused with 5/24/00
+    };
+    const Case cases[] = {
+        {"valid bit clear, digits sent", VirtualCodeFault::ValidBitClear, 0x02, 0, 0x00, "5029343070452"},
+        {"valid bit clear on an ISRC", VirtualCodeFault::ValidBitClear, 0x03, 1, 0x00, "GBAYE0601498"},
+        {"thirteen zeros", VirtualCodeFault::ZeroCatalog, 0x02, 0, 0x80, "0000000000000"},
+        {"garbage in the number", VirtualCodeFault::Garbage, 0x02, 0, 0x80,
+         "50\x01?\xff"
+         "43070452"},
+        {"garbage in an ISRC", VirtualCodeFault::Garbage, 0x03, 2, 0x80,
+         "GB\x01?\xff"
+         "0601499"},
+        {"the first track's code latched", VirtualCodeFault::LatchedIsrc, 0x03, 2, 0x80, "GBAYE0601498"},
+        {"the first track unchanged", VirtualCodeFault::LatchedIsrc, 0x03, 1, 0x80, "GBAYE0601498"},
+        {"refused", VirtualCodeFault::Refused, 0x02, 0, 0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualDriveSetCodeFault(c.fault);
+        Reply r = send({0x42, 0x00, 0x40, c.format, 0, 0, c.track, 0, 24, 0}, 24);
+        if (c.code.empty()) {
+            EXPECT_EQ(r.status, 0x02);
+            EXPECT_EQ(r.sense, fixedSense(5, 0x24, 0x00));
+            continue;
+        }
+        ASSERT_EQ(r.data.size(), 24u);
+        EXPECT_EQ(r.data[8], c.validByte);
+        EXPECT_EQ(std::string(r.data.begin() + 9, r.data.begin() + 9 + static_cast<long>(c.code.size())),
+                  c.code);
+    }
 }
 
 TEST_F(VirtualDrive, SlowDriveSpinsUpOnItsOwnClock)
