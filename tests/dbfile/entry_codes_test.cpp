@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "dbfile/entry_reader.h"
+#include "dbfile/entry_rules.h"
 #include "disc/disc_codes.h"
 #include "disc/read_disc.h"
 #include "drive/scsi_transport.h"
@@ -93,6 +94,12 @@ TEST_F(EntryCodesTest, EntryIdsWritesTheCheckedCodesAndTheDefaultWritesNone)
         EXPECT_EQ(TailFromPlayOrder(Entry(form)), std::string("PLAYORDER=\n") + kNineteenCodes);
         EXPECT_EQ(SubChannelAsks(), form == EntryForm::Default ? 20u : 0u) << "asked once for both saves";
     }
+    // A submission sends the entry without them: the server knows no such keys.
+    const std::string body = EntrySubmitBody(Entry(EntryForm::Standard));
+    EXPECT_EQ(body.find("MCN="), std::string::npos);
+    EXPECT_EQ(body.find("ISRC"), std::string::npos);
+    for (const EntryRuleBreak &rule : CheckEntryRules(body))
+        EXPECT_NE(rule.rule, EntryRule::UnknownKey) << "line " << rule.line;
 }
 
 // A loaded entry keeps the keys: written back as they were without
