@@ -94,22 +94,21 @@ uint16_t DiscIdsMI(void)
         return 1;
     }
     MusicBrainzToc toc;
-    std::string id, link;
+    std::string id, link, linkShown;
     if (!MusicBrainzTocOf(discInfo.offsets, &toc)) {
         id = CMsg(MSG_DISC_IDS_NO_AUDIO);
     } else {
         id = MusicBrainzDiscId(toc);
-        if (id.empty())
+        if (id.empty()) {
             id = CMsg(MSG_DISC_IDS_NO_DIGEST);
-        else if (toc.first == 1)
-            link = MusicBrainzSubmissionUrl(toc, id);
-    }
-    // The server refuses a TOC that does not start at track 1: no dead link.
-    std::string linkShown = link;
-    if (link.empty() && toc.first > 1) {
-        char why[256];
-        std::snprintf(why, sizeof why, CMsg(MSG_DISC_IDS_LINK_DEAD), static_cast<int>(toc.first));
-        linkShown = why;
+        } else if (toc.first == 1) {
+            link = linkShown = MusicBrainzSubmissionUrl(toc, id);
+        } else {
+            // The server refuses a TOC that does not start at track 1: no dead link.
+            char why[256];
+            std::snprintf(why, sizeof why, CMsg(MSG_DISC_IDS_LINK_DEAD), static_cast<int>(toc.first));
+            linkShown = why;
+        }
     }
     char ids[2048];
     std::snprintf(ids, sizeof ids, CMsg(MSG_DISC_IDS_TEXT), static_cast<unsigned long>(discInfo.outputDiskID),
