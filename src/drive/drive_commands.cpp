@@ -166,6 +166,12 @@ int32_t testUnitReady(void)
     return error;
 }
 
+int32_t PollUnitReady(void)
+{
+    return SendSCSICommand(LoadBlock(kTestUnitReadyBlock), LengthOf(kTestUnitReadyBlock), DataBuf,
+                           kDataBufSize);
+}
+
 int32_t getCDCapacity(void)
 {
     int32_t error =

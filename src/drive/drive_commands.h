@@ -15,6 +15,9 @@ uint16_t IsSCSI_OurDeviceType(int32_t type);
 // Non-zero low byte loads (closes the tray, starts the disc); zero ejects.
 void Eject_SCSI(int32_t load);
 int32_t testUnitReady(void);
+// TEST UNIT READY without the diagnostics, for waiting on a disc, where
+// "not ready" is the answer expected until one is in: the device error code.
+int32_t PollUnitReady(void);
 // Sets SectorSize from the reply (2048 when above 3000).
 int32_t getCDCapacity(void);
 // The sector size in bytes: SectorSize, or 2048 when READ CAPACITY failed.

@@ -2,12 +2,16 @@
 // as a real drive. Only HD_SCSICMD requests, and of those only the commands
 // virtual_mmc.cpp answers; everything else is refused as a drive would.
 #include <cstdio>
+#include <deque>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/base/base_internal.h"
 #include "platform/devices.h"
 #include "platform/image_text.h"
 #include "platform/scsidisk.h"
+#include "platform/virtual/disc_stack.h"
 #include "platform/virtual/virtual_drive_state.h"
 
 namespace
@@ -18,11 +22,37 @@ bool AcceptsImage(const char *deviceName)
     return deviceName && twbase::IsRegularFile(deviceName);
 }
 
+// A stack puts its first disc in and queues the others, each read now so
+// that a bad one is refused at the open, not halfway through a sitting.
+bool LoadStack(const char *path, VirtualUnit *unit, std::string *problem)
+{
+    std::vector<std::string> images;
+    if (!ReadDiscStack(path, &images, problem))
+        return false;
+    std::deque<VirtualDisc> discs;
+    for (const std::string &image : images) {
+        VirtualDisc disc;
+        std::string why;
+        if (!LoadDiscImage(image.c_str(), &disc, &why)) {
+            *problem = "lists " + image + ", which " + why;
+            return false;
+        }
+        discs.push_back(std::move(disc));
+    }
+    unit->disc = std::move(discs.front());
+    discs.pop_front();
+    virtualDrive.nextDiscs = std::move(discs);
+    virtualDrive.trayOpenMs = kStackTrayOpenMs;
+    return true;
+}
+
 int8_t OpenImage(const char *deviceName, uint32_t, IOStdReq *request)
 {
     auto *unit = new VirtualUnit;
     std::string problem;
-    if (!LoadDiscImage(deviceName, &unit->disc, &problem)) {
+    const bool loaded = IsDiscStackName(deviceName) ? LoadStack(deviceName, unit, &problem)
+                                                    : LoadDiscImage(deviceName, &unit->disc, &problem);
+    if (!loaded) {
         twbase::NoteDeviceOpenProblem("Disc image '%s' %s", deviceName, problem.c_str());
         delete unit;
         return IOERR_OPENFAIL;

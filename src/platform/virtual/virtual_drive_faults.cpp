@@ -1,6 +1,7 @@
 // The test interface of the virtual drive.
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "platform/virtual/virtual_drive_state.h"
 
@@ -64,6 +65,19 @@ void VirtualDriveSetTray(VirtualTray tray)
 VirtualTray VirtualDriveTray(void)
 {
     return virtualDrive.tray;
+}
+
+bool VirtualDriveQueueImage(const char *path, std::string *problem)
+{
+    VirtualDisc disc;
+    if (!LoadDiscImage(path, &disc, problem))
+        return false;
+    virtualDrive.nextDiscs.push_back(std::move(disc));
+    return true;
+}
+void VirtualDriveSetTrayOpenTime(int32_t milliseconds)
+{
+    virtualDrive.trayOpenMs = milliseconds;
 }
 
 void VirtualDriveSetSpinUp(uint32_t milliseconds)

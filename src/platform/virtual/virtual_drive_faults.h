@@ -3,6 +3,7 @@
 // For tests only; the program never calls these.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/scsidisk.h"
@@ -55,6 +56,15 @@ void VirtualDriveSetCodeFault(VirtualCodeFault fault);
 
 void VirtualDriveSetTray(VirtualTray tray);
 VirtualTray VirtualDriveTray(void);
+
+// Disc after disc: the image a person puts in next. Each time the tray has
+// opened, the first queued disc goes in as the tray closes (by a load, or by
+// itself, below); with none queued a load closes it with the same disc.
+// False with a one-line problem when the image cannot be read.
+bool VirtualDriveQueueImage(const char *path, std::string *problem);
+// An open tray with a disc queued closes by itself this long after it
+// opened, on the drive's clock (-1, the default: only a load closes it).
+void VirtualDriveSetTrayOpenTime(int32_t milliseconds);
 
 // A slow drive: after a load the disc needs this long to spin up (NOT READY,
 // 04h/01h meanwhile), and every command takes `commandMs`. Time passes on

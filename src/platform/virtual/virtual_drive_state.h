@@ -3,6 +3,7 @@
 // opening holds its own disc image.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "platform/virtual/disc_image.h"
@@ -29,6 +30,12 @@ struct VirtualDriveState {
     bool manualClock = false;
     uint64_t manualNow = 0;
     std::vector<VirtualCommand> log;
+    // The discs a person puts in next, and how long an open tray waits for
+    // one before it closes by itself (-1: only a load closes it).
+    std::deque<VirtualDisc> nextDiscs;
+    int32_t trayOpenMs = -1;
+    uint64_t openedAt = 0;
+    bool swapDue = false; // the tray opened: the next disc goes in as it closes
 };
 
 extern VirtualDriveState virtualDrive;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/exec.h"
 #include "platform/scsidisk.h"
@@ -210,6 +211,28 @@ Outcome fail(Sense s)
     return o;
 }
 
+// The tray closes; after it had opened, the next queued disc is what is in.
+void CloseTray(VirtualUnit &unit)
+{
+    if (virtualDrive.swapDue && !virtualDrive.nextDiscs.empty()) {
+        unit.disc = std::move(virtualDrive.nextDiscs.front());
+        virtualDrive.nextDiscs.pop_front();
+    }
+    virtualDrive.swapDue = false;
+    virtualDrive.tray = VirtualTray::ClosedWithDisc;
+    virtualDrive.readyAt = VirtualNow() + virtualDrive.spinUpMs;
+}
+
+// A person feeding the drive closes the open tray once the next disc is in.
+void SettleTray(VirtualUnit &unit)
+{
+    if (virtualDrive.tray != VirtualTray::Open || virtualDrive.trayOpenMs < 0 || !virtualDrive.swapDue ||
+        virtualDrive.nextDiscs.empty())
+        return;
+    if (VirtualNow() >= virtualDrive.openedAt + static_cast<uint64_t>(virtualDrive.trayOpenMs))
+        CloseTray(unit);
+}
+
 Outcome respond(VirtualUnit &unit, const uint8_t *cdb, uint16_t length)
 {
     const uint8_t opcode = cdb[0];
@@ -256,12 +279,13 @@ Outcome respond(VirtualUnit &unit, const uint8_t *cdb, uint16_t length)
         const bool loadEject = cdb[4] & 0x02;
         const bool start = cdb[4] & 0x01;
         if (loadEject && !start) {
+            if (virtualDrive.tray != VirtualTray::Open)
+                virtualDrive.openedAt = VirtualNow();
             virtualDrive.tray = VirtualTray::Open;
+            virtualDrive.swapDue = true;
         } else if (loadEject && start) {
-            if (virtualDrive.tray == VirtualTray::Open) {
-                virtualDrive.tray = VirtualTray::ClosedWithDisc;
-                virtualDrive.readyAt = VirtualNow() + virtualDrive.spinUpMs;
-            }
+            if (virtualDrive.tray == VirtualTray::Open)
+                CloseTray(unit);
         }
         return o;
     }
@@ -338,6 +362,7 @@ int8_t VirtualRunCommand(VirtualUnit &unit, SCSICmd &cmd)
         if (failure.times > 0 && --failure.times == 0)
             failure.active = false;
     } else {
+        SettleTray(unit);
         o = respond(unit, cdb, length);
     }
 
