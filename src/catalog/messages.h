@@ -326,7 +326,17 @@ struct CatalogMessage {
     X(MSG_DISC_IDS_NO_ISRCS, 483, "ISRCs: none") \
     X(MSG_DISC_IDS_CODES_OFF, 484, "Catalogue number and ISRCs: not read (READIDS=NO)") \
     X(MSG_DISC_IDS_LINK_DEAD, 485, "(none: the disc's first track is %d, and MusicBrainz refuses a disc whose first track is not 1)") \
-    X(MSG_MUSICBRAINZ_LINK_DEAD, 486, "the disc's first track is %d, and MusicBrainz refuses a disc whose first track is not 1: no submission link")
+    X(MSG_MUSICBRAINZ_LINK_DEAD, 486, "the disc's first track is %d, and MusicBrainz refuses a disc whose first track is not 1: no submission link") \
+    X(MSG_MENU_NEXT_DISC, 585, "Next disc") \
+    X(MSG_MENU_NEXT_DISC_KEY, 586, "N") \
+    X(MSG_WAITING_FOR_DISC, 587, "Trackwright - tray open: put in the next disc and close the tray (Escape stops waiting)") \
+    X(MSG_WAIT_STOPPED, 588, "Trackwright - no longer waiting for the next disc") \
+    X(MSG_SITTING_COUNT, 589, "%s  [discs this sitting: %d]") \
+    X(MSG_NEXT_DISC_UNSAVED_TITLE, 590, "Unsaved typing:") \
+    X(MSG_NEXT_DISC_UNSAVED, 591, "The fields hold typing that is not saved.\nOpen the tray for the next disc and lose it?") \
+    X(MSG_BUTTONS_NEXT_DISC, 592, "Stay|Next disc") \
+    X(MSG_DISC_READY_UNSAVED, 593, "The next disc is in, but the fields hold typing that is not saved.\nRead the disc and lose the typing?") \
+    X(MSG_BUTTONS_READ_KEEP, 594, "Keep the typing|Read the disc")
 // clang-format on
 
 #define TW_DECLARE_MESSAGE(name, number, text) inline constexpr CatalogMessage name = {number, text};

@@ -55,6 +55,10 @@ extern bool TTReadIds;
 extern bool TTEntryIds;
 inline constexpr const char *kReadIdsKey = "READIDS";
 inline constexpr const char *kEntryIdsKey = "ENTRYIDS";
+// SESSION=YES: disc after disc; after each save the tray opens and the window
+// waits for the next disc to read it in. A fixed identifier, any case.
+extern bool TTSession;
+inline constexpr const char *kSessionKey = "SESSION";
 
 // The name Trackwright was started by (at most 79 characters), for About.
 inline constexpr size_t kProgramNameSize = 80;

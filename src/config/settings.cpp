@@ -36,6 +36,7 @@ constexpr RangeSetting kCddbTimeout{
     .value = &TTCddbTimeout, .low = 1, .high = 300, .builtIn = kDefaultCddbTimeout};
 constexpr TextSetting kCddbSubmitUrl{&TTCddbSubmitUrl, defaultCddbSubmitUrl};
 constexpr WordSetting kCddbSubmitReal{.value = &TTCddbSubmitReal, .word = "SUBMIT", .whenSaid = true};
+constexpr WordSetting kSession{.value = &TTSession, .word = "YES", .whenSaid = true};
 
 constexpr WordSetting kReadIds{.value = &TTReadIds, .word = "NO", .whenSaid = false};
 constexpr WordSetting kEntryIds{.value = &TTEntryIds, .word = "YES", .whenSaid = true};
@@ -79,6 +80,9 @@ constexpr std::array kSettings{
     Setting{FixedKey(kEntryIdsKey), kEntryIds,
             "`YES`: saved entries carry the disc's catalogue number and ISRCs as `MCN=` and `ISRCn=` after "
             "`PLAYORDER`; anything else: entries without them"},
+    Setting{FixedKey(kSessionKey), kSession,
+            "`YES`: disc after disc: after each save the tray opens, the window waits for the next disc and "
+            "reads it in (PROJECT → Next disc does it once)"},
 };
 
 void Take(char **toolTypes, const char *key, const TextSetting &s)
@@ -122,6 +126,7 @@ constinit bool TTEntryFormatStandard = BuiltInValue(kEntryFormatStandard);
 constinit bool TTGenreFoldersLowercase = BuiltInValue(kGenreFoldersLowercase);
 constinit bool TTReadIds = BuiltInValue(kReadIds);
 constinit bool TTEntryIds = BuiltInValue(kEntryIds);
+constinit bool TTSession = BuiltInValue(kSession);
 
 std::span<const Setting> SettingsTable(void)
 {

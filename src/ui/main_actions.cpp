@@ -18,7 +18,9 @@
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
 #include "ui/online_lookup.h"
+#include "ui/sitting_discs.h"
 #include "ui/submit_entry.h"
+#include "ui/title_line.h"
 #include "ui/tray_feedback.h"
 #include "ui/unsaved_work.h"
 
@@ -162,6 +164,8 @@ uint16_t ReadInBtClicked(uint16_t)
             ForgetSubmittableEntry();
         }
         lastReadDiskID = id;
+        NoteSittingDisc(id);
+        RefreshTitleLine(); // the sitting's count
         // What was loaded for another disc must not go into this one's entry.
         if (loadedEntry.present && !EntryHasDiscId(loadedEntry.record, id))
             ForgetLoadedEntry();
