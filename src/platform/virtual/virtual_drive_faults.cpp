@@ -60,6 +60,11 @@ void VirtualDriveSetCodeFault(VirtualCodeFault fault)
 
 void VirtualDriveSetTray(VirtualTray tray)
 {
+    // Opened by hand counts as opened: the next queued disc goes in.
+    if (tray == VirtualTray::Open && virtualDrive.tray != VirtualTray::Open) {
+        virtualDrive.openedAt = VirtualNow();
+        virtualDrive.swapDue = true;
+    }
     virtualDrive.tray = tray;
 }
 VirtualTray VirtualDriveTray(void)

@@ -11,6 +11,7 @@
 #include "platform/exec.h"
 #include "platform/scsidisk.h"
 #include "platform/test_seams.h"
+#include "platform/virtual/disc_stack.h"
 #include "platform/virtual/virtual_drive_faults.h"
 #include "support/drive_support.h"
 
@@ -435,6 +436,101 @@ TEST_F(VirtualDrive, SlowDriveSpinsUpOnItsOwnClock)
     VirtualDriveAdvanceClock(10);
     EXPECT_EQ(send(kTestUnitReady).ioError, 0);
     EXPECT_EQ(VirtualDriveClock(), 5020u);
+}
+
+// ---- Disc after disc -----------------------------------------------------------
+
+const Bytes kEject = {0x1B, 0, 0, 0, 0x02, 0};
+const Bytes kLoad = {0x1B, 0, 0, 0, 0x03, 0};
+constexpr size_t kThreeTrackToc = 4 + 4 * 8; // header, three tracks and the lead-out
+constexpr size_t kTwoTrackToc = 4 + 3 * 8;
+
+TEST_F(VirtualDrive, AQueuedDiscGoesInOnlyAfterTheTrayOpened)
+{
+    drivetest::ScratchDir dir;
+    openThreeTracks();
+    std::string problem;
+    ASSERT_TRUE(VirtualDriveQueueImage(dir.write("two.toc", "1 2 30000 150 15000\n").c_str(), &problem))
+        << problem;
+    // A load into a closed drive changes nothing: nobody could have swapped the disc.
+    send(kLoad, 0);
+    EXPECT_EQ(send(kReadTocMsf, 804).data.size(), kThreeTrackToc);
+    send(kEject, 0);
+    send(kLoad, 0);
+    EXPECT_EQ(send(kReadTocMsf, 804).data.size(), kTwoTrackToc);
+    // With nothing queued the same disc comes back in.
+    send(kEject, 0);
+    send(kLoad, 0);
+    EXPECT_EQ(send(kReadTocMsf, 804).data.size(), kTwoTrackToc);
+    // An image that cannot be read is refused and queues nothing.
+    EXPECT_FALSE(VirtualDriveQueueImage(dir.write("bad.toc", "1 3 49720 150\n").c_str(), &problem));
+    EXPECT_FALSE(problem.empty());
+    send(kEject, 0);
+    send(kLoad, 0);
+    EXPECT_EQ(send(kReadTocMsf, 804).data.size(), kTwoTrackToc);
+}
+
+TEST_F(VirtualDrive, AnOpenTrayClosesByItselfOnlyWithADiscToPutIn)
+{
+    drivetest::ScratchDir dir;
+    openThreeTracks();
+    VirtualDriveUseManualClock(true);
+    VirtualDriveSetTrayOpenTime(1000);
+    std::string problem;
+    ASSERT_TRUE(VirtualDriveQueueImage(dir.write("two.toc", "1 2 30000 150 15000\n").c_str(), &problem));
+    send(kEject, 0); // opened at 0
+    VirtualDriveAdvanceClock(999);
+    EXPECT_EQ(send(kTestUnitReady).sense, fixedSense(2, 0x3A, 0x02)) << "still open";
+    VirtualDriveAdvanceClock(1);
+    EXPECT_EQ(send(kTestUnitReady).ioError, 0);
+    EXPECT_EQ(VirtualDriveTray(), VirtualTray::ClosedWithDisc);
+    EXPECT_EQ(send(kReadTocMsf, 804).data.size(), kTwoTrackToc);
+    // The queue is used up: the tray stays open however long one waits.
+    send(kEject, 0);
+    VirtualDriveAdvanceClock(60000);
+    EXPECT_EQ(send(kTestUnitReady).sense, fixedSense(2, 0x3A, 0x02));
+    EXPECT_EQ(VirtualDriveTray(), VirtualTray::Open);
+}
+
+TEST_F(VirtualDrive, ADiscStackFeedsItsImagesInOrder)
+{
+    drivetest::ScratchDir dir;
+    dir.write("one.toc", "1 3 49720 150 16612 32627\n");
+    const std::string two = dir.write("two.toc", "1 2 30000 150 15000\n");
+    // Relative names are the stack's folder's; comments and blank lines are skipped.
+    openImage(dir.write("shelf.discs", "# the shelf\none.toc\n\n  " + two + "  \r\n"));
+    VirtualDriveUseManualClock(true);
+    EXPECT_EQ(send(kReadTocMsf, 804).data.size(), kThreeTrackToc);
+    send(kEject, 0);
+    EXPECT_NE(send(kTestUnitReady).ioError, 0);
+    VirtualDriveAdvanceClock(kStackTrayOpenMs);
+    EXPECT_EQ(send(kTestUnitReady).ioError, 0);
+    EXPECT_EQ(send(kReadTocMsf, 804).data.size(), kTwoTrackToc);
+}
+
+TEST_F(VirtualDrive, ABadDiscStackIsRefusedWithOneLine)
+{
+    drivetest::ScratchDir dir;
+    struct Case {
+        const char *name;
+        std::string text;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"lists nothing", "# nothing yet\n\n", "is a disc stack that lists no disc image"},
+        {"a missing image", "gone.toc\n", "lists " + dir.path() + "/gone.toc, which cannot be read"},
+        {"a broken image", "broken.toc\n", "lists " + dir.path() + "/broken.toc, which tracks 1 to 3 need"},
+    };
+    dir.write("broken.toc", "1 3 49720 150 16612\n");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.write("bad.discs", c.text);
+        testing::internal::CaptureStderr();
+        EXPECT_NE(OpenDevice(path.c_str(), 0, request_, 0), 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.rfind("Disc image '" + path + "' " + c.says, 0), 0u) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line";
+    }
 }
 
 TEST_F(VirtualDrive, LogHoldsEveryBlockAsReceived)
