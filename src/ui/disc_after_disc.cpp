@@ -103,6 +103,8 @@ void DiscWaitTick(void)
     // What was typed while waiting is not lost to the read unasked.
     if (EntryHasUnsavedTyping() && !UserLetsTypingGo(MSG_DISC_READY_UNSAVED, MSG_BUTTONS_READ_KEEP))
         return;
+    // The read is an action of its own: the save's note no longer holds.
+    EndTitleNote();
     ReadInBtClicked(0);
 }
 
