@@ -4,6 +4,10 @@
 // unasked, and the title bar counts the sitting's discs.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -197,6 +201,35 @@ TEST(DiscWait, AReadyDiscIsReadInAsReadInCdDoes)
         VirtualDriveClearLog();
         Ticks(10 * kTicksPerPoll);
         EXPECT_TRUE(VirtualDriveCommandLog().empty());
+    });
+}
+
+TEST(DiscWait, ADiscThatComesInWhileAFieldIsTypedInIsReadOnceTheFieldIsLeft)
+{
+    Start([] {
+        NextDiscBesideTheDrive();
+        NextDiscMI();
+        SwapTheDisc();
+        ActivateGadget(DDBGadgets[GAD_ARTIST], DDBWnd, nullptr);
+        ASSERT_TRUE(FieldIsActive(DDBWnd));
+        Ticks(10 * kTicksPerPoll);
+        EXPECT_TRUE(WaitingForDisc());
+        EXPECT_EQ(ShownId(), uitest::kThreeTrackID);
+        // Escape in the field leaves it; the key never reaches the window.
+        const SeamGadgetState gadget = SeamGadget(DDBGadgets[GAD_ARTIST]);
+        QWidget *field = nullptr;
+        for (QWidget *widget : QApplication::allWidgets())
+            if (qobject_cast<QLineEdit *>(widget) != nullptr && widget->x() == gadget.left &&
+                widget->y() == gadget.top)
+                field = widget;
+        ASSERT_NE(field, nullptr);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &escape);
+        ASSERT_FALSE(FieldIsActive(DDBWnd));
+        EXPECT_TRUE(WaitingForDisc());
+        Ticks(kTicksPerPoll);
+        EXPECT_FALSE(WaitingForDisc());
+        EXPECT_EQ(ShownId(), kTwoTrackID);
     });
 }
 
