@@ -117,6 +117,11 @@ bool StopWaitingForDisc(void)
     return true;
 }
 
+void EndDiscWait(void)
+{
+    EndWait();
+}
+
 bool WaitingForDisc(void)
 {
     return wait.waiting;

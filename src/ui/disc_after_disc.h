@@ -18,4 +18,6 @@ bool StartWaitingForDisc(void);
 void DiscWaitTick(void);
 // Escape: stops waiting, the tray as it is; false when nothing waited.
 bool StopWaitingForDisc(void);
+// A read runs (Read in CD! pressed while waiting): the wait has its disc.
+void EndDiscWait(void);
 bool WaitingForDisc(void);

@@ -13,6 +13,7 @@
 #include "disc/read_disc.h"
 #include "drive/drive_commands.h"
 #include "platform/dos.h"
+#include "ui/disc_after_disc.h"
 #include "ui/entry_loading.h"
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
@@ -113,6 +114,7 @@ void ShowCurrentTitleRow(void)
 uint16_t ReadInBtClicked(uint16_t)
 {
     CancelOnlineLookup(); // its answer would be for the disc read before
+    EndDiscWait();        // a read by hand takes the disc the wait was for
     generateCDInformation(TTDeviceName, TTUnit);
     const uint32_t id = discInfo.outputDiskID;
 

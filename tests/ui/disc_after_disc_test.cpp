@@ -233,6 +233,22 @@ TEST(DiscWait, ADiscThatComesInWhileAFieldIsTypedInIsReadOnceTheFieldIsLeft)
     });
 }
 
+TEST(DiscWait, ReadInCdWhileWaitingTakesTheDiscAndEndsTheWait)
+{
+    Start([] {
+        NextDiscBesideTheDrive();
+        NextDiscMI();
+        SwapTheDisc();
+        ReadInBtClicked(0);
+        EXPECT_FALSE(WaitingForDisc());
+        EXPECT_EQ(ShownId(), kTwoTrackID);
+        EXPECT_EQ(Shown().find(CMsg(MSG_WAITING_FOR_DISC)), std::string::npos) << Shown();
+        VirtualDriveClearLog();
+        Ticks(10 * kTicksPerPoll);
+        EXPECT_TRUE(VirtualDriveCommandLog().empty()) << "the disc is not read a second time";
+    });
+}
+
 TEST(DiscWait, ADiscIsNotTakenForTheNextBeforeTheDriveLetTheOldOneGo)
 {
     Start([] {
