@@ -4,6 +4,7 @@
 // everything the drive functions say goes to standard error.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "catalog/catalog.h"
 #include "common/utf8_text.h"
@@ -229,11 +231,7 @@ bool ParseOptions(int argc, char **argv, Options *options)
 class DiagnosticsToStderr
 {
   public:
-    DiagnosticsToStderr()
-    {
-        std::fflush(stdout);
-        SetDriveOutput(stderr);
-    }
+    DiagnosticsToStderr() { SetDriveOutput(stderr); }
     ~DiagnosticsToStderr()
     {
         std::fflush(stderr);
@@ -243,13 +241,33 @@ class DiagnosticsToStderr
     DiagnosticsToStderr &operator=(const DiagnosticsToStderr &) = delete;
 };
 
+// Formatted in one buffer and handed over in one piece: a batch prints a
+// line for every disc, and a printf for every number cost more than the read.
 void PrintIdentifierLine(void)
 {
     const DiscOffsets &offsets = discInfo.offsets;
-    std::printf("%08x %d", static_cast<unsigned>(discInfo.outputDiskID), static_cast<int>(offsets.tracks));
-    for (int32_t d = 0; d < offsets.tracks; ++d)
-        std::printf(" %u", static_cast<unsigned>(offsets.start[static_cast<size_t>(d)]));
-    std::printf(" %u\n", static_cast<unsigned>(LeadOutFrames(offsets) / kFramesPerSecond));
+    // 8 hex digits, then the count, every start and the lead-out, each at
+    // most 10 digits after a space, and the newline.
+    std::array<char, 8 + (kTrackTableSize + 2) * 11 + 1> line;
+    char *at = line.data();
+    char *const end = line.data() + line.size();
+    // Every write bounded by the buffer's end.
+    auto put = [&](uint32_t value) {
+        if (at < end)
+            *at++ = ' ';
+        at = std::to_chars(at, end, value).ptr;
+    };
+    const uint32_t id = static_cast<uint32_t>(discInfo.outputDiskID);
+    for (int shift = 28; shift >= 0; shift -= 4)
+        *at++ = "0123456789abcdef"[(id >> shift) & 0xF];
+    const int32_t tracks = std::clamp<int32_t>(offsets.tracks, 0, static_cast<int32_t>(offsets.start.size()));
+    put(static_cast<uint32_t>(offsets.tracks));
+    for (int32_t d = 0; d < tracks; ++d)
+        put(static_cast<uint32_t>(offsets.start[static_cast<size_t>(d)]));
+    put(static_cast<uint32_t>(LeadOutFrames(offsets) / kFramesPerSecond));
+    if (at < end)
+        *at++ = '\n';
+    std::fwrite(line.data(), 1, static_cast<size_t>(at - line.data()), stdout);
 }
 
 // The entry the writer would file under "<genre>/<identifier>" in the
@@ -269,20 +287,43 @@ bool PrintEntryFile(EntryForm form)
     return true;
 }
 
-// A name the companion can serve: anything that exists (a drive's node, a
-// link to one, a disc image), or a device name such as a1ide.device, which
-// stands for /dev/sr<unit>. Any other name is a mistyped image or node
-// name, which must not fall back to the first drive.
-bool NamesImageOrDrive(const char *name)
+// Standard output goes out in large blocks, flushed at the end, unless
+// standard error reaches the same file, pipe or terminal: then it is written
+// line by line, so that a message shows between the results it came between.
+void BufferStandardOutput(void)
 {
-    if (BPTR lock = Lock(name, SHARED_LOCK)) {
-        UnLock(lock);
-        return true;
-    }
+    struct stat out {
+    }, err{};
+    const bool shared = fstat(STDOUT_FILENO, &out) == 0 && fstat(STDERR_FILENO, &err) == 0 &&
+                        out.st_dev == err.st_dev && out.st_ino == err.st_ino &&
+                        (!S_ISCHR(out.st_mode) || isatty(STDOUT_FILENO));
+    static std::array<char, 64 * 1024> buffer;
+    if (shared)
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    else
+        std::setvbuf(stdout, buffer.data(), _IOFBF, buffer.size());
+}
+
+enum class NameKind { DiscOrDrive, Missing, NotADisc };
+
+// One look at the name: anything that exists (a drive's node, a link to
+// one, a disc image), or a device name such as a1ide.device, which stands
+// for /dev/sr<unit>, can be served. Any other name is a mistyped image or
+// node name, which must not fall back to the first drive; a directory or a
+// pipe is no disc (and a pipe would block the read for good).
+NameKind KindOfName(const char *name)
+{
+    char path[4096];
+    struct stat node {
+    };
+    if (ExpandHomePath(name, path, sizeof path) && stat(path, &node) == 0)
+        return S_ISDIR(node.st_mode) || S_ISFIFO(node.st_mode) ? NameKind::NotADisc : NameKind::DiscOrDrive;
     constexpr std::string_view kDeviceSuffix = ".device";
     const std::string_view text(name);
     return text.find('/') == std::string_view::npos && text.size() > kDeviceSuffix.size() &&
-           text.ends_with(kDeviceSuffix);
+                   text.ends_with(kDeviceSuffix)
+               ? NameKind::DiscOrDrive
+               : NameKind::Missing;
 }
 
 // Text from a server or a disc, one line at a time: no control character
@@ -427,14 +468,12 @@ void PrintDiscText(void)
 // with the reason on standard error.
 int ReadDevice(const char *device, const Options &options)
 {
-    if (!NamesImageOrDrive(device)) {
+    const NameKind kind = KindOfName(device);
+    if (kind == NameKind::Missing) {
         std::fprintf(stderr, "%s: no such disc image or drive: '%s'\n", kProgram, device);
         return kExitFailure;
     }
-    // Neither is a disc; a pipe would also block the read for good.
-    struct stat node {
-    };
-    if (stat(device, &node) == 0 && (S_ISDIR(node.st_mode) || S_ISFIFO(node.st_mode))) {
+    if (kind == NameKind::NotADisc) {
         std::fprintf(stderr, "%s: ", kProgram);
         std::fprintf(stderr, CMsg(MSG_DRIVE_NOT_DEVICE), device);
         std::fputc('\n', stderr);
@@ -444,8 +483,10 @@ int ReadDevice(const char *device, const Options &options)
     {
         DiagnosticsToStderr quiet;
         init = initializeDevice(device, options.unit);
+        // Only --cdtext shows the disc's text; the other reads skip asking
+        // the drive for it (and an image's CD-TEXT file is never looked for).
         if (init == 0)
-            generateCDInformation(device, options.unit);
+            generateCDInformation(device, options.unit, options.cdText ? ReadText::Yes : ReadText::No);
     }
     int status = 0;
     switch (init) {
@@ -515,6 +556,7 @@ int DiscidMain(int argc, char **argv)
         return kExitUsage;
     }
 
+    BufferStandardOutput();
     // Only a drive diagnostic needs the catalog: a clean read reads no
     // catalog file.
     OpenTrackwrightCatalogOnFirstUse();

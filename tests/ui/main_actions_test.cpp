@@ -345,6 +345,7 @@ TEST(TitleEntry, ALongTitleIsCutToTheRow)
 TEST(TrayActions, EjectOpensAndLoadClosesTheTray)
 {
     WithMainWindow(ThreeTracks(), [] {
+        VirtualDriveKeepLog(true);
         VirtualDriveClearLog();
         EXPECT_EQ(EjectBtClicked(0), 1);
         EXPECT_EQ(VirtualDriveTray(), VirtualTray::Open);

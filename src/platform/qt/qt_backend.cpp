@@ -23,6 +23,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/background_work.h"
 #include "platform/qt/qt_private.h"
 #include "platform/windowing_backend.h"
 
@@ -171,6 +172,14 @@ bool DisplayReachable()
     return false;
 }
 
+// From the thread whose work finished: a queued call wakes the event loop
+// the program waits in, and the tick follows on the program's own thread.
+void WakeForFinishedWork()
+{
+    QMetaObject::invokeMethod(
+        state.app, [] { twqt::TickForFinishedWork(); }, Qt::QueuedConnection);
+}
+
 bool QtConnect()
 {
     if (state.app != nullptr)
@@ -192,6 +201,7 @@ bool QtConnect()
     // Qt's raster painting spreads a tall gradient (a list's scroll bar) over
     // pooled threads; one is enough for fills this small.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+    SetBackgroundWorkWaker(WakeForFinishedWork);
     return true;
 }
 
@@ -199,6 +209,7 @@ void QtDisconnect()
 {
     if (state.app == nullptr)
         return;
+    SetBackgroundWorkWaker(nullptr);
     twqt::CloseAllWindows();
     twqt::ForgetFonts();
     twqt::ForgetScreens();

@@ -50,13 +50,17 @@ int8_t OpenImage(const char *deviceName, uint32_t, IOStdReq *request)
 {
     auto *unit = new VirtualUnit;
     std::string problem;
-    const bool loaded = IsDiscStackName(deviceName) ? LoadStack(deviceName, unit, &problem)
-                                                    : LoadDiscImage(deviceName, &unit->disc, &problem);
+    // A stack's discs are read whole at the open, their CD-TEXT files with them.
+    const bool stack = IsDiscStackName(deviceName);
+    const bool loaded = stack ? LoadStack(deviceName, unit, &problem)
+                              : LoadDiscTable(deviceName, &unit->disc, &problem);
+    unit->cdTextServed = stack;
     if (!loaded) {
         twbase::NoteDeviceOpenProblem("Disc image '%s' %s", deviceName, problem.c_str());
         delete unit;
         return IOERR_OPENFAIL;
     }
+    unit->path = deviceName;
     request->io_Unit = reinterpret_cast<Unit *>(unit);
     return 0;
 }
@@ -75,6 +79,7 @@ void VirtualBeginIO(IOStdReq *request)
         return;
     }
     if (request->io_Command == TW_CMD_IMAGE_TEXT) {
+        VirtualServeCdText(*unit);
         // Only while the disc is in, and only for text the packs could not
         // carry; otherwise the drive knows the command no more than others.
         if (!unit->disc.imageText || virtualDrive.tray != VirtualTray::ClosedWithDisc ||
@@ -113,6 +118,14 @@ constexpr DeviceBackend kVirtualDrive = {
 };
 
 } // namespace
+
+void VirtualServeCdText(VirtualUnit &unit)
+{
+    if (unit.cdTextServed)
+        return;
+    unit.cdTextServed = true;
+    ServeCdTextFile(unit.path.c_str(), &unit.disc);
+}
 
 const DeviceBackend *VirtualDriveBackend(void)
 {

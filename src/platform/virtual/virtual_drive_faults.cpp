@@ -109,6 +109,10 @@ uint64_t VirtualDriveClock(void)
     return VirtualNow();
 }
 
+void VirtualDriveKeepLog(bool keep)
+{
+    virtualDrive.keepLog = keep;
+}
 const std::vector<VirtualCommand> &VirtualDriveCommandLog(void)
 {
     return virtualDrive.log;

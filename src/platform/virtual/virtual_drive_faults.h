@@ -1,5 +1,6 @@
 // Test interface of the virtual drive: faults to inject, the tray, a clock
-// that tests advance by hand, and the log of every command block received.
+// that tests advance by hand, and the log of the command blocks received
+// while a test asks for one.
 // For tests only; the program never calls these.
 #pragma once
 #include <cstdint>
@@ -24,7 +25,7 @@ enum class VirtualTray {
 };
 
 // Back to a plain drive: no faults, tray closed with the disc in, real clock,
-// empty log.
+// empty log and none kept.
 void VirtualDriveResetFaults(void);
 
 // INQUIRY byte 0 (qualifier and peripheral device type); 05h by default.
@@ -75,5 +76,8 @@ void VirtualDriveUseManualClock(bool manual);
 void VirtualDriveAdvanceClock(uint32_t milliseconds);
 uint64_t VirtualDriveClock(void); // milliseconds on the drive's clock
 
+// The drive keeps no log unless asked: a run over many discs would otherwise
+// grow by every command it sent.
+void VirtualDriveKeepLog(bool keep);
 const std::vector<VirtualCommand> &VirtualDriveCommandLog(void);
 void VirtualDriveClearLog(void);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/virtual/disc_image.h"
@@ -29,6 +30,7 @@ struct VirtualDriveState {
     uint64_t readyAt = 0; // clock time from which a loaded disc answers
     bool manualClock = false;
     uint64_t manualNow = 0;
+    bool keepLog = false;
     std::vector<VirtualCommand> log;
     // The discs a person puts in next, and how long an open tray waits for
     // one before it closes by itself (-1: only a load closes it).
@@ -43,6 +45,9 @@ extern VirtualDriveState virtualDrive;
 // One opening of the drive.
 struct VirtualUnit {
     VirtualDisc disc;
+    std::string path;          // the image, for the CD-TEXT file beside it
+    bool cdTextServed = false; // that file was looked for
+
     std::vector<uint8_t> pendingSense; // sense of the last failed command, for REQUEST SENSE
 };
 
@@ -53,3 +58,5 @@ struct SCSICmd;
 // Runs one command against the unit as an MMC drive would; returns the
 // device error code.
 int8_t VirtualRunCommand(VirtualUnit &unit, SCSICmd &cmd);
+// The disc's text, from the file beside the image, the first time it is asked.
+void VirtualServeCdText(VirtualUnit &unit);

@@ -217,6 +217,7 @@ void CloseTray(VirtualUnit &unit)
     if (virtualDrive.swapDue && !virtualDrive.nextDiscs.empty()) {
         unit.disc = std::move(virtualDrive.nextDiscs.front());
         virtualDrive.nextDiscs.pop_front();
+        unit.cdTextServed = true; // a queued disc was read with its CD-TEXT file
     }
     virtualDrive.swapDue = false;
     virtualDrive.tray = VirtualTray::ClosedWithDisc;
@@ -321,6 +322,7 @@ Outcome respond(VirtualUnit &unit, const uint8_t *cdb, uint16_t length)
         if (format == 0)
             format = cdb[9] >> 6; // the older place of the format field
         if (format == kTocFormatCdText) {
+            VirtualServeCdText(unit);
             // A disc without CD-TEXT: what most drives answer.
             if (unit.disc.cdText.empty())
                 return fail(kInvalidFieldInCdb);
@@ -347,9 +349,10 @@ int8_t VirtualRunCommand(VirtualUnit &unit, SCSICmd &cmd)
 {
     const uint8_t *cdb = cmd.scsi_Command;
     const uint16_t length = cmd.scsi_CmdLength;
-    virtualDrive.log.push_back(VirtualCommand{std::vector<uint8_t>(cdb, cdb + length),
-                                              cmd.scsi_Data != nullptr, cmd.scsi_Length, cmd.scsi_Flags,
-                                              cmd.scsi_SenseLength});
+    if (virtualDrive.keepLog)
+        virtualDrive.log.push_back(VirtualCommand{std::vector<uint8_t>(cdb, cdb + length),
+                                                  cmd.scsi_Data != nullptr, cmd.scsi_Length, cmd.scsi_Flags,
+                                                  cmd.scsi_SenseLength});
     VirtualWait(virtualDrive.commandMs);
 
     const uint8_t opcode = cdb[0];

@@ -533,9 +533,12 @@ TEST_F(VirtualDrive, ABadDiscStackIsRefusedWithOneLine)
     }
 }
 
-TEST_F(VirtualDrive, LogHoldsEveryBlockAsReceived)
+TEST_F(VirtualDrive, LogHoldsEveryBlockAsReceivedOnlyWhileAskedFor)
 {
     openThreeTracks();
+    send({0x00, 0, 0, 0, 0, 0}, 0, 20);
+    EXPECT_TRUE(VirtualDriveCommandLog().empty()) << "a drive nobody asked keeps no log";
+    VirtualDriveKeepLog(true);
     send({0x12, 0, 0, 0, 0x28, 0}, 255, 20);
     send({0x1B, 0, 0, 0, 0x02, 0}, 0, 20);
     send({0x25, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 255, 18);
@@ -551,6 +554,14 @@ TEST_F(VirtualDrive, LogHoldsEveryBlockAsReceived)
     EXPECT_EQ(log[2].senseLength, 18);
     VirtualDriveClearLog();
     EXPECT_TRUE(VirtualDriveCommandLog().empty());
+    VirtualDriveKeepLog(false);
+    send({0x00, 0, 0, 0, 0, 0}, 0, 20);
+    EXPECT_TRUE(VirtualDriveCommandLog().empty());
+    VirtualDriveResetFaults();
+    VirtualDriveKeepLog(true);
+    VirtualDriveResetFaults();
+    send({0x00, 0, 0, 0, 0, 0}, 0, 20);
+    EXPECT_TRUE(VirtualDriveCommandLog().empty()) << "a reset drive keeps none again";
 }
 
 } // namespace
