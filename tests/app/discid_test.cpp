@@ -323,6 +323,42 @@ TEST(Discid, BatchGoesOnPastAFailingImage)
     EXPECT_NE(entries.out.find("DISCID=", at + 1), std::string::npos);
 }
 
+// Sent to the same file, the results and the messages between them come
+// out in the order they happened, however the results are buffered.
+TEST(Discid, ResultsAndMessagesOnOneTargetKeepTheirOrder)
+{
+    ScratchDir dir;
+    const Toc one{1, {150, 16612, 32627}, 49720};
+    const Toc two{1, {150}, 204760};
+    const std::string first = quoted(dir.write("one.toc", one.text()));
+    const std::string second = quoted(dir.write("two.toc", two.text()));
+    const std::string missing = dir.file("nowhere.toc");
+    const std::string all = dir.file("all");
+    const std::string command = "timeout 10 " + quoted(TW_DISCID_EXE) + " " + first + " " + quoted(missing) +
+                                " " + second + " >" + quoted(all) + " 2>&1";
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    EXPECT_EQ(slurp(all), cddbLine(one) + "trackwright-discid: no such disc image or drive: '" + missing +
+                              "'\n" + cddbLine(two));
+}
+
+// The CD-TEXT file beside an image is read only for --cdtext: a damaged one
+// costs the other reads nothing, not even a warning.
+TEST(Discid, ACdTextFileIsReadOnlyForTheText)
+{
+    ScratchDir dir;
+    const std::string toc = quoted(dir.write("disc.toc", "1 3 49720 150 16612 32627\n"));
+    dir.write("disc.cdt", std::string(0x10000 + 8, '\x80'));
+    for (const char *option : {"", "--xmcd ", "--musicbrainz "}) {
+        SCOPED_TRACE(option);
+        const Outcome run = discid(dir, option + toc);
+        EXPECT_EQ(run.err, "");
+    }
+    const Outcome text = discid(dir, "--cdtext " + toc);
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.err.find("was not read (larger than 64 KiB)"), std::string::npos) << text.err;
+}
+
 TEST(Discid, OptionsAndFailures)
 {
     ScratchDir dir;
