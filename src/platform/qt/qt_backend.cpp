@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QPalette>
 #include <QThreadPool>
 
 #include <dlfcn.h>
@@ -198,6 +199,16 @@ bool QtConnect()
     // The program ends when its own loop says so, never because a window closed.
     QApplication::setQuitOnLastWindowClosed(false);
     twqt::UseDeferredIconStyle();
+    // A window drawn inactive would be drawn again, whole, when it gets the
+    // keyboard right after it is shown: every widget repaints on activation
+    // when the two colour groups differ. The same colours for both spare
+    // that second paint of every window.
+    QPalette palette = QApplication::palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        palette.setBrush(QPalette::Inactive, r, palette.brush(QPalette::Active, r));
+    }
+    QApplication::setPalette(palette);
     // Qt's raster painting spreads a tall gradient (a list's scroll bar) over
     // pooled threads; one is enough for fills this small.
     QThreadPool::globalInstance()->setMaxThreadCount(1);

@@ -230,6 +230,33 @@ TEST_F(WindowEvents, FinishedWorkWakesAWaitingProgramWithATick)
     NoteBackgroundWorkEnded();
 }
 
+// A window that takes the keyboard as it opens is painted once: activation
+// right after the first paint must not repaint it whole.
+TEST_F(WindowEvents, AnActivatedWindowIsPaintedOnce)
+{
+    // Paints of the window itself (the only one open), from before it opens.
+    struct PaintCount final : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+                static_cast<QWidget *>(watched)->isWindow())
+                ++paints;
+            return false;
+        }
+    } count;
+    qApp->installEventFilter(&count);
+    Window *w = openPlain(0);
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < 100 && (!widgetOf(w)->isActiveWindow() || count.paints == 0); ++i)
+        QTest::qWait(10);
+    QTest::qWait(100); // whatever activation would bring
+    qApp->removeEventFilter(&count);
+    if (!widgetOf(w)->isActiveWindow())
+        GTEST_SKIP() << "the platform did not activate the window";
+    EXPECT_EQ(count.paints, 1);
+}
+
 // A click reaches the window: the due tick follows the click's own messages,
 // so the program sees the tick after the widgets have handled the click.
 TEST_F(WindowEvents, InputBringsTheDueTickAfterItsOwnMessages)
