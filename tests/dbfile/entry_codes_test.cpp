@@ -43,6 +43,7 @@ class EntryCodesTest : public WriterTest
     {
         WriterTest::SetUp();
         VirtualDriveResetFaults();
+        VirtualDriveKeepLog(true);
         ForgetDiscCodes();
         TTEntryIds = false;
         TTReadIds = true;

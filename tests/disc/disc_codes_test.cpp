@@ -247,6 +247,7 @@ TEST_F(DiscCodesTest, AskingStopsAtARefusalAndAtTheFirstAudioTrackWithoutAnIsrc)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         VirtualDriveResetFaults();
+        VirtualDriveKeepLog(true);
         ForgetDiscCodes();
         readIn(dir.write("disc.toc", CdrdaoDisc("0731454797924", c.isrcs, c.data)));
         VirtualDriveSetCodeFault(c.fault);
