@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -30,6 +31,7 @@
 #include "drive/drive_output.h"
 #include "drive/scsi_transport.h"
 #include "lookup/cddb_lookup.h"
+#include "lookup/musicbrainz_lookup.h"
 #include "platform/dos.h"
 #include "platform/exec.h"
 #include "platform/startup.h"
@@ -45,7 +47,8 @@ constexpr const char *kUsage =
     "Usage: trackwright-discid [--unit N] [--xmcd[=standard] | --musicbrainz] DEVICE...\n"
     "       trackwright-discid [--unit N] --cdtext DEVICE...\n"
     "       trackwright-discid [--unit N] [--mcn] [--isrc] DEVICE...\n"
-    "       trackwright-discid --lookup --email ADDRESS [--server URL] [--xmcd=standard] DEVICE\n"
+    "       trackwright-discid --lookup --email ADDRESS [--source=gnudb|musicbrainz|both]\n"
+    "                          [--server URL] [--musicbrainz-server URL] [--xmcd=standard] DEVICE\n"
     "\n"
     "Reads the audio CD in DEVICE and prints its CD database identifier line:\n"
     "  discid ntracks offset1 ... offsetN seconds\n"
@@ -74,11 +77,16 @@ constexpr const char *kUsage =
     "             as 13 digits on one line; nothing for a disc without a valid one\n"
     "  --isrc     print each track's ISRC, one \"<track number><TAB><ISRC>\" a line,\n"
     "             only for tracks with a valid one (after the MCN line with --mcn)\n"
-    "  --lookup   ask a CDDB server about the disc and print its matches, one\n"
-    "             \"<category> <discid> <title>\" a line; with --xmcd=standard,\n"
-    "             the first match's entry as the server sent it\n"
+    "  --lookup   ask gnudb and MusicBrainz about the disc and print their matches,\n"
+    "             one a line, fields apart by a TAB:\n"
+    "               musicbrainz <release id> <artist / title> <year>\n"
+    "               gnudb <category>/<discid> <artist / title> (no year)\n"
+    "             with --xmcd=standard, the first exact match as an entry\n"
     "  --email ADDRESS  your own e-mail address, sent with every request (needed)\n"
-    "  --server URL     the server's cgi address (default: gnudb's)\n"
+    "  --source=gnudb|musicbrainz|both  whom to ask (default: both)\n"
+    "  --server URL     the CDDB server's cgi address (default: gnudb's)\n"
+    "  --musicbrainz-server URL  the MusicBrainz web service (default:\n"
+    "                   https://musicbrainz.org)\n"
     "  --timeout N      seconds to wait for each answer (1 to 300; default 10)\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
@@ -101,6 +109,9 @@ struct Options {
     bool isrc = false;
     const char *email = nullptr;
     const char *server = nullptr;
+    const char *mbServer = nullptr;
+    bool askGnudb = true;
+    bool askMusicBrainz = true;
     int32_t timeout = 10;
     bool version = false;
 };
@@ -167,6 +178,8 @@ bool ParseOptions(int argc, char **argv, Options *options)
         } else if (const char *value = nullptr;
                    !endOfOptions && (ValueOption(arg, "--email", argc, argv, &i, &value) ||
                                      ValueOption(arg, "--server", argc, argv, &i, &value) ||
+                                     ValueOption(arg, "--musicbrainz-server", argc, argv, &i, &value) ||
+                                     ValueOption(arg, "--source", argc, argv, &i, &value) ||
                                      ValueOption(arg, "--timeout", argc, argv, &i, &value))) {
             if (value == nullptr) {
                 std::fprintf(stderr, "%s: %s needs a value\n", kProgram, argv[i]);
@@ -176,7 +189,19 @@ bool ParseOptions(int argc, char **argv, Options *options)
                 options->email = value;
             else if (arg.starts_with("--server"))
                 options->server = value;
-            else if (!ParseUnit(value, &options->timeout) || options->timeout < 1 || options->timeout > 300) {
+            else if (arg.starts_with("--musicbrainz-server"))
+                options->mbServer = value;
+            else if (arg.starts_with("--source")) {
+                const std::string_view source(value);
+                if (source != "gnudb" && source != "musicbrainz" && source != "both") {
+                    std::fprintf(stderr, "%s: source '%s' is none of gnudb, musicbrainz and both\n", kProgram,
+                                 value);
+                    return false;
+                }
+                options->askGnudb = source != "musicbrainz";
+                options->askMusicBrainz = source != "gnudb";
+            } else if (!ParseUnit(value, &options->timeout) || options->timeout < 1 ||
+                       options->timeout > 300) {
                 std::fprintf(stderr, "%s: timeout '%s' is not a number of seconds from 1 to 300\n", kProgram,
                              value);
                 return false;
@@ -349,25 +374,19 @@ void PrintProblem(std::string_view message)
     std::fputc('\n', stderr);
 }
 
-// Asks the server about the disc read in: the matches, or the first match's
-// entry. False with the reason on standard error when there is none.
-bool PrintLookup(const Options &options)
+// A field of a match line: no control character, and no TAB that would
+// split it.
+std::string Field(std::string_view text)
 {
-    CddbSettings settings;
-    settings.server = options.server != nullptr ? options.server : TTCddbServer;
-    settings.email = options.email;
-    settings.timeoutMs = options.timeout * 1000;
-    const CddbResult query = CddbQuery(settings);
-    if (query.outcome != CddbOutcome::Matches) {
-        PrintProblem(query.message);
-        return false;
-    }
-    if (!options.standardForm) {
-        for (const CddbMatch &match : query.matches)
-            PrintCleaned(stdout, match.category + " " + match.discid + " " + match.title + "\n");
-        return true;
-    }
-    const CddbResult read = CddbRead(settings, query.matches.front());
+    std::string field = WithoutControls(text);
+    std::replace(field.begin(), field.end(), '\t', ' ');
+    return field;
+}
+
+// gnudb's entry for the first match, checked as the window checks it.
+bool PrintGnudbEntry(const CddbSettings &settings, const CddbMatch &match)
+{
+    const CddbResult read = CddbRead(settings, match);
     if (read.outcome != CddbOutcome::Entry) {
         PrintProblem(read.message);
         return false;
@@ -384,6 +403,86 @@ bool PrintLookup(const Options &options)
     }
     PrintCleaned(stdout, read.entry);
     return true;
+}
+
+// A release as the standard form's entry, as the window would save it
+// loaded (no genre: the user's choice).
+bool PrintReleaseEntry(const MusicBrainzRelease &release)
+{
+    EntryValues values;
+    values.artist = release.artist;
+    values.title = release.title;
+    values.year = release.year.empty() ? kDefaultEntryYear : std::atoi(release.year.c_str());
+    values.yearConfirmed = !release.year.empty();
+    for (const std::string &title : release.tracks)
+        values.trackTitles.push_back(EntryText{title, true});
+    if (values.trackTitles.size() > static_cast<size_t>(std::max(discInfo.numberOfTracks, 0)))
+        values.trackTitles.resize(static_cast<size_t>(std::max(discInfo.numberOfTracks, 0)));
+    const int32_t code = WriteEntryTo(stdout, discInfo, values, EntryForm::Standard);
+    if (code != 0) {
+        std::fprintf(stderr, "%s: cannot write the entry to standard output: %s\n", kProgram,
+                     std::strerror(code));
+        return false;
+    }
+    return true;
+}
+
+// Asks the sources about the disc read in: a line for each match, or the
+// first exact match's entry. False with the reasons on standard error when
+// there is none.
+bool PrintLookup(const Options &options)
+{
+    CddbSettings settings;
+    settings.server = options.server != nullptr ? options.server : TTCddbServer;
+    settings.email = options.email;
+    settings.timeoutMs = options.timeout * 1000;
+    CddbResult query;
+    if (options.askGnudb) {
+        query = CddbQuery(settings);
+        if (query.outcome != CddbOutcome::Matches)
+            PrintProblem(query.message);
+    }
+    MusicBrainzResult mb;
+    if (options.askMusicBrainz) {
+        MusicBrainzSettings mbSettings;
+        mbSettings.server = options.mbServer != nullptr ? options.mbServer : TTMbServer;
+        mbSettings.email = options.email;
+        mbSettings.timeoutMs = settings.timeoutMs;
+        MusicBrainzDisc disc;
+        std::string message;
+        if (!MusicBrainzDiscOf(discInfo.offsets, &disc, &message)) {
+            mb.message = message;
+        } else {
+            mb = MusicBrainzLookup(mbSettings, disc);
+        }
+        if (mb.outcome != MusicBrainzOutcome::Releases)
+            PrintProblem(mb.message);
+    }
+    const bool gnudbFound = query.outcome == CddbOutcome::Matches;
+    const bool mbFound = mb.outcome == MusicBrainzOutcome::Releases;
+    if (options.standardForm) {
+        if (gnudbFound && query.exact)
+            return PrintGnudbEntry(settings, query.matches.front());
+        if (mbFound)
+            for (const MusicBrainzRelease &release : mb.releases)
+                if (!release.fuzzy)
+                    return PrintReleaseEntry(release);
+        if (gnudbFound)
+            return PrintGnudbEntry(settings, query.matches.front());
+        if (mbFound)
+            return PrintReleaseEntry(mb.releases.front());
+        return false;
+    }
+    if (gnudbFound)
+        for (const CddbMatch &match : query.matches)
+            std::printf("gnudb\t%s/%s\t%s\t\n", Field(match.category).c_str(), Field(match.discid).c_str(),
+                        Field(match.title).c_str());
+    if (mbFound)
+        for (const MusicBrainzRelease &release : mb.releases)
+            std::printf("musicbrainz\t%s\t%s / %s\t%s\n", Field(release.id).c_str(),
+                        Field(release.artist).c_str(), Field(release.title).c_str(),
+                        Field(release.year).c_str());
+    return gnudbFound || mbFound;
 }
 
 // The identifier, then the submission link. nettle is loaded here only.

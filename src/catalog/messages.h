@@ -327,6 +327,23 @@ struct CatalogMessage {
     X(MSG_DISC_IDS_CODES_OFF, 484, "Catalogue number and ISRCs: not read (READIDS=NO)") \
     X(MSG_DISC_IDS_LINK_DEAD, 485, "(none: the disc's first track is %d, and MusicBrainz refuses a disc whose first track is not 1)") \
     X(MSG_MUSICBRAINZ_LINK_DEAD, 486, "the disc's first track is %d, and MusicBrainz refuses a disc whose first track is not 1: no submission link") \
+    X(MSG_MB_RUNNING, 500, "Trackwright - looking the disc up at %s and %s ... (Escape cancels)") \
+    X(MSG_MB_NONE, 501, "MusicBrainz (%s) knows no release for the disc %s.") \
+    X(MSG_MB_BUSY, 502, "MusicBrainz (%s) is busy (HTTP 503); nothing was loaded.") \
+    X(MSG_MB_REFUSED, 503, "MusicBrainz (%s) refused the request: %s") \
+    X(MSG_MB_HTTP, 504, "MusicBrainz (%s) answered with HTTP status %ld; nothing was loaded.") \
+    X(MSG_MB_NOT_JSON, 505, "The answer of MusicBrainz (%s) is no JSON; nothing was loaded.") \
+    X(MSG_MB_WRONG_SHAPE, 506, "The answer of MusicBrainz (%s) is no disc lookup answer (%s); nothing was loaded.") \
+    X(MSG_MB_STUB, 507, "MusicBrainz (%s) answered with a CD stub, not a release; nothing was loaded.") \
+    X(MSG_MB_BAD_URL, 508, "MBSERVER is not an http:// or https:// address: %s") \
+    X(MSG_MB_NO_AUDIO, 509, "The disc has no audio track to look up at MusicBrainz.") \
+    X(MSG_MB_NO_DIGEST, 510, "The MusicBrainz lookup needs libnettle.so.8 for the disc's identifier.") \
+    X(MSG_MB_FUZZY, 511, "(fuzzy: no disc id, same track count)") \
+    X(MSG_MB_ONE_RELEASE, 512, "MusicBrainz knows this disc:\n\n   %s\n   (%s)\n\nLoad it into the window?") \
+    X(MSG_MB_TITLE_NOTE, 513, "Trackwright - %s") \
+    X(MSG_MATCH_LIST_BOTH_TITLE, 514, "The servers know several entries. Pick one:") \
+    X(MSG_MATCH_ROW_GNUDB, 515, "gnudb:  %s  %s") \
+    X(MSG_MATCH_ROW_MB, 516, "MusicBrainz:  %s") \
     X(MSG_MENU_NEXT_DISC, 585, "Next disc") \
     X(MSG_MENU_NEXT_DISC_KEY, 586, "N") \
     X(MSG_WAITING_FOR_DISC, 587, "Trackwright - tray open: put in the next disc and close the tray (Escape stops waiting)") \

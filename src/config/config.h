@@ -38,6 +38,16 @@ inline constexpr const char *kCddbSubmitModeKey = "CDDBSUBMITMODE";
 
 // The lookup runs: an address is set and CDDBLOOKUP does not say NO.
 bool CddbLookupEnabled(void);
+
+// The MusicBrainz lookup beside it: MBSERVER (the web service's root) and
+// MBLOOKUP=NO (off alone); the same consent, CDDBEMAIL, goes in its
+// User-Agent.
+extern char *TTMbServer;
+extern bool TTMbLookup;
+inline constexpr const char *kMbServerKey = "MBSERVER";
+inline constexpr const char *kMbLookupKey = "MBLOOKUP";
+// It runs: an address is set and MBLOOKUP does not say NO.
+bool MusicBrainzLookupEnabled(void);
 // ENTRYFORMAT=STANDARD: entries in the standard form that CD-database
 // readers read (otherwise the default form). GENREFOLDERS=LOWERCASE: entries
 // filed under the readers' lower-case category folders, made when missing

@@ -17,6 +17,7 @@ char defaultHelpFile[] = "Trackwright.guide";
 char defaultCddbServer[] = "http://gnudb.gnudb.org/~cddb/cddb.cgi";
 char defaultCddbEmail[] = "";
 char defaultCddbSubmitUrl[] = "https://gnudb.gnudb.org/~cddb/submit.cgi";
+char defaultMbServer[] = "https://musicbrainz.org";
 
 // Each setting's kind, with its built-in value, named so that its global
 // starts from it too.
@@ -40,6 +41,8 @@ constexpr WordSetting kSession{.value = &TTSession, .word = "YES", .whenSaid = t
 
 constexpr WordSetting kReadIds{.value = &TTReadIds, .word = "NO", .whenSaid = false};
 constexpr WordSetting kEntryIds{.value = &TTEntryIds, .word = "YES", .whenSaid = true};
+constexpr TextSetting kMbServer{&TTMbServer, defaultMbServer};
+constexpr WordSetting kMbLookup{.value = &TTMbLookup, .word = "NO", .whenSaid = false};
 
 constexpr std::array kSettings{
     Setting{
@@ -83,6 +86,9 @@ constexpr std::array kSettings{
     Setting{FixedKey(kSessionKey), kSession,
             "`YES`: disc after disc: after each save the tray opens, the window waits for the next disc and "
             "reads it in (PROJECT → Next disc does it once)"},
+    Setting{FixedKey(kMbServerKey), kMbServer,
+            "the MusicBrainz web service's address (`http://` or `https://`), asked beside the CDDB server"},
+    Setting{FixedKey(kMbLookupKey), kMbLookup, "the MusicBrainz lookup, off even with an address"},
 };
 
 void Take(char **toolTypes, const char *key, const TextSetting &s)
@@ -122,6 +128,8 @@ constinit bool TTCddbLookup = BuiltInValue(kCddbLookup);
 constinit int32_t TTCddbTimeout = BuiltInValue(kCddbTimeout);
 constinit char *TTCddbSubmitUrl = BuiltInValue(kCddbSubmitUrl);
 constinit bool TTCddbSubmitReal = BuiltInValue(kCddbSubmitReal);
+constinit char *TTMbServer = BuiltInValue(kMbServer);
+constinit bool TTMbLookup = BuiltInValue(kMbLookup);
 constinit bool TTEntryFormatStandard = BuiltInValue(kEntryFormatStandard);
 constinit bool TTGenreFoldersLowercase = BuiltInValue(kGenreFoldersLowercase);
 constinit bool TTReadIds = BuiltInValue(kReadIds);

@@ -183,7 +183,7 @@ uint16_t ReadInBtClicked(uint16_t)
         NoteTitleRowEntered(false);
         ShowCurrentTitleRow();
         // Online only when nothing local was loaded; it runs in the background.
-        StartOnlineLookup();
+        StartOnlineLookup(entryExists);
     }
     return 1;
 }
