@@ -571,8 +571,11 @@ TEST(Discid, CdTextOptionAndHelp)
                             "  --cdtext "),
               std::string::npos)
         << help.out;
-    EXPECT_NE(help.out.find("\"<category> <discid> <title>\" a line; with --xmcd=standard,\n"
-                            "             the first match's entry as the server sent it\n"),
+    EXPECT_NE(help.out.find("  --lookup   ask gnudb and MusicBrainz about the disc and print their matches,\n"
+                            "             one a line, fields apart by a TAB:\n"
+                            "               musicbrainz <release id> <artist / title> <year>\n"
+                            "               gnudb <category>/<discid> <artist / title> (no year)\n"
+                            "             with --xmcd=standard, the first exact match as an entry\n"),
               std::string::npos)
         << help.out;
 }
