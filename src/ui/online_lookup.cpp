@@ -181,8 +181,8 @@ std::string Formatted(const CatalogMessage &message, const std::string &a, const
     return text;
 }
 
-// What gnudb and MusicBrainz found, as one offer. gnudbEntry: the one match
-// already read (its entry text), else the matches to read when picked.
+// What gnudb and MusicBrainz found, as one offer: gnudb's one match comes
+// already read (an Entry), several are read when picked.
 void OfferTogether(const CddbResult &gnudb, std::vector<MusicBrainzRelease> releases)
 {
     const bool oneRead = gnudb.outcome == CddbOutcome::Entry;
