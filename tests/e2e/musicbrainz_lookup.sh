@@ -87,6 +87,18 @@ e2e_gone "Online lookup"
 save_entry
 has_line "DTITLE=The Sample Players / Twelve Little Pieces"
 
+e2e_note "a garbage answer and no gnudb match: the title bar says so, nothing is asked or loaded"
+e2e_serve "$TW_LOOKUP_FIXTURES/musicbrainz-garbage"
+run_app
+e2e_keys "$win" r
+e2e_wait_until 10 e2e_title_has "$win" "is no JSON" || e2e_fail "the title bar does not name the bad answer: $(xdotool getwindowname "$win")"
+e2e_title_has "$win" "knows no entry for the disc $TW_SAMPLE_ID" || e2e_fail "gnudb's no-match went missing: $(xdotool getwindowname "$win")"
+[ -z "$(xdotool search --onlyvisible --name 'Online lookup' 2>/dev/null)" ] || e2e_fail "a requester came"
+e2e_keys "$win" ctrl+s
+req=$(e2e_window "Enter the Artists name first")
+e2e_keys "$req" Return
+e2e_gone "Enter the Artists name first"
+
 e2e_note "MBLOOKUP=NO, or a declined local entry: MusicBrainz is not asked"
 e2e_serve "$TW_LOOKUP_FIXTURES/musicbrainz-sample"
 run_app "CDDBLOOKUP=NO" "MBLOOKUP=NO"
