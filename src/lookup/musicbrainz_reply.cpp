@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "common/utf8_text.h"
+
 namespace
 {
 
@@ -20,10 +22,19 @@ const Json *Member(const Json &object, const char *name)
     return found == object.end() ? nullptr : &*found;
 }
 
+// A string member as one line of text: no control character, a TAB or line
+// end as a blank, so that nothing from the service reaches a field or a
+// terminal that does not belong there.
 std::string Text(const Json &object, const char *name)
 {
     const Json *value = Member(object, name);
-    return value != nullptr && value->is_string() ? value->get_ref<const std::string &>() : std::string();
+    if (value == nullptr || !value->is_string())
+        return "";
+    std::string text = value->get_ref<const std::string &>();
+    for (char &c : text)
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    return WithoutControls(text);
 }
 
 const Json *Array(const Json &object, const char *name)

@@ -132,6 +132,18 @@ TEST(MusicBrainzReply, ValuesOfTheWrongTypeAreLeftEmpty)
     EXPECT_EQ(release.tracks, (std::vector<std::string>{"One", "", ""}));
 }
 
+TEST(MusicBrainzReply, ControlCharactersNeverReachATitle)
+{
+    const std::string body =
+        R"({"releases":[{"title":"Bad\u001b]0;owned\u0007 Title\u0085","artist-credit":[{"name":"Tab\tArtist"}],
+        "media":[{"discs":[{"id":"x"}],"tracks":[{"title":"Line\nBreak\r"}]}]}]})";
+    const MusicBrainzReply reply = ReadMusicBrainzReply(body, "x", 1);
+    ASSERT_EQ(reply.releases.size(), 1u);
+    EXPECT_EQ(reply.releases[0].title, "Bad]0;owned Title");
+    EXPECT_EQ(reply.releases[0].artist, "Tab Artist");
+    EXPECT_EQ(reply.releases[0].tracks, std::vector<std::string>{"Line Break "});
+}
+
 TEST(MusicBrainzReply, TheYearIsTheDatesFirstFourDigits)
 {
     const struct {
