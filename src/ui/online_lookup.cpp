@@ -20,6 +20,7 @@
 #include "dbfile/entry_reader.h"
 #include "dbfile/genres.h"
 #include "dbfile/loaded_entry.h"
+#include "disc/disc_codes.h"
 #include "disc/disc_info.h"
 #include "lookup/cddb_lookup.h"
 #include "lookup/musicbrainz_lookup.h"
@@ -57,11 +58,12 @@ bool CddbStepRunning(void)
            lookup.phase == Phase::ReadPicked;
 }
 
-// The disc's catalogue number (MCN), for the release whose barcode it is;
-// empty while the drive's MCN is not read for the lookup.
+// The disc's catalogue number (MCN), for the release whose barcode it is.
+// The drive is asked for it only here, when releases are to be listed, so a
+// read that ends without such a list sends no READ SUB-CHANNEL.
 std::string_view DiscMcnForReleaseChoice(void)
 {
-    return {};
+    return CodesOfReadDisc().mcn;
 }
 
 void ShowRunning(void)
@@ -206,7 +208,7 @@ void OfferTogether(const CddbResult &gnudb, std::vector<MusicBrainzRelease> rele
     }
     // The release of the disc's MCN comes first and is chosen; then gnudb's
     // matches, then the other releases.
-    const bool mcnFirst = PutMcnReleaseFirst(&releases, DiscMcnForReleaseChoice()) == 0;
+    const bool mcnFirst = !releases.empty() && PutMcnReleaseFirst(&releases, DiscMcnForReleaseChoice()) == 0;
     struct Row {
         bool release;
         size_t index;

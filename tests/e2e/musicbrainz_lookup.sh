@@ -8,12 +8,13 @@
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_setup
 MB_ID=gbeAzltLg_vcS4AeVPLJ4WuR5UU-
-# run_app [TOOLTYPE...]: a fresh program with an empty database, looking up
+# run_app [TOOLTYPE...]: a fresh program with an empty database (the disc
+# image $DISC, else the sample), looking up
 # at the test server with an address.
 run_app() {
     [ -n "$E2E_APP_PID" ] && kill "$E2E_APP_PID" 2>/dev/null && wait "$E2E_APP_PID" 2>/dev/null
     find "$E2E_TMP/db" -type f -delete
-    e2e_icon "DEVICENAME=$E2E_TMP/sample.toc" "UNITNUMBER=0" "DBASEPATHNAME=$E2E_TMP/db" \
+    e2e_icon "DEVICENAME=${DISC:-$E2E_TMP/sample.toc}" "UNITNUMBER=0" "DBASEPATHNAME=$E2E_TMP/db" \
         "HELPVIEWER=true" "HELPFILE=$E2E_TMP/help.html" "CDDBSERVER=$URL" "CDDBEMAIL=jo@example.org" \
         "CDDBTIMEOUT=60" "MBSERVER=${URL%%/~cddb/*}" "$@"
     e2e_start
@@ -98,6 +99,26 @@ e2e_keys "$win" ctrl+s
 req=$(e2e_window "Enter the Artists name first")
 e2e_keys "$req" Return
 e2e_gone "Enter the Artists name first"
+
+e2e_note "two releases: the one whose barcode is the disc's MCN comes first and is chosen"
+e2e_serve "$TW_LOOKUP_FIXTURES/musicbrainz-barcode"
+cp "$TW_LOOKUP_FIXTURES/../../disc/fixtures/nineteen-codes.cue" "$E2E_TMP/nineteen-codes.cue"
+truncate -s $(((293207 - 150) * 2352)) "$E2E_TMP/nineteen-codes.bin"
+DISC=$E2E_TMP/nineteen-codes.cue run_app
+e2e_keys "$win" r
+list=$(e2e_window "several entries")
+e2e_shot musicbrainz-barcode
+e2e_keys "$list" Return
+e2e_gone "several entries"
+e2e_focus "$win"
+e2e_keys "$win" ctrl+s
+chooser=$(e2e_window "Needs more input")
+e2e_keys "$chooser" d
+e2e_wait_until 10 test -n "$(find "$E2E_TMP/db" -type f -name 0b0f4313)" || e2e_fail "nothing was saved"
+entry=$(find "$E2E_TMP/db" -type f -name 0b0f4313 | head -n 1)
+e2e_wait_saved "$win" "$entry"
+has_line "DTITLE=The Nineteen / Home Pressing"
+has_line "TTITLE18=Home 19"
 
 e2e_note "MBLOOKUP=NO, or a declined local entry: MusicBrainz is not asked"
 e2e_serve "$TW_LOOKUP_FIXTURES/musicbrainz-sample"
