@@ -344,6 +344,31 @@ struct CatalogMessage {
     X(MSG_MATCH_LIST_BOTH_TITLE, 514, "The servers know several entries. Pick one:") \
     X(MSG_MATCH_ROW_GNUDB, 515, "gnudb:  %s  %s") \
     X(MSG_MATCH_ROW_MB, 516, "MusicBrainz:  %s") \
+    X(MSG_COLLECTION_USAGE, 540, "Usage: %s list [--json | --csv] [ROOT]\n       %s check [--fix-folders] [ROOT]\n       %s duplicates [ROOT]\n\nGoes through the CD database tree at ROOT (default: DBASEPATHNAME of the\nsettings icon, else ~/.cddb): its category folders in either spelling\n(Rock/ or rock/) and the entries directly under ROOT.\n\n  list           one line per entry, tab-separated: category, discid,\n                 artist, title, year, tracks, length (m:ss), revision, path\n  --json         the list as one JSON array of objects with those keys and\n                 titles (an array of the track titles)\n  --csv          the list as CSV, with a header row of those names\n  check          every problem a CD database reader or the server would\n                 stumble on, one \"path: problem\" line each\n  --fix-folders  move entries into the readers' lower-case category\n                 folders, never over a file that is there\n  duplicates     the same artist and title under several disc ids, and\n                 identical frame offsets under different ids\n  --help         show this text\n  --version      show the version\n\nA folder or file that cannot be read gets one line on standard error, and\nthe rest is gone through. Exit status: 0 when all is well, 1 when something\ncould not be read, check found a problem or duplicates found a group, 2 for\nbad usage.\n") \
+    X(MSG_COLLECTION_UNKNOWN_OPTION, 541, "%s: unknown option '%s'\nTry '%s --help' for more information.") \
+    X(MSG_COLLECTION_NO_COMMAND, 542, "%s: no command given (list, check or duplicates)\nTry '%s --help' for more information.") \
+    X(MSG_COLLECTION_UNKNOWN_COMMAND, 543, "%s: unknown command '%s' (list, check or duplicates)\nTry '%s --help' for more information.") \
+    X(MSG_COLLECTION_TWO_ROOTS, 544, "%s: one database folder at most; '%s' is a second\nTry '%s --help' for more information.") \
+    X(MSG_COLLECTION_OPTION_NOT_HERE, 545, "%s: %s goes with the command %s only\nTry '%s --help' for more information.") \
+    X(MSG_COLLECTION_JSON_AND_CSV, 546, "%s: --json and --csv cannot go together\nTry '%s --help' for more information.") \
+    X(MSG_COLLECTION_FILE_UNREADABLE, 547, "cannot be read: %s") \
+    X(MSG_COLLECTION_FOLDER_UNREADABLE, 548, "the folder cannot be read: %s") \
+    X(MSG_COLLECTION_NOT_REGULAR, 549, "not a regular file: not a CD database entry") \
+    X(MSG_COLLECTION_DISCID_NOT_COMPUTED, 550, "the frame offsets and the disc length give the disc id %08lx, which is none of its DISCIDs") \
+    X(MSG_COLLECTION_NOT_A_CATEGORY, 551, "the folder %s is none of the eleven categories: readers do not look in it") \
+    X(MSG_COLLECTION_FOLDER_SPELLING, 552, "the tree's other folders are lower case, and readers look in %s/, not in %s/") \
+    X(MSG_COLLECTION_MIXED_ENCODING, 553, "Latin-1 beside UTF-8 in one file") \
+    X(MSG_COLLECTION_LATIN1, 554, "Latin-1, where the tree's other entries are UTF-8") \
+    X(MSG_COLLECTION_LINE, 555, "line %d: %s") \
+    X(MSG_COLLECTION_LINES, 556, "line %d and %d more: %s") \
+    X(MSG_COLLECTION_TITLE_COUNT, 557, "%d track titles for %d tracks") \
+    X(MSG_COLLECTION_SAME_ID, 558, "the disc id %08lx is also in %s") \
+    X(MSG_COLLECTION_MOVED, 559, "moved to %s") \
+    X(MSG_COLLECTION_CLASH, 560, "not moved: %s is already there") \
+    X(MSG_COLLECTION_NOT_MOVED, 561, "not moved to %s: %s") \
+    X(MSG_COLLECTION_SAME_TITLE, 562, "the same artist and title under %d disc ids: %s") \
+    X(MSG_COLLECTION_SAME_OFFSETS, 563, "identical frame offsets under %d disc ids:") \
+    X(MSG_COLLECTION_STDOUT, 564, "%s: cannot write to standard output") \
     X(MSG_MENU_NEXT_DISC, 585, "Next disc") \
     X(MSG_MENU_NEXT_DISC_KEY, 586, "N") \
     X(MSG_WAITING_FOR_DISC, 587, "Trackwright - tray open: put in the next disc and close the tray (Escape stops waiting)") \

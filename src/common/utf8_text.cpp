@@ -142,3 +142,24 @@ void Utf8Format(char *dest, size_t size, const char *format, ...)
     else if (static_cast<size_t>(length) >= size)
         dest[Utf8CompleteLength(std::string_view(dest, size - 1))] = '\0';
 }
+
+size_t Utf8SequenceAt(std::string_view text, size_t at)
+{
+    if (at >= text.size())
+        return 0;
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80)
+        return 1;
+    const size_t length = SequenceLength(lead);
+    if (length == 0 || at + length > text.size())
+        return 0;
+    // The second byte's range closes out overlong forms, surrogates and values past U+10FFFF.
+    const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    for (size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+            return 0;
+    }
+    return length;
+}

@@ -30,3 +30,8 @@ void Utf8Format(char *dest, size_t size, const char *format, ...) __attribute__(
 // control characters other than TAB (C0, DEL and the UTF-8 forms of C1)
 // removed, everything else kept.
 std::string WithoutControls(std::string_view text);
+
+// The bytes of the complete, strict UTF-8 sequence that starts at text[at]
+// (1 for an ASCII byte); 0 when none starts there (a Latin-1 byte, a cut or
+// overlong sequence) or at is past the end.
+size_t Utf8SequenceAt(std::string_view text, size_t at);
