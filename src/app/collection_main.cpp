@@ -128,8 +128,11 @@ int32_t TakeDatabaseRoot(char **toolTypes)
     return 0;
 }
 
-std::string DefaultRoot(const char *startName)
+// The window's icon: "trackwright.info" beside the programs, else in the
+// configuration directories.
+std::string DefaultRoot()
 {
+    const char *startName = "trackwright";
     DiskObject *icon = nullptr;
     char path[kSettingsPathSize];
     FindSettingsIcon(TakeDatabaseRoot, &icon, startName, kSettingsFolder, path, sizeof path);
@@ -352,8 +355,7 @@ int CollectionMain(int argc, char **argv)
     } else if (options.version) {
         std::printf("%s %s\n", kProgram, kVersionText);
     } else {
-        const std::string root =
-            options.root != nullptr ? options.root : DefaultRoot(argc > 0 ? argv[0] : kProgram);
+        const std::string root = options.root != nullptr ? options.root : DefaultRoot();
         Output out;
         switch (options.command) {
         case Command::List:

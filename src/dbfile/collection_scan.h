@@ -14,7 +14,8 @@
 #include "dbfile/entry_reader.h"
 #include "dbfile/entry_record.h"
 
-// One file of the tree as it was read.
+// One file of the tree as it was read; its views and record are valid
+// during the call to the sink only.
 struct CollectionEntry {
     std::string_view category;          // the folder it sits in, as spelled there; empty for ROOT/<id>
     std::string_view path;              // relative to the root: "rock/0a0b0c0d", or "0a0b0c0d"
@@ -23,7 +24,8 @@ struct CollectionEntry {
     const EntryRecord *record{nullptr}; // the parsed entry; an empty record unless read is Ok
 };
 
-// A folder or file that could not be read; the walk goes on past it.
+// A folder or file that could not be read; the walk goes on past it. The
+// path is valid during the call only.
 struct CollectionScanProblem {
     std::string_view path; // relative to the root; empty for the root itself
     bool folder;           // a folder that could not be listed, else a file

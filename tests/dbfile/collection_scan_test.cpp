@@ -35,7 +35,7 @@ struct Seen {
 
 struct Scan {
     std::vector<Seen> entries;
-    std::vector<CollectionScanProblem> problems;
+    std::vector<CollectionScanProblem> problems; // path: empty, the views end with the call
     std::vector<std::string> problemPaths;
     CollectionScanResult result;
 };
@@ -51,7 +51,7 @@ Scan ScanAll(const std::string &root, size_t stopAfter = 0)
             return stopAfter == 0 || scan.entries.size() < stopAfter;
         },
         [&](const CollectionScanProblem &problem) {
-            scan.problems.push_back(problem);
+            scan.problems.push_back({.path = {}, .folder = problem.folder, .code = problem.code});
             scan.problemPaths.emplace_back(problem.path);
         });
     std::sort(scan.entries.begin(), scan.entries.end(),
@@ -119,9 +119,9 @@ TEST(CollectionScan, WhatCannotBeReadIsReportedAndTheRestIsWalked)
     } else {
         EXPECT_EQ(paths, (std::vector<std::string>{"blues/3a3b3c02", "jazz", "rock/dangling", "rock/pipe"}));
     }
-    for (const CollectionScanProblem &problem : scan.problems) {
-        EXPECT_NE(problem.code, 0) << problem.path;
-        EXPECT_EQ(problem.folder, problem.path == "jazz") << problem.path;
+    for (size_t i = 0; i < scan.problems.size(); ++i) {
+        EXPECT_NE(scan.problems[i].code, 0) << scan.problemPaths[i];
+        EXPECT_EQ(scan.problems[i].folder, scan.problemPaths[i] == "jazz") << scan.problemPaths[i];
     }
     ASSERT_FALSE(scan.entries.empty());
     EXPECT_EQ(scan.entries.back().path, "rock/1a1b1c02");
@@ -136,6 +136,7 @@ TEST(CollectionScan, AMissingRootIsOneProblemOfTheRoot)
     ASSERT_EQ(scan.problems.size(), 1u);
     EXPECT_EQ(scan.problemPaths[0], "");
     EXPECT_TRUE(scan.problems[0].folder);
+    EXPECT_EQ(scan.problems[0].code, ENOENT);
     EXPECT_EQ(scan.result.rootError, ENOENT);
 }
 
