@@ -234,3 +234,39 @@ row "commands a read of a ready disc sends" "$((tur + toc + cdtext + other))" "2
     "TEST UNIT READY $tur, READ TOC $toc, CD-TEXT READ TOC $cdtext, other $other"
 row "an entry of 100000 unknown keys, read" "$entry_cap_ms ms" "< 1000 ms" "status $entry_cap_status (0: read)"
 row "  1 MiB of distinct unknown keys, refused" "$entry_full_ms ms" "< 1000 ms" "status $entry_full_status (refused at the cap)"
+
+# ---- the collection --------------------------------------------------------------
+
+# trackwright-collection list and check over a generated tree of 100000
+# entries against reading every file of it once (find -exec cat), all with a
+# warm cache; and the largest resident memory of each at 10000 and 100000
+# entries, which stays flat when the tree is streamed.
+collection_bench() {
+    local tree=$tmp/collection n command
+    : >"$tmp/coll_list" && : >"$tmp/coll_check" && : >"$tmp/coll_raw" && : >"$tmp/coll_rss"
+    echo "Collection: memory at 10000 and 100000 entries, then $rounds rounds over 100000 ..." >&2
+    for n in 10000 100000; do
+        rm -rf "$tree"
+        "$bin/bench_collection_tree" "$tree" "$n" >/dev/null
+        for command in list check; do
+            /usr/bin/time -f %M -o "$tmp/rss" "$bin/trackwright-collection" "$command" "$tree" >/dev/null
+            echo "$n $command $(cat "$tmp/rss")" >>"$tmp/coll_rss"
+        done
+    done
+    for _ in $(seq "$rounds"); do
+        hyperfine -N --style none --warmup 1 --runs 3 --export-csv "$tmp/c.csv" \
+            "find $tree -type f -exec cat {} +" "$bin/trackwright-collection list $tree" \
+            "$bin/trackwright-collection check $tree" >/dev/null 2>&1
+        ratio "$(field "$tmp/c.csv" 2 2)" "$(field "$tmp/c.csv" 1 2)" >>"$tmp/coll_list"
+        ratio "$(field "$tmp/c.csv" 3 2)" "$(field "$tmp/c.csv" 1 2)" >>"$tmp/coll_check"
+        echo "$(field "$tmp/c.csv" 1 2) $(field "$tmp/c.csv" 2 2) $(field "$tmp/c.csv" 3 2)" >>"$tmp/coll_raw"
+    done
+    rss() { awk -v n="$1" -v c="$2" '$1 == n && $2 == c {print $3}' "$tmp/coll_rss"; }
+    show "collection list, 100000 entries, wall" "$tmp/coll_list" "<= 2" \
+        "$(median_col "$tmp/coll_raw" 2 1000) ms / $(median_col "$tmp/coll_raw" 1 1000) ms (find -exec cat)"
+    show "collection check, 100000 entries, wall" "$tmp/coll_check" "<= 2" \
+        "$(median_col "$tmp/coll_raw" 3 1000) ms / $(median_col "$tmp/coll_raw" 1 1000) ms (find -exec cat)"
+    row "  largest resident memory, 10000 / 100000" "list $(rss 10000 list) / $(rss 100000 list) kB" "flat" \
+        "check $(rss 10000 check) / $(rss 100000 check) kB"
+}
+collection_bench

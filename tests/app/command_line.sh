@@ -28,13 +28,14 @@ done
 err=$("$TW_PROGRAM" "$(printf 'two\nlines')" 2>&1 >/dev/null)
 [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "an argument with a line break printed: $err"
 [ "$("$TW_DISCID" --version)" = "trackwright-discid 1.1" ] || fail "trackwright-discid --version"
+[ "$("$TW_COLLECTION" --version)" = "trackwright-collection 1.1" ] || fail "trackwright-collection --version"
 
 # The shipped cue sheet reads as its TOC twin once the build made its data file.
 cue=$("$TW_DISCID" "$TW_BUILD_DISCS/three-tracks.cue") || fail "the built three-tracks.cue does not read"
 toc=$("$TW_DISCID" "$TW_BUILD_DISCS/three-tracks.toc") || fail "three-tracks.toc does not read"
 [ "$cue" = "$toc" ] || fail "the cue sheet gives '$cue', the TOC file '$toc'"
 
-for page in trackwright.1 trackwright-discid.1; do
+for page in trackwright.1 trackwright-discid.1 trackwright-collection.1; do
     [ -s "$TW_MAN_DIR/$page" ] || fail "no man page $page"
     if command -v man >/dev/null; then
         MANWIDTH=80 man -l "$TW_MAN_DIR/$page" >/dev/null 2>&1 || fail "man cannot show $page"
@@ -46,7 +47,7 @@ for page in trackwright.1 trackwright-discid.1; do
     fi
 done
 # Each page names every option its program's --help lists.
-for pair in "trackwright.1:$TW_PROGRAM" "trackwright-discid.1:$TW_DISCID"; do
+for pair in "trackwright.1:$TW_PROGRAM" "trackwright-discid.1:$TW_DISCID" "trackwright-collection.1:$TW_COLLECTION"; do
     page=${pair%%:*}
     options=$("${pair#*:}" --help | grep -oE -- '--[a-z]+(=[a-z]+)?' | sort -u)
     for option in $options; do

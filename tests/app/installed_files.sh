@@ -20,7 +20,9 @@ grep -qx "HELPFILE=/usr/share/doc/trackwright/trackwright.html" "$icon" || fail 
 
 for f in "usr/share/applications/$TW_APP_ID.desktop" "usr/share/metainfo/$TW_APP_ID.metainfo.xml" \
     "usr/share/icons/hicolor/scalable/apps/$TW_APP_ID.svg" "usr/share/solid/actions/trackwright-audio-cd.desktop" \
-    usr/share/man/man1/trackwright.1 usr/share/trackwright/discs/sample.toc \
+    usr/share/man/man1/trackwright.1 usr/share/man/man1/trackwright-discid.1 \
+    usr/share/man/man1/trackwright-collection.1 usr/bin/trackwright-discid usr/bin/trackwright-collection \
+    usr/share/trackwright/discs/sample.toc \
     usr/share/trackwright/discs/three-tracks-cdrdao.toc; do
     [ -s "$root/$f" ] || fail "$f is not installed"
 done
