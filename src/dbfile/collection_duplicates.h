@@ -17,7 +17,7 @@ struct DuplicateMember {
 
 struct DuplicateGroup {
     bool sameOffsets = false;             // else the same artist and title
-    std::string title;                    // "artist / title" of the first member
+    std::string title;                    // "artist / title" as one of its entries spells it
     int32_t ids = 0;                      // distinct disc ids in the group (2 or more)
     std::vector<DuplicateMember> members; // by path
 };

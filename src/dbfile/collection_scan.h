@@ -17,10 +17,10 @@
 // One file of the tree as it was read; its views and record are valid
 // during the call to the sink only.
 struct CollectionEntry {
-    std::string_view category;          // the folder it sits in, as spelled there; empty for ROOT/<id>
-    std::string_view path;              // relative to the root: "rock/0a0b0c0d", or "0a0b0c0d"
-    std::string_view text;              // the file's text as read (also when it does not parse)
-    EntryReadResult read;               // Ok, or why the text is not an entry (never Unreadable)
+    std::string_view category; // the folder it sits in, as spelled there; empty for ROOT/<id>
+    std::string_view path;     // relative to the root: "rock/0a0b0c0d", or "0a0b0c0d"
+    std::string_view text;     // the file's text as read, also when it does not parse (empty when TooLarge)
+    EntryReadResult read;      // Ok, or why the text is not an entry (never Unreadable)
     const EntryRecord *record{nullptr}; // the parsed entry; an empty record unless read is Ok
 };
 
