@@ -15,8 +15,8 @@ namespace
 const std::string kSound =
     "# xmcd\n#\n# Track frame offsets:\n#\t150\n#\t21052\n#\t40000\n#\n"
     "# Disc length: 900 seconds\n#\n# Revision: 1\n#\nDISCID=17038203\n"
-    "DTITLE=Caf\xC3\xA9 Tacvba / Re\nDYEAR=1999\nDGENRE=Rock\n"
-    "TTITLE0=Ingrata\nTTITLE1=El Baile\nTTITLE2=Cuando\nEXTD=\nEXTT0=\nEXTT1=\nEXTT2=\nPLAYORDER=\n";
+    "DTITLE=Caf\xC3\xA9 Quinteto / Noches\nDYEAR=1999\nDGENRE=Rock\n"
+    "TTITLE0=Primera\nTTITLE1=El Baile\nTTITLE2=Cuando\nEXTD=\nEXTT0=\nEXTT1=\nEXTT2=\nPLAYORDER=\n";
 
 std::string Replaced(std::string text, const std::string &from, const std::string &to)
 {
@@ -91,7 +91,7 @@ const EntryCase kEntries[] = {
      "rock",
      {CollectionProblem::GenericTitle}},
     {"placeholder_disc_title",
-     Replaced(kSound, "DTITLE=Caf\xC3\xA9 Tacvba / Re", "DTITLE=Unknown / Unknown"),
+     Replaced(kSound, "DTITLE=Caf\xC3\xA9 Quinteto / Noches", "DTITLE=Unknown / Unknown"),
      "rock",
      {CollectionProblem::GenericTitle}},
     {"fewer_titles_than_tracks",
