@@ -264,15 +264,17 @@ class BadInput(Scratch):
 class Duplicates(Scratch):
     def test_pressings_and_identical_offsets_are_grouped(self):
         good = read(self.root, "rock/17038203")
-        # A second pressing: the same artist and title, another id.
-        self.write("misc/27038203", good.replace(b"DISCID=17038203", b"DISCID=27038203"))
+        # A second pressing: the same artist and title (case and blanks
+        # aside), another id.
+        self.write("misc/27038203", good.replace(b"DISCID=17038203", b"DISCID=27038203")
+                   .replace(b"Quinteto / Noches", b"QUINTETO  /  noches"))
         # Identical offsets under another id (and another title).
         self.write("jazz/37038203", good.replace(b"DISCID=17038203", b"DISCID=37038203")
                    .replace(b"DTITLE=Caf\xc3\xa9 Quinteto / Noches", b"DTITLE=Other / Disc"))
         result = run("duplicates", self.root)
         self.assertEqual(result.returncode, 1)
         out = result.stdout.decode()
-        self.assertIn("the same artist and title under 2 disc ids: Caf\u00e9 Quinteto / Noches\n"
+        self.assertIn("the same artist and title under 2 disc ids: Caf\u00e9 QUINTETO  /  noches\n"
                       "  misc/27038203 (27038203)\n  rock/17038203 (17038203)\n", out)
         self.assertIn("identical frame offsets under 3 disc ids:\n  jazz/37038203 (37038203)\n"
                       "  misc/27038203 (27038203)\n  rock/17038203 (17038203)\n", out)
