@@ -174,17 +174,21 @@ struct Indexed {
     std::string category, text;
     EntryRecord record;
     EntryReadResult read;
+    std::string path;
     CollectionEntry Entry() const
     {
-        return {.category = category, .path = category + "/x", .text = text, .read = read, .record = &record};
+        return {.category = category, .path = path, .text = text, .read = read, .record = &record};
     }
 };
 
-std::vector<Indexed> Tree(const std::vector<std::pair<std::string, std::string>> &files)
+// Files named "x" unless name is given: filed under their first DISCID.
+std::vector<Indexed> Tree(const std::vector<std::pair<std::string, std::string>> &files,
+                          const char *name = "x")
 {
     std::vector<Indexed> tree(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
         tree[i].category = files[i].first;
+        tree[i].path = tree[i].category + "/" + name;
         tree[i].text = files[i].second;
         tree[i].read = ReadEntryText(tree[i].text, 0, tree[i].record);
     }
@@ -215,6 +219,20 @@ TEST(CollectionIndex, FindsAnIdInSeveralFoldersAndNamesTheOthers)
     }
     // The index keeps the ids of several folders only.
     EXPECT_EQ(index.keys.size(), 5u);
+}
+
+TEST(CollectionIndex, AFileNamedByAnIdIsFiledUnderItsName)
+{
+    // One disc of a list entry, filed under its second id as CD database trees do.
+    const std::string list = Replaced(kSound, "DISCID=17038203", "DISCID=0a0b0c03,17038203");
+    const auto tree = Tree({{"jazz", list}, {"misc", kSound}}, "17038203");
+    CollectionIndex index;
+    for (const Indexed &file : tree)
+        AddToCollectionIndex(index, file.Entry());
+    FinishCollectionIndex(index);
+    const auto issues = CheckAcrossEntries(index, tree[0].Entry());
+    ASSERT_EQ(issues.size(), 1u);
+    EXPECT_EQ(DescribeCollectionIssue(issues[0], tree[0].path), "the disc id 17038203 is also in misc/");
 }
 
 TEST(CollectionIndex, NamesLatin1EntriesOnlyBesideUtf8Ones)
