@@ -27,6 +27,7 @@ int countMain(int argc, char **argv)
         std::fprintf(stderr, "bench_read_commands: cannot open '%s'\n", argv[1]);
         return 1;
     }
+    VirtualDriveKeepLog(true);
     VirtualDriveClearLog();
     generateCDInformation(argv[1], 0);
     int testUnitReady = 0, toc = 0, cdText = 0, other = 0;

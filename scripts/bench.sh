@@ -152,6 +152,37 @@ for r in $(seq "$rounds"); do
     echo "$tw_wall $ref_wall $tw_cpu $ref_cpu $batch_wall $batch_cpu" >>"$tmp/companion_raw"
 done
 
+# ---- the batch against libdiscid on the same files -----------------------------
+
+# 10 000 discs, each program reading all of them in one process; names
+# relative to their folder so that one command line holds them all.
+mkdir -p "$tmp/batch"
+awk 'BEGIN { srand(16); for (d = 0; d < 10000; ++d) {
+    n = 1 + int(rand() * 99); at = 150; line = ""
+    for (t = 0; t < n; ++t) { line = line " " at; at += 300 + int(rand() * (340000 / n - 300)) }
+    printf "1 %d %d%s\n", n, at, line > sprintf("'"$tmp"'/batch/%05d.toc", d) } }'
+: >"$tmp/same_cpu"
+echo "Batch: $rounds rounds of 10000 TOC files in one process each ..." >&2
+(
+    cd "$tmp/batch"
+    names=(*.toc)
+    cmp <("$bin/trackwright-discid" "${names[@]}") <("$bin/bench_libdiscid" "${names[@]}") >/dev/null ||
+        { echo "batch mode and the libdiscid program disagree on 10000 discs" >&2; exit 1; }
+    for r in $(seq "$rounds"); do
+        hyperfine_csv "$tmp/s.csv" 5 "$bin/trackwright-discid ${names[*]}" "$bin/bench_libdiscid ${names[*]}"
+        tw=$(awk -v u="$(field "$tmp/s.csv" 1 5)" -v s="$(field "$tmp/s.csv" 1 6)" 'BEGIN {print u + s}')
+        ref=$(awk -v u="$(field "$tmp/s.csv" 2 5)" -v s="$(field "$tmp/s.csv" 2 6)" 'BEGIN {print u + s}')
+        ratio "$tw" "$ref" >>"$tmp/same_cpu"
+        echo "$tw $ref" >>"$tmp/same_raw"
+    done
+    # The largest resident set over 50 000 discs (each file five times).
+    all=()
+    for k in 1 2 3 4 5; do all+=("${names[@]}"); done
+    for program in trackwright-discid bench_libdiscid; do
+        /usr/bin/time -f "%M" -o "$tmp/rss.$program" "$bin/$program" "${all[@]}" >/dev/null
+    done
+)
+
 # ---- the read ------------------------------------------------------------------
 
 read -r tur toc cdtext other < <("$bin/bench_read_commands" data/discs/sample.toc)
@@ -195,6 +226,10 @@ show "batch of 1000 TOC files vs 1000 runs, wall" "$tmp/batch_wall" "<= 0.05" \
     "$(median_col "$tmp/companion_raw" 5 1000) ms for the batch"
 show "batch of 1000 TOC files vs 1000 runs, CPU" "$tmp/batch_cpu" "<= 0.05" \
     "$(median_col "$tmp/companion_raw" 6 1000) ms for the batch"
+show "batch of 10000, CPU, vs libdiscid on the same" "$tmp/same_cpu" "<= 1.1" \
+    "$(median_col "$tmp/same_raw" 1 1000) ms / $(median_col "$tmp/same_raw" 2 1000) ms"
+row "  largest resident set, 50000 discs" "$(cat "$tmp/rss.trackwright-discid") kB" "< 8192 kB" \
+    "libdiscid program: $(cat "$tmp/rss.bench_libdiscid") kB"
 row "commands a read of a ready disc sends" "$((tur + toc + cdtext + other))" "2+CD-TEXT" \
     "TEST UNIT READY $tur, READ TOC $toc, CD-TEXT READ TOC $cdtext, other $other"
 row "an entry of 100000 unknown keys, read" "$entry_cap_ms ms" "< 1000 ms" "status $entry_cap_status (0: read)"

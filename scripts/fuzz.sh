@@ -24,6 +24,7 @@ for target in build-fuzz/*_fuzz; do
   [ "$name" = entry_reader_fuzz ] && max_len=16384
   [ "$name" = entry_rules_fuzz ] && max_len=16384
   [ "$name" = cddb_reply_fuzz ] && max_len=16384
+  [ "$name" = musicbrainz_reply_fuzz ] && max_len=65536
   [ "$name" = cd_text_fuzz ] && max_len=36868
   [ "$name" = cdrdao_toc_fuzz ] && max_len=16384
   case "$name" in

@@ -4,13 +4,16 @@
 // everything the drive functions say goes to standard error.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "catalog/catalog.h"
 #include "common/utf8_text.h"
@@ -19,6 +22,7 @@
 #include "dbfile/entry_reader.h"
 #include "dbfile/entry_writer.h"
 #include "disc/cd_text.h"
+#include "disc/disc_codes.h"
 #include "disc/disc_info.h"
 #include "disc/musicbrainz_id.h"
 #include "disc/read_disc.h"
@@ -27,6 +31,7 @@
 #include "drive/drive_output.h"
 #include "drive/scsi_transport.h"
 #include "lookup/cddb_lookup.h"
+#include "lookup/musicbrainz_lookup.h"
 #include "platform/dos.h"
 #include "platform/exec.h"
 #include "platform/startup.h"
@@ -41,7 +46,9 @@ constexpr const char *kProgram = "trackwright-discid";
 constexpr const char *kUsage =
     "Usage: trackwright-discid [--unit N] [--xmcd[=standard] | --musicbrainz] DEVICE...\n"
     "       trackwright-discid [--unit N] --cdtext DEVICE...\n"
-    "       trackwright-discid --lookup --email ADDRESS [--server URL] [--xmcd=standard] DEVICE\n"
+    "       trackwright-discid [--unit N] [--mcn] [--isrc] DEVICE...\n"
+    "       trackwright-discid --lookup --email ADDRESS [--source=gnudb|musicbrainz|both]\n"
+    "                          [--server URL] [--musicbrainz-server URL] [--xmcd=standard] DEVICE\n"
     "\n"
     "Reads the audio CD in DEVICE and prints its CD database identifier line:\n"
     "  discid ntracks offset1 ... offsetN seconds\n"
@@ -66,11 +73,20 @@ constexpr const char *kUsage =
     "  --cdtext   print the disc's CD-TEXT, one KEY=value line each in UTF-8:\n"
     "             the disc's (TITLE=, PERFORMER=, SONGWRITER=, ...), then each\n"
     "             track's (TRACK01_TITLE=, ...); nothing for a disc without text\n"
-    "  --lookup   ask a CDDB server about the disc and print its matches, one\n"
-    "             \"<category> <discid> <title>\" a line; with --xmcd=standard,\n"
-    "             the first match's entry as the server sent it\n"
+    "  --mcn      print the disc's catalogue number (MCN, the UPC/EAN barcode)\n"
+    "             as 13 digits on one line; nothing for a disc without a valid one\n"
+    "  --isrc     print each track's ISRC, one \"<track number><TAB><ISRC>\" a line,\n"
+    "             only for tracks with a valid one (after the MCN line with --mcn)\n"
+    "  --lookup   ask gnudb and MusicBrainz about the disc and print their matches,\n"
+    "             one a line, fields apart by a TAB:\n"
+    "               musicbrainz <release id> <artist / title> <year>\n"
+    "               gnudb <category>/<discid> <artist / title> (no year)\n"
+    "             with --xmcd=standard, the first exact match as an entry\n"
     "  --email ADDRESS  your own e-mail address, sent with every request (needed)\n"
-    "  --server URL     the server's cgi address (default: gnudb's)\n"
+    "  --source=gnudb|musicbrainz|both  whom to ask (default: both)\n"
+    "  --server URL     the CDDB server's cgi address (default: gnudb's)\n"
+    "  --musicbrainz-server URL  the MusicBrainz web service (default:\n"
+    "                   https://musicbrainz.org)\n"
     "  --timeout N      seconds to wait for each answer (1 to 300; default 10)\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
@@ -89,8 +105,13 @@ struct Options {
     bool lookup = false;
     bool musicbrainz = false;
     bool cdText = false;
+    bool mcn = false;
+    bool isrc = false;
     const char *email = nullptr;
     const char *server = nullptr;
+    const char *mbServer = nullptr;
+    bool askGnudb = true;
+    bool askMusicBrainz = true;
     int32_t timeout = 10;
     bool version = false;
 };
@@ -150,9 +171,15 @@ bool ParseOptions(int argc, char **argv, Options *options)
             options->musicbrainz = true;
         } else if (!endOfOptions && arg == "--cdtext") {
             options->cdText = true;
+        } else if (!endOfOptions && arg == "--mcn") {
+            options->mcn = true;
+        } else if (!endOfOptions && arg == "--isrc") {
+            options->isrc = true;
         } else if (const char *value = nullptr;
                    !endOfOptions && (ValueOption(arg, "--email", argc, argv, &i, &value) ||
                                      ValueOption(arg, "--server", argc, argv, &i, &value) ||
+                                     ValueOption(arg, "--musicbrainz-server", argc, argv, &i, &value) ||
+                                     ValueOption(arg, "--source", argc, argv, &i, &value) ||
                                      ValueOption(arg, "--timeout", argc, argv, &i, &value))) {
             if (value == nullptr) {
                 std::fprintf(stderr, "%s: %s needs a value\n", kProgram, argv[i]);
@@ -162,7 +189,19 @@ bool ParseOptions(int argc, char **argv, Options *options)
                 options->email = value;
             else if (arg.starts_with("--server"))
                 options->server = value;
-            else if (!ParseUnit(value, &options->timeout) || options->timeout < 1 || options->timeout > 300) {
+            else if (arg.starts_with("--musicbrainz-server"))
+                options->mbServer = value;
+            else if (arg.starts_with("--source")) {
+                const std::string_view source(value);
+                if (source != "gnudb" && source != "musicbrainz" && source != "both") {
+                    std::fprintf(stderr, "%s: source '%s' is none of gnudb, musicbrainz and both\n", kProgram,
+                                 value);
+                    return false;
+                }
+                options->askGnudb = source != "musicbrainz";
+                options->askMusicBrainz = source != "gnudb";
+            } else if (!ParseUnit(value, &options->timeout) || options->timeout < 1 ||
+                       options->timeout > 300) {
                 std::fprintf(stderr, "%s: timeout '%s' is not a number of seconds from 1 to 300\n", kProgram,
                              value);
                 return false;
@@ -198,6 +237,13 @@ bool ParseOptions(int argc, char **argv, Options *options)
         std::fprintf(stderr, "%s: --cdtext goes with none of --xmcd, --lookup and --musicbrainz\n", kProgram);
         return false;
     }
+    if ((options->mcn || options->isrc) &&
+        (options->xmcd || options->lookup || options->musicbrainz || options->cdText)) {
+        std::fprintf(stderr,
+                     "%s: --mcn and --isrc go with none of --xmcd, --lookup, --musicbrainz and --cdtext\n",
+                     kProgram);
+        return false;
+    }
     if (!options->help && !options->version && options->devices.empty()) {
         std::fprintf(stderr, "%s: no DEVICE given\n", kProgram);
         return false;
@@ -210,11 +256,7 @@ bool ParseOptions(int argc, char **argv, Options *options)
 class DiagnosticsToStderr
 {
   public:
-    DiagnosticsToStderr()
-    {
-        std::fflush(stdout);
-        SetDriveOutput(stderr);
-    }
+    DiagnosticsToStderr() { SetDriveOutput(stderr); }
     ~DiagnosticsToStderr()
     {
         std::fflush(stderr);
@@ -224,13 +266,33 @@ class DiagnosticsToStderr
     DiagnosticsToStderr &operator=(const DiagnosticsToStderr &) = delete;
 };
 
+// Formatted in one buffer and handed over in one piece: a batch prints a
+// line for every disc, and a printf for every number cost more than the read.
 void PrintIdentifierLine(void)
 {
     const DiscOffsets &offsets = discInfo.offsets;
-    std::printf("%08x %d", static_cast<unsigned>(discInfo.outputDiskID), static_cast<int>(offsets.tracks));
-    for (int32_t d = 0; d < offsets.tracks; ++d)
-        std::printf(" %u", static_cast<unsigned>(offsets.start[static_cast<size_t>(d)]));
-    std::printf(" %u\n", static_cast<unsigned>(LeadOutFrames(offsets) / kFramesPerSecond));
+    // 8 hex digits, then the count, every start and the lead-out, each at
+    // most 10 digits after a space, and the newline.
+    std::array<char, 8 + (kTrackTableSize + 2) * 11 + 1> line;
+    char *at = line.data();
+    char *const end = line.data() + line.size();
+    // Every write bounded by the buffer's end.
+    auto put = [&](uint32_t value) {
+        if (at < end)
+            *at++ = ' ';
+        at = std::to_chars(at, end, value).ptr;
+    };
+    const uint32_t id = static_cast<uint32_t>(discInfo.outputDiskID);
+    for (int shift = 28; shift >= 0; shift -= 4)
+        *at++ = "0123456789abcdef"[(id >> shift) & 0xF];
+    const int32_t tracks = std::clamp<int32_t>(offsets.tracks, 0, static_cast<int32_t>(offsets.start.size()));
+    put(static_cast<uint32_t>(offsets.tracks));
+    for (int32_t d = 0; d < tracks; ++d)
+        put(static_cast<uint32_t>(offsets.start[static_cast<size_t>(d)]));
+    put(static_cast<uint32_t>(LeadOutFrames(offsets) / kFramesPerSecond));
+    if (at < end)
+        *at++ = '\n';
+    std::fwrite(line.data(), 1, static_cast<size_t>(at - line.data()), stdout);
 }
 
 // The entry the writer would file under "<genre>/<identifier>" in the
@@ -250,20 +312,43 @@ bool PrintEntryFile(EntryForm form)
     return true;
 }
 
-// A name the companion can serve: anything that exists (a drive's node, a
-// link to one, a disc image), or a device name such as a1ide.device, which
-// stands for /dev/sr<unit>. Any other name is a mistyped image or node
-// name, which must not fall back to the first drive.
-bool NamesImageOrDrive(const char *name)
+// Standard output goes out in large blocks, flushed at the end, unless
+// standard error reaches the same file, pipe or terminal: then it is written
+// line by line, so that a message shows between the results it came between.
+void BufferStandardOutput(void)
 {
-    if (BPTR lock = Lock(name, SHARED_LOCK)) {
-        UnLock(lock);
-        return true;
-    }
+    struct stat out {
+    }, err{};
+    const bool shared = fstat(STDOUT_FILENO, &out) == 0 && fstat(STDERR_FILENO, &err) == 0 &&
+                        out.st_dev == err.st_dev && out.st_ino == err.st_ino &&
+                        (!S_ISCHR(out.st_mode) || isatty(STDOUT_FILENO));
+    static std::array<char, 64 * 1024> buffer;
+    if (shared)
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    else
+        std::setvbuf(stdout, buffer.data(), _IOFBF, buffer.size());
+}
+
+enum class NameKind { DiscOrDrive, Missing, NotADisc };
+
+// One look at the name: anything that exists (a drive's node, a link to
+// one, a disc image), or a device name such as a1ide.device, which stands
+// for /dev/sr<unit>, can be served. Any other name is a mistyped image or
+// node name, which must not fall back to the first drive; a directory or a
+// pipe is no disc (and a pipe would block the read for good).
+NameKind KindOfName(const char *name)
+{
+    char path[4096];
+    struct stat node {
+    };
+    if (ExpandHomePath(name, path, sizeof path) && stat(path, &node) == 0)
+        return S_ISDIR(node.st_mode) || S_ISFIFO(node.st_mode) ? NameKind::NotADisc : NameKind::DiscOrDrive;
     constexpr std::string_view kDeviceSuffix = ".device";
     const std::string_view text(name);
     return text.find('/') == std::string_view::npos && text.size() > kDeviceSuffix.size() &&
-           text.ends_with(kDeviceSuffix);
+                   text.ends_with(kDeviceSuffix)
+               ? NameKind::DiscOrDrive
+               : NameKind::Missing;
 }
 
 // Text from a server or a disc, one line at a time: no control character
@@ -289,25 +374,19 @@ void PrintProblem(std::string_view message)
     std::fputc('\n', stderr);
 }
 
-// Asks the server about the disc read in: the matches, or the first match's
-// entry. False with the reason on standard error when there is none.
-bool PrintLookup(const Options &options)
+// A field of a match line: no control character, and no TAB that would
+// split it.
+std::string Field(std::string_view text)
 {
-    CddbSettings settings;
-    settings.server = options.server != nullptr ? options.server : TTCddbServer;
-    settings.email = options.email;
-    settings.timeoutMs = options.timeout * 1000;
-    const CddbResult query = CddbQuery(settings);
-    if (query.outcome != CddbOutcome::Matches) {
-        PrintProblem(query.message);
-        return false;
-    }
-    if (!options.standardForm) {
-        for (const CddbMatch &match : query.matches)
-            PrintCleaned(stdout, match.category + " " + match.discid + " " + match.title + "\n");
-        return true;
-    }
-    const CddbResult read = CddbRead(settings, query.matches.front());
+    std::string field = WithoutControls(text);
+    std::replace(field.begin(), field.end(), '\t', ' ');
+    return field;
+}
+
+// gnudb's entry for the first match, checked as the window checks it.
+bool PrintGnudbEntry(const CddbSettings &settings, const CddbMatch &match)
+{
+    const CddbResult read = CddbRead(settings, match);
     if (read.outcome != CddbOutcome::Entry) {
         PrintProblem(read.message);
         return false;
@@ -326,6 +405,86 @@ bool PrintLookup(const Options &options)
     return true;
 }
 
+// A release as the standard form's entry, as the window would save it
+// loaded (no genre: the user's choice).
+bool PrintReleaseEntry(const MusicBrainzRelease &release)
+{
+    EntryValues values;
+    values.artist = release.artist;
+    values.title = release.title;
+    values.year = release.year.empty() ? kDefaultEntryYear : std::atoi(release.year.c_str());
+    values.yearConfirmed = !release.year.empty();
+    for (const std::string &title : release.tracks)
+        values.trackTitles.push_back(EntryText{title, true});
+    if (values.trackTitles.size() > static_cast<size_t>(std::max(discInfo.numberOfTracks, 0)))
+        values.trackTitles.resize(static_cast<size_t>(std::max(discInfo.numberOfTracks, 0)));
+    const int32_t code = WriteEntryTo(stdout, discInfo, values, EntryForm::Standard);
+    if (code != 0) {
+        std::fprintf(stderr, "%s: cannot write the entry to standard output: %s\n", kProgram,
+                     std::strerror(code));
+        return false;
+    }
+    return true;
+}
+
+// Asks the sources about the disc read in: a line for each match, or the
+// first exact match's entry. False with the reasons on standard error when
+// there is none.
+bool PrintLookup(const Options &options)
+{
+    CddbSettings settings;
+    settings.server = options.server != nullptr ? options.server : TTCddbServer;
+    settings.email = options.email;
+    settings.timeoutMs = options.timeout * 1000;
+    CddbResult query;
+    if (options.askGnudb) {
+        query = CddbQuery(settings);
+        if (query.outcome != CddbOutcome::Matches)
+            PrintProblem(query.message);
+    }
+    MusicBrainzResult mb;
+    if (options.askMusicBrainz) {
+        MusicBrainzSettings mbSettings;
+        mbSettings.server = options.mbServer != nullptr ? options.mbServer : TTMbServer;
+        mbSettings.email = options.email;
+        mbSettings.timeoutMs = settings.timeoutMs;
+        MusicBrainzDisc disc;
+        std::string message;
+        if (!MusicBrainzDiscOf(discInfo.offsets, &disc, &message)) {
+            mb.message = message;
+        } else {
+            mb = MusicBrainzLookup(mbSettings, disc);
+        }
+        if (mb.outcome != MusicBrainzOutcome::Releases)
+            PrintProblem(mb.message);
+    }
+    const bool gnudbFound = query.outcome == CddbOutcome::Matches;
+    const bool mbFound = mb.outcome == MusicBrainzOutcome::Releases;
+    if (options.standardForm) {
+        if (gnudbFound && query.exact)
+            return PrintGnudbEntry(settings, query.matches.front());
+        if (mbFound)
+            for (const MusicBrainzRelease &release : mb.releases)
+                if (!release.fuzzy)
+                    return PrintReleaseEntry(release);
+        if (gnudbFound)
+            return PrintGnudbEntry(settings, query.matches.front());
+        if (mbFound)
+            return PrintReleaseEntry(mb.releases.front());
+        return false;
+    }
+    if (gnudbFound)
+        for (const CddbMatch &match : query.matches)
+            std::printf("gnudb\t%s/%s\t%s\t\n", Field(match.category).c_str(), Field(match.discid).c_str(),
+                        Field(match.title).c_str());
+    if (mbFound)
+        for (const MusicBrainzRelease &release : mb.releases)
+            std::printf("musicbrainz\t%s\t%s / %s\t%s\n", Field(release.id).c_str(),
+                        Field(release.artist).c_str(), Field(release.title).c_str(),
+                        Field(release.year).c_str());
+    return gnudbFound || mbFound;
+}
+
 // The identifier, then the submission link. nettle is loaded here only.
 bool PrintMusicBrainz(void)
 {
@@ -339,8 +498,35 @@ bool PrintMusicBrainz(void)
         std::fprintf(stderr, "%s: cannot load libnettle.so.8 for the MusicBrainz identifier\n", kProgram);
         return false;
     }
+    // The server refuses a TOC that does not start at track 1: no dead link.
+    if (toc.first != 1) {
+        std::fprintf(stderr, "%s: ", kProgram);
+        std::fprintf(stderr, CMsg(MSG_MUSICBRAINZ_LINK_DEAD), static_cast<int>(toc.first));
+        std::fputc('\n', stderr);
+        std::printf("%s\n", id.c_str());
+        return true;
+    }
     std::printf("%s\n%s\n", id.c_str(), MusicBrainzSubmissionUrl(toc, id).c_str());
     return true;
+}
+
+// The disc's checked codes, for scripts: the MCN alone on its line, then
+// "<track>\t<ISRC>" for each track that has one.
+void PrintDiscCodes(const Options &options)
+{
+    DiscCodes codes;
+    {
+        DiagnosticsToStderr quiet;
+        codes = CodesOfReadDisc();
+    }
+    if (options.mcn && !codes.mcn.empty())
+        std::printf("%s\n", codes.mcn.c_str());
+    if (!options.isrc)
+        return;
+    for (size_t k = 0; k < codes.isrcs.size(); ++k)
+        if (!codes.isrcs[k].empty())
+            std::printf("%d\t%s\n", static_cast<int>(discInfo.offsets.firstTrack + static_cast<int32_t>(k)),
+                        codes.isrcs[k].c_str());
 }
 
 // The disc's text as the window drafts from it: the disc's lines, then each
@@ -381,14 +567,12 @@ void PrintDiscText(void)
 // with the reason on standard error.
 int ReadDevice(const char *device, const Options &options)
 {
-    if (!NamesImageOrDrive(device)) {
+    const NameKind kind = KindOfName(device);
+    if (kind == NameKind::Missing) {
         std::fprintf(stderr, "%s: no such disc image or drive: '%s'\n", kProgram, device);
         return kExitFailure;
     }
-    // Neither is a disc; a pipe would also block the read for good.
-    struct stat node {
-    };
-    if (stat(device, &node) == 0 && (S_ISDIR(node.st_mode) || S_ISFIFO(node.st_mode))) {
+    if (kind == NameKind::NotADisc) {
         std::fprintf(stderr, "%s: ", kProgram);
         std::fprintf(stderr, CMsg(MSG_DRIVE_NOT_DEVICE), device);
         std::fputc('\n', stderr);
@@ -398,8 +582,10 @@ int ReadDevice(const char *device, const Options &options)
     {
         DiagnosticsToStderr quiet;
         init = initializeDevice(device, options.unit);
+        // Only --cdtext shows the disc's text; the other reads skip asking
+        // the drive for it (and an image's CD-TEXT file is never looked for).
         if (init == 0)
-            generateCDInformation(device, options.unit);
+            generateCDInformation(device, options.unit, options.cdText ? ReadText::Yes : ReadText::No);
     }
     int status = 0;
     switch (init) {
@@ -413,6 +599,8 @@ int ReadDevice(const char *device, const Options &options)
             status = PrintMusicBrainz() ? 0 : kExitFailure;
         } else if (options.cdText) {
             PrintDiscText();
+        } else if (options.mcn || options.isrc) {
+            PrintDiscCodes(options);
         } else if (options.xmcd) {
             status = PrintEntryFile(options.standardForm ? EntryForm::Standard : EntryForm::Default)
                          ? 0
@@ -467,6 +655,7 @@ int DiscidMain(int argc, char **argv)
         return kExitUsage;
     }
 
+    BufferStandardOutput();
     // Only a drive diagnostic needs the catalog: a clean read reads no
     // catalog file.
     OpenTrackwrightCatalogOnFirstUse();

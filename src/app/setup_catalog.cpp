@@ -48,7 +48,8 @@ constexpr std::array kMenuLabels = {
     // After Quit, so that the items before keep their numbers.
     MenuLabel{.entry = 9, .label = MSG_MENU_DISC_IDS, .shortcut = kNoShortcut},
     MenuLabel{.entry = 10, .label = MSG_MENU_SUBMIT, .shortcut = MSG_MENU_SUBMIT_KEY},
-    MenuLabel{.entry = 11, .label = MSG_MENU_COLLECTION, .shortcut = kNoShortcut},
+    MenuLabel{.entry = 11, .label = MSG_MENU_NEXT_DISC, .shortcut = MSG_MENU_NEXT_DISC_KEY},
+    MenuLabel{.entry = 12, .label = MSG_MENU_COLLECTION, .shortcut = kNoShortcut},
 };
 
 struct ToolKey {

@@ -320,6 +320,30 @@ struct CatalogMessage {
     X(MSG_ENTRY_TOO_MANY_KEYS, 470, "%s holds more than %d keys that are no CD database keys:\nnot a CD database entry.") \
     X(MSG_ENTRY_TOO_MANY_LINES, 471, "%s has more than %d lines:\nnot a CD database entry.") \
     X(MSG_ENTRY_BAD_REVISION, 472, "%s, line %d, holds a revision too large to count on from.") \
+    X(MSG_DISC_IDS_MCN, 480, "Catalogue number (MCN): %s") \
+    X(MSG_DISC_IDS_NO_MCN, 481, "(none)") \
+    X(MSG_DISC_IDS_ISRC, 482, "Track %02d ISRC: %s") \
+    X(MSG_DISC_IDS_NO_ISRCS, 483, "ISRCs: none") \
+    X(MSG_DISC_IDS_CODES_OFF, 484, "Catalogue number and ISRCs: not read (READIDS=NO)") \
+    X(MSG_DISC_IDS_LINK_DEAD, 485, "(none: the disc's first track is %d, and MusicBrainz refuses a disc whose first track is not 1)") \
+    X(MSG_MUSICBRAINZ_LINK_DEAD, 486, "the disc's first track is %d, and MusicBrainz refuses a disc whose first track is not 1: no submission link") \
+    X(MSG_MB_RUNNING, 500, "Trackwright - looking the disc up at %s and %s ... (Escape cancels)") \
+    X(MSG_MB_NONE, 501, "MusicBrainz (%s) knows no release for the disc %s.") \
+    X(MSG_MB_BUSY, 502, "MusicBrainz (%s) is busy (HTTP 503); nothing was loaded.") \
+    X(MSG_MB_REFUSED, 503, "MusicBrainz (%s) refused the request: %s") \
+    X(MSG_MB_HTTP, 504, "MusicBrainz (%s) answered with HTTP status %ld; nothing was loaded.") \
+    X(MSG_MB_NOT_JSON, 505, "The answer of MusicBrainz (%s) is no JSON; nothing was loaded.") \
+    X(MSG_MB_WRONG_SHAPE, 506, "The answer of MusicBrainz (%s) is no disc lookup answer (%s); nothing was loaded.") \
+    X(MSG_MB_STUB, 507, "MusicBrainz (%s) answered with a CD stub, not a release; nothing was loaded.") \
+    X(MSG_MB_BAD_URL, 508, "MBSERVER is not an http:// or https:// address: %s") \
+    X(MSG_MB_NO_AUDIO, 509, "The disc has no audio track to look up at MusicBrainz.") \
+    X(MSG_MB_NO_DIGEST, 510, "The MusicBrainz lookup needs libnettle.so.8 for the disc's identifier.") \
+    X(MSG_MB_FUZZY, 511, "(fuzzy: no disc id, same track count)") \
+    X(MSG_MB_ONE_RELEASE, 512, "MusicBrainz knows this disc:\n\n   %s\n   (%s)\n\nLoad it into the window?") \
+    X(MSG_MB_TITLE_NOTE, 513, "Trackwright - %s") \
+    X(MSG_MATCH_LIST_BOTH_TITLE, 514, "The servers know several entries. Pick one:") \
+    X(MSG_MATCH_ROW_GNUDB, 515, "gnudb:  %s  %s") \
+    X(MSG_MATCH_ROW_MB, 516, "MusicBrainz:  %s") \
     X(MSG_COLLECTION_USAGE, 540, "Usage: %s list [--json | --csv] [ROOT]\n       %s check [--fix-folders] [ROOT]\n       %s duplicates [ROOT]\n\nGoes through the CD database tree at ROOT (default: DBASEPATHNAME of the\nsettings icon, else ~/.cddb): its category folders in either spelling\n(Rock/ or rock/) and the entries directly under ROOT.\n\n  list           one line per entry, tab-separated: category, discid,\n                 artist, title, year, tracks, length (m:ss), revision, path\n  --json         the list as one JSON array of objects with those keys and\n                 titles (an array of the track titles)\n  --csv          the list as CSV, with a header row of those names\n  check          every problem a CD database reader or the server would\n                 stumble on, one \"path: problem\" line each\n  --fix-folders  move entries into the readers' lower-case category\n                 folders, never over a file that is there\n  duplicates     the same artist and title under several disc ids, and\n                 identical frame offsets under different ids\n  --help         show this text\n  --version      show the version\n\nA folder or file that cannot be read gets one line on standard error, and\nthe rest is gone through. Exit status: 0 when all is well, 1 when something\ncould not be read, check found a problem or duplicates found a group, 2 for\nbad usage.\n") \
     X(MSG_COLLECTION_UNKNOWN_OPTION, 541, "%s: unknown option '%s'\nTry '%s --help' for more information.") \
     X(MSG_COLLECTION_NO_COMMAND, 542, "%s: no command given (list, check or duplicates)\nTry '%s --help' for more information.") \
@@ -354,7 +378,17 @@ struct CatalogMessage {
     X(MSG_COLLECTION_NOT_SHOWN, 576, "Collection Not Shown:") \
     X(MSG_COLLECTION_NO_ROOT, 577, "The database folder %s cannot be read:\n%s") \
     X(MSG_COLLECTION_NO_WINDOW, 578, "The collection window could not be opened.") \
-    X(MSG_COLLECTION_REPLACE_QUESTION, 581, "Loading the entry\n%s\nreplaces the typing in the fields that is not saved.")
+    X(MSG_COLLECTION_REPLACE_QUESTION, 581, "Loading the entry\n%s\nreplaces the typing in the fields that is not saved.") \
+    X(MSG_MENU_NEXT_DISC, 585, "Next disc") \
+    X(MSG_MENU_NEXT_DISC_KEY, 586, "N") \
+    X(MSG_WAITING_FOR_DISC, 587, "Trackwright - tray open: put in the next disc and close the tray (Escape stops waiting)") \
+    X(MSG_WAIT_STOPPED, 588, "Trackwright - no longer waiting for the next disc") \
+    X(MSG_SITTING_COUNT, 589, "%s  [discs this sitting: %d]") \
+    X(MSG_NEXT_DISC_UNSAVED_TITLE, 590, "Unsaved typing:") \
+    X(MSG_NEXT_DISC_UNSAVED, 591, "The fields hold typing that is not saved.\nOpen the tray for the next disc and lose it?") \
+    X(MSG_BUTTONS_NEXT_DISC, 592, "Stay|Next disc") \
+    X(MSG_DISC_READY_UNSAVED, 593, "The next disc is in, but the fields hold typing that is not saved.\nRead the disc and lose the typing?") \
+    X(MSG_BUTTONS_READ_KEEP, 594, "Keep the typing|Read the disc")
 // clang-format on
 
 #define TW_DECLARE_MESSAGE(name, number, text) inline constexpr CatalogMessage name = {number, text};

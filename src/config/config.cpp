@@ -19,3 +19,8 @@ bool CddbLookupEnabled(void)
 {
     return TTCddbLookup && TTCddbEmail != nullptr && TTCddbEmail[0] != '\0';
 }
+
+bool MusicBrainzLookupEnabled(void)
+{
+    return TTMbLookup && TTCddbEmail != nullptr && TTCddbEmail[0] != '\0';
+}

@@ -38,6 +38,16 @@ inline constexpr const char *kCddbSubmitModeKey = "CDDBSUBMITMODE";
 
 // The lookup runs: an address is set and CDDBLOOKUP does not say NO.
 bool CddbLookupEnabled(void);
+
+// The MusicBrainz lookup beside it: MBSERVER (the web service's root) and
+// MBLOOKUP=NO (off alone); the same consent, CDDBEMAIL, goes in its
+// User-Agent.
+extern char *TTMbServer;
+extern bool TTMbLookup;
+inline constexpr const char *kMbServerKey = "MBSERVER";
+inline constexpr const char *kMbLookupKey = "MBLOOKUP";
+// It runs: an address is set and MBLOOKUP does not say NO.
+bool MusicBrainzLookupEnabled(void);
 // ENTRYFORMAT=STANDARD: entries in the standard form that CD-database
 // readers read (otherwise the default form). GENREFOLDERS=LOWERCASE: entries
 // filed under the readers' lower-case category folders, made when missing
@@ -47,6 +57,18 @@ extern bool TTEntryFormatStandard;
 extern bool TTGenreFoldersLowercase;
 inline constexpr const char *kEntryFormatKey = "ENTRYFORMAT";
 inline constexpr const char *kGenreFoldersKey = "GENREFOLDERS";
+
+// The disc's catalogue number and ISRCs: READIDS=NO never asks the drive for
+// them (some drives take tens of seconds); ENTRYIDS=YES writes them into the
+// entry as MCN= and ISRCn= after PLAYORDER (otherwise the entry holds none).
+extern bool TTReadIds;
+extern bool TTEntryIds;
+inline constexpr const char *kReadIdsKey = "READIDS";
+inline constexpr const char *kEntryIdsKey = "ENTRYIDS";
+// SESSION=YES: disc after disc; after each save the tray opens and the window
+// waits for the next disc to read it in. A fixed identifier, any case.
+extern bool TTSession;
+inline constexpr const char *kSessionKey = "SESSION";
 
 // The name Trackwright was started by (at most 79 characters), for About.
 inline constexpr size_t kProgramNameSize = 80;

@@ -17,6 +17,7 @@ char defaultHelpFile[] = "Trackwright.guide";
 char defaultCddbServer[] = "http://gnudb.gnudb.org/~cddb/cddb.cgi";
 char defaultCddbEmail[] = "";
 char defaultCddbSubmitUrl[] = "https://gnudb.gnudb.org/~cddb/submit.cgi";
+char defaultMbServer[] = "https://musicbrainz.org";
 
 // Each setting's kind, with its built-in value, named so that its global
 // starts from it too.
@@ -36,6 +37,12 @@ constexpr RangeSetting kCddbTimeout{
     .value = &TTCddbTimeout, .low = 1, .high = 300, .builtIn = kDefaultCddbTimeout};
 constexpr TextSetting kCddbSubmitUrl{&TTCddbSubmitUrl, defaultCddbSubmitUrl};
 constexpr WordSetting kCddbSubmitReal{.value = &TTCddbSubmitReal, .word = "SUBMIT", .whenSaid = true};
+constexpr WordSetting kSession{.value = &TTSession, .word = "YES", .whenSaid = true};
+
+constexpr WordSetting kReadIds{.value = &TTReadIds, .word = "NO", .whenSaid = false};
+constexpr WordSetting kEntryIds{.value = &TTEntryIds, .word = "YES", .whenSaid = true};
+constexpr TextSetting kMbServer{&TTMbServer, defaultMbServer};
+constexpr WordSetting kMbLookup{.value = &TTMbLookup, .word = "NO", .whenSaid = false};
 
 constexpr std::array kSettings{
     Setting{
@@ -69,6 +76,19 @@ constexpr std::array kSettings{
     Setting{FixedKey(kCddbSubmitModeKey), kCddbSubmitReal,
             "`SUBMIT`: real submissions; anything else: test submissions, checked by the server and not "
             "stored"},
+    // Only NO turns it off: a drive's codes are read only when something shows them.
+    Setting{FixedKey(kReadIdsKey), kReadIds,
+            "reading the disc's catalogue number (MCN) and ISRCs from the drive, for PROJECT → Disc IDs.. "
+            "and `ENTRYIDS`, off (some drives take long over them)"},
+    Setting{FixedKey(kEntryIdsKey), kEntryIds,
+            "`YES`: saved entries carry the disc's catalogue number and ISRCs as `MCN=` and `ISRCn=` after "
+            "`PLAYORDER`; anything else: entries without them"},
+    Setting{FixedKey(kSessionKey), kSession,
+            "`YES`: disc after disc: after each save the tray opens, the window waits for the next disc and "
+            "reads it in (PROJECT → Next disc does it once)"},
+    Setting{FixedKey(kMbServerKey), kMbServer,
+            "the MusicBrainz web service's address (`http://` or `https://`), asked beside the CDDB server"},
+    Setting{FixedKey(kMbLookupKey), kMbLookup, "the MusicBrainz lookup, off even with an address"},
 };
 
 void Take(char **toolTypes, const char *key, const TextSetting &s)
@@ -108,8 +128,13 @@ constinit bool TTCddbLookup = BuiltInValue(kCddbLookup);
 constinit int32_t TTCddbTimeout = BuiltInValue(kCddbTimeout);
 constinit char *TTCddbSubmitUrl = BuiltInValue(kCddbSubmitUrl);
 constinit bool TTCddbSubmitReal = BuiltInValue(kCddbSubmitReal);
+constinit char *TTMbServer = BuiltInValue(kMbServer);
+constinit bool TTMbLookup = BuiltInValue(kMbLookup);
 constinit bool TTEntryFormatStandard = BuiltInValue(kEntryFormatStandard);
 constinit bool TTGenreFoldersLowercase = BuiltInValue(kGenreFoldersLowercase);
+constinit bool TTReadIds = BuiltInValue(kReadIds);
+constinit bool TTEntryIds = BuiltInValue(kEntryIds);
+constinit bool TTSession = BuiltInValue(kSession);
 
 std::span<const Setting> SettingsTable(void)
 {

@@ -50,6 +50,26 @@ uint32_t FolderNumber(CollectionIndex &index, std::string_view folder)
     return static_cast<uint32_t>(index.folders.size() - 1);
 }
 
+// The id an entry is filed under: its file name when that is 8 hex digits
+// (readers look it up by name), else its first DISCID; 0 when it has none.
+uint32_t FiledId(const CollectionEntry &entry)
+{
+    const std::string_view name = entry.path.substr(entry.path.rfind('/') + 1);
+    uint32_t id = 0;
+    bool hex = name.size() == 8;
+    for (char c : name) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0) {
+            hex = false;
+            break;
+        }
+        id = id << 4 | static_cast<uint32_t>(digit);
+    }
+    if (hex)
+        return id;
+    return entry.record->discIds.empty() ? 0 : entry.record->discIds.front();
+}
+
 uint32_t IdOfKey(uint64_t key)
 {
     return static_cast<uint32_t>(key >> 32);
@@ -190,10 +210,9 @@ void AddToCollectionIndex(CollectionIndex &index, const CollectionEntry &entry)
     case EntryEncoding::Ascii:
         break;
     }
-    if (entry.record->discIds.empty())
-        return;
-    const uint64_t id = entry.record->discIds.front();
-    index.keys.push_back(id << 32 | FolderNumber(index, entry.category));
+    const uint64_t id = FiledId(entry);
+    if (id != 0)
+        index.keys.push_back(id << 32 | FolderNumber(index, entry.category));
 }
 
 void FinishCollectionIndex(CollectionIndex &index)
@@ -232,9 +251,9 @@ std::vector<CollectionIssue> CheckAcrossEntries(const CollectionIndex &index, co
     if (index.utf8Entries > 0 && index.latin1Entries > 0 &&
         EntryEncodingOf(entry.text) == EntryEncoding::Latin1)
         issues.push_back(CollectionIssue{.problem = CollectionProblem::Latin1InUtf8Tree});
-    if (index.keys.empty() || entry.record->discIds.empty())
+    const uint32_t id = FiledId(entry);
+    if (index.keys.empty() || id == 0)
         return issues;
-    const uint32_t id = entry.record->discIds.front();
     auto it = std::lower_bound(index.keys.begin(), index.keys.end(), uint64_t{id} << 32);
     std::string others;
     for (; it != index.keys.end() && IdOfKey(*it) == id; ++it) {

@@ -21,7 +21,7 @@ enum class CollectionProblem {
     LineTooLong,       // a line over the server's limit (line: the first; count: how many)
     GenericTitle,      // a generic or placeholder title (line: the first; count: how many)
     TitleCount,        // titles for another number of tracks than the offsets give (count: titles, tracks)
-    SameIdElsewhere,   // the disc id also in another folder (across entries; folders: the others)
+    SameIdElsewhere, // the id it is filed under also in another folder (across entries; folders: the others)
 };
 
 struct CollectionIssue {
@@ -64,6 +64,7 @@ EntryEncoding EntryEncodingOf(std::string_view text);
 struct CollectionIndex {
     std::vector<std::string> folders; // the folder names seen (a tree has a dozen)
     std::vector<uint64_t> keys;       // id << 32 | folder; after Finish only the ids in several folders
+                                // (the id: the file's name when it is 8 hex digits, else the first DISCID)
     int32_t utf8Entries = 0, latin1Entries = 0;
     bool finished = false;
 };

@@ -71,6 +71,7 @@ void HandGroups(std::map<Key, DuplicateGroup> &groups, bool sameOffsets,
         std::sort(ids.begin(), ids.end());
         group.ids = static_cast<int32_t>(std::unique(ids.begin(), ids.end()) - ids.begin());
         group.sameOffsets = sameOffsets;
+        group.title = group.members.front().title;
         // A hash shared by chance is no group.
         if (group.ids > 1)
             found.push_back(&group);
@@ -136,32 +137,23 @@ CollectionScanResult FindCollectionDuplicates(const char *root,
 
     std::map<std::string, DuplicateGroup> titleGroups;
     std::map<std::vector<uint32_t>, DuplicateGroup> offsetGroups;
-    ScanCollection(root,
-                   [&](const CollectionEntry &entry) {
-                       if (!Usable(entry))
-                           return true;
-                       const EntryRecord &record = *entry.record;
-                       const DuplicateMember member{.path = std::string(entry.path),
-                                                    .id = record.discIds.front()};
-                       const std::string shown = record.artist + " / " + record.title;
-                       const std::string comparable = ComparableArtistTitle(record);
-                       if (Shared(sharedTitles, Fnv(kFnvBasis, comparable.data(), comparable.size()))) {
-                           DuplicateGroup &group = titleGroups[comparable];
-                           if (group.members.empty())
-                               group.title = shown;
-                           group.members.push_back(member);
-                       }
-                       const std::vector<uint32_t> key = OffsetsKey(record);
-                       if (!key.empty() &&
-                           Shared(sharedOffsets, Fnv(kFnvBasis, key.data(), key.size() * sizeof key[0]))) {
-                           DuplicateGroup &group = offsetGroups[key];
-                           if (group.members.empty())
-                               group.title = shown;
-                           group.members.push_back(member);
-                       }
-                       return true;
-                   },
-                   {});
+    ScanCollection(
+        root,
+        [&](const CollectionEntry &entry) {
+            if (!Usable(entry))
+                return true;
+            const EntryRecord &record = *entry.record;
+            const DuplicateMember member{
+                .path = std::string(entry.path), .id = record.discIds.front(), .title = record.dtitle};
+            const std::string comparable = ComparableArtistTitle(record);
+            if (Shared(sharedTitles, Fnv(kFnvBasis, comparable.data(), comparable.size())))
+                titleGroups[comparable].members.push_back(member);
+            const std::vector<uint32_t> key = OffsetsKey(record);
+            if (!key.empty() && Shared(sharedOffsets, Fnv(kFnvBasis, key.data(), key.size() * sizeof key[0])))
+                offsetGroups[key].members.push_back(member);
+            return true;
+        },
+        {});
     HandGroups(titleGroups, false, onGroup);
     HandGroups(offsetGroups, true, onGroup);
     return first;

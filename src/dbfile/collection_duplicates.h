@@ -11,13 +11,14 @@
 #include "dbfile/collection_scan.h"
 
 struct DuplicateMember {
-    std::string path; // relative to the root
-    uint32_t id;      // the entry's first DISCID
+    std::string path;    // relative to the root
+    uint32_t id;         // the entry's first DISCID
+    std::string title{}; // DTITLE as the entry spells it
 };
 
 struct DuplicateGroup {
     bool sameOffsets = false;             // else the same artist and title
-    std::string title;                    // "artist / title" as one of its entries spells it
+    std::string title;                    // DTITLE as its first member spells it
     int32_t ids = 0;                      // distinct disc ids in the group (2 or more)
     std::vector<DuplicateMember> members; // by path
 };

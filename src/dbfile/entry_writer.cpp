@@ -20,6 +20,7 @@
 #include "config/config.h"
 #include "dbfile/disc_entry.h"
 #include "dbfile/loaded_entry.h"
+#include "disc/disc_codes.h"
 #include "disc/disc_info.h"
 #include "platform/dos.h"
 
@@ -282,6 +283,8 @@ void WriteDefaultForm(EntryOutput &out, const DiscInfo &disc, const EntryValues 
     for (uint32_t k = 0; k < n; ++k)
         PutValueLine(out, "EXTT" + std::to_string(k), Escape(Extt(values, k)));
     PutValueLine(out, "PLAYORDER", Escape(values.playOrder));
+    for (const auto &[key, value] : values.discCodeKeys)
+        PutValueLine(out, key, Escape(value));
     for (const auto &[key, value] : values.otherKeys)
         PutValueLine(out, key, Escape(value));
 }
@@ -314,8 +317,25 @@ void WriteStandardForm(EntryOutput &out, const DiscInfo &disc, const EntryValues
     for (uint32_t k = 0; k < n; ++k)
         PutValueLines(out, "EXTT" + std::to_string(k), Extt(values, k));
     PutValueLines(out, "PLAYORDER", values.playOrder);
+    for (const auto &[key, value] : values.discCodeKeys)
+        PutValueLines(out, key, value);
     for (const auto &[key, value] : values.otherKeys)
         PutValueLines(out, key, value);
+}
+
+// The keys of the disc's codes; a loaded entry's keys of the same names give
+// way to them, the rest of what it kept stays.
+void TakeDiscCodes(const DiscCodes &codes, EntryValues &values)
+{
+    if (!codes.mcn.empty())
+        values.discCodeKeys.emplace_back("MCN", codes.mcn);
+    for (size_t k = 0; k < codes.isrcs.size() && k < TrackCount(discInfo); ++k)
+        if (!codes.isrcs[k].empty())
+            values.discCodeKeys.emplace_back("ISRC" + std::to_string(k), codes.isrcs[k]);
+    std::erase_if(values.otherKeys, [&](const auto &kept) {
+        return std::any_of(values.discCodeKeys.begin(), values.discCodeKeys.end(),
+                           [&](const auto &fresh) { return fresh.first == kept.first; });
+    });
 }
 
 // Writes the whole entry into a replacement of target: 0, or the error code
@@ -400,6 +420,8 @@ EntryValues CollectEntryValues(const char *shownPath)
         values.otherKeys = record.otherKeys;
         values.revision = record.revision;
     }
+    if (TTEntryIds)
+        TakeDiscCodes(CodesOfReadDisc(), values);
     return values;
 }
 

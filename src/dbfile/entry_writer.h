@@ -44,13 +44,17 @@ struct EntryValues {
     std::string extd, playOrder;
     std::vector<std::string> extt; // missing ones are empty
     std::vector<std::pair<std::string, std::string>> otherKeys;
+    // The disc's codes (ENTRYIDS=YES): MCN and ISRCn keys, written after
+    // PLAYORDER and before otherKeys; empty writes none.
+    std::vector<std::pair<std::string, std::string>> discCodeKeys;
     int32_t revision = -1; // the loaded entry's; the standard form writes the next one
 };
 
 // The values as the window holds them now: the readers' texts, gotDiskYear,
 // DiskCategory and what loadedEntry keeps while the fields still show what
 // loading put there. Reads the title rows of discInfo's tracks, trimming
-// each in place (massageTrackTitle).
+// each in place (massageTrackTitle). With ENTRYIDS=YES the disc's codes too
+// (CodesOfReadDisc), which replace loaded keys of the same names.
 EntryValues CollectEntryValues(const char *shownPath);
 
 // True when a save writes the loaded entry's own DYEAR (empty, say) instead

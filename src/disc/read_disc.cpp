@@ -6,6 +6,7 @@
 #include <string>
 
 #include "disc/cd_text.h"
+#include "disc/disc_codes.h"
 #include "disc/disc_id.h"
 #include "disc/disc_info.h"
 #include "disc/toc_table.h"
@@ -77,8 +78,9 @@ void ReadDiscText(int32_t tracks)
         TakeImageText(discText, image, discInfo.offsets.firstTrack);
 }
 
-int32_t generateCDInformation(const char * /*deviceName*/, int32_t /*unit*/)
+int32_t generateCDInformation(const char * /*deviceName*/, int32_t /*unit*/, ReadText text)
 {
+    ForgetDiscCodes(); // asked for only when something shows or uses them
     if (testUnitReady() != 0) {
         Eject_SCSI(1);
         Delay(kLoadWaitTicks);
@@ -86,7 +88,7 @@ int32_t generateCDInformation(const char * /*deviceName*/, int32_t /*unit*/)
     const int32_t n = read_TOC();
     // A failed read leaves the last disc's tables, but never its identifier.
     discInfo.outputDiskID = n > 0 ? ComputeDiskID(discInfo.offsets) : 0;
-    ReadDiscText(n);
+    ReadDiscText(text == ReadText::Yes ? n : 0);
     ReleaseSectorBuffer();
     return 0;
 }

@@ -1,5 +1,6 @@
 // Drive commands: INQUIRY, START STOP UNIT, TEST UNIT READY, READ CAPACITY
-// and READ TOC (the table of contents and CD-TEXT). Each has one fixed block; the bytes marked "set before
+// READ TOC (the table of contents and CD-TEXT) and READ SUB-CHANNEL (the
+// disc's codes). Each has one fixed block; the bytes marked "set before
 // sending" are written just before every send.
 #include "drive/drive_commands.h"
 
@@ -93,6 +94,28 @@ constexpr std::array<uint8_t, 10> kReadCdTextBlock = {
 };
 constexpr uint32_t kCdTextHeaderSize = 4;
 
+// READ SUB-CHANNEL (MMC, "READ SUB-CHANNEL Command Descriptor Block" table).
+constexpr std::array<uint8_t, 10> kReadSubChannelBlock = {
+    0x42,       // 0: operation code
+    0x00,       // 1: MSF 0: the codes carry no addresses
+    0x40,       // 2: SubQ: return the sub-channel data
+    0x00,       // 3: format (02h MCN, 03h ISRC); set before sending
+    0x00, 0x00, // 4-5: reserved
+    0x00,       // 6: track number, for ISRCs; set before sending
+    0x00,       // 7: allocation length (MSB)
+    0x18,       // 8: allocation length (LSB), 24: the whole reply
+    0x00,       // 9: control
+};
+constexpr uint32_t kSubChannelReplySize = 24;
+// The reply's 4-byte header, the format echoed in byte 4, the valid bit in
+// byte 8 and the code from byte 9 on.
+constexpr size_t kSubChannelFormatAt = 4;
+constexpr size_t kSubChannelValidAt = 8;
+constexpr size_t kSubChannelCodeAt = 9;
+constexpr uint8_t kSubChannelValidBit = 0x80;
+constexpr size_t kMcnLength = 13;
+constexpr size_t kIsrcLength = 12;
+
 // The block of the command being sent (single task: one at a time).
 std::array<uint8_t, 16> commandBlock;
 
@@ -141,6 +164,12 @@ int32_t testUnitReady(void)
     if (scsiCmd.scsi_Status != 0)
         PrintDiagnostics();
     return error;
+}
+
+int32_t PollUnitReady(void)
+{
+    return SendSCSICommand(LoadBlock(kTestUnitReadyBlock), LengthOf(kTestUnitReadyBlock), DataBuf,
+                           kDataBufSize);
 }
 
 int32_t getCDCapacity(void)
@@ -238,4 +267,28 @@ uint32_t ReadCDText(uint8_t *reply, uint32_t size)
         return 0;
     const uint32_t got = std::min(scsiCmd.scsi_Actual, wanted);
     return got < kCdTextHeaderSize ? 0 : got;
+}
+
+SubChannelCode ReadSubChannelCode(SubChannelCodeKind kind, uint8_t track)
+{
+    SubChannelCode code;
+    std::array<uint8_t, kSubChannelReplySize> reply{};
+    uint8_t *block = LoadBlock(kReadSubChannelBlock);
+    block[3] = static_cast<uint8_t>(kind);
+    block[6] = kind == SubChannelCodeKind::Isrc ? track : 0;
+    if (SendSCSICommandQuietly(block, LengthOf(kReadSubChannelBlock), reply.data(), kSubChannelReplySize) !=
+        0)
+        return code;
+    code.answered = true;
+    const size_t length = kind == SubChannelCodeKind::CatalogNumber ? kMcnLength : kIsrcLength;
+    const size_t received = std::min<size_t>(scsiCmd.scsi_Actual, kSubChannelReplySize);
+    // The data length counts what follows the header; a drive that ignored
+    // the format, or cut the reply short, gave no code.
+    const size_t announced = (static_cast<size_t>(reply[2]) << 8 | reply[3]) + 4;
+    if (received < kSubChannelCodeAt + length || announced < kSubChannelCodeAt + length ||
+        reply[kSubChannelFormatAt] != static_cast<uint8_t>(kind))
+        return code;
+    code.valid = (reply[kSubChannelValidAt] & kSubChannelValidBit) != 0;
+    code.text.assign(reinterpret_cast<const char *>(&reply[kSubChannelCodeAt]), length);
+    return code;
 }

@@ -2,6 +2,7 @@
 // command record and sending it.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/image_text.h"
 
@@ -14,6 +15,9 @@ uint16_t IsSCSI_OurDeviceType(int32_t type);
 // Non-zero low byte loads (closes the tray, starts the disc); zero ejects.
 void Eject_SCSI(int32_t load);
 int32_t testUnitReady(void);
+// TEST UNIT READY without the diagnostics, for waiting on a disc, where
+// "not ready" is the answer expected until one is in: the device error code.
+int32_t PollUnitReady(void);
 // Sets SectorSize from the reply (2048 when above 3000).
 int32_t getCDCapacity(void);
 // The sector size in bytes: SectorSize, or 2048 when READ CAPACITY failed.
@@ -37,5 +41,20 @@ uint32_t ReadCDText(uint8_t *reply, uint32_t size);
 // (the virtual drive's device command); false from any other drive, or when
 // the packs carry it all. Prints nothing.
 bool ReadImageText(ImageText *text);
+// READ SUB-CHANNEL (42h) of the Q sub-channel: the media catalogue number
+// (format 02h) or the ISRC of one track (format 03h).
+enum class SubChannelCodeKind : uint8_t {
+    CatalogNumber = 0x02,
+    Isrc = 0x03,
+};
+struct SubChannelCode {
+    bool answered = false; // false: the command failed (refused, no drive)
+    bool valid = false;    // the MCVal/TCVal bit, and a reply long enough to hold the code
+    std::string text;      // the code's bytes as they came (13 or 12), unchecked
+};
+// One ask with room for the whole reply, printing nothing either way: many
+// drives refuse the command, and a disc without codes is no fault. track
+// counts for ISRCs only.
+SubChannelCode ReadSubChannelCode(SubChannelCodeKind kind, uint8_t track);
 // Releases the sector buffer initializeDevice reserved; safe when there is none.
 void ReleaseSectorBuffer(void);

@@ -8,6 +8,7 @@
 #include "common/utf8_text.h"
 #include "config/config.h"
 #include "disc/disc_info.h"
+#include "lookup/http_failure.h"
 #include "platform/http.h"
 
 namespace
@@ -82,39 +83,15 @@ bool TransportFailed(const CddbSettings &settings, const HttpResult &http, CddbR
     case HttpStatus::Cancelled:
         result->outcome = CddbOutcome::Cancelled;
         return true;
-    case HttpStatus::Unavailable:
-        *result = Failed(format(MSG_LOOKUP_NO_LIBRARY, http.error.c_str()));
-        return true;
     case HttpStatus::BadUrl:
         *result = Failed(format(MSG_LOOKUP_BAD_URL, settings.server.c_str()));
         return true;
-    case HttpStatus::TimedOut: {
-        const int seconds = static_cast<int>((settings.timeoutMs + 999) / 1000);
-        *result = Failed(format(MSG_LOOKUP_TIMEOUT, server.c_str(), seconds));
-        return true;
-    }
-    case HttpStatus::TooLarge:
-        *result = Failed(format(MSG_LOOKUP_TOO_LARGE, server.c_str()));
-        return true;
-    case HttpStatus::TooManyRedirects:
-        *result = Failed(format(MSG_LOOKUP_REDIRECTS, server.c_str()));
-        return true;
-    case HttpStatus::Downgraded:
-        *result = Failed(format(MSG_REDIRECT_DOWNGRADE, server.c_str()));
-        return true;
-    case HttpStatus::RedirectRefused:
-        *result = Failed(format(MSG_REDIRECT_PROTOCOL, server.c_str()));
-        return true;
-    case HttpStatus::NotHttp:
-        *result = Failed(format(MSG_LOOKUP_NOT_HTTP, server.c_str(), http.error.c_str()));
-        return true;
-    case HttpStatus::Refused:
-    case HttpStatus::Unreachable:
-    case HttpStatus::Failed:
+    default:
         break;
     }
-    const std::string why = http.error.empty() ? HttpStatusName(http.status) : http.error;
-    *result = Failed(format(MSG_LOOKUP_CONNECT, server.c_str(), why.c_str()));
+    std::string message;
+    HttpTransportMessage(server, settings.timeoutMs, http, &message);
+    *result = Failed(message);
     return true;
 }
 

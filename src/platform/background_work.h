@@ -12,3 +12,12 @@ int32_t BackgroundWorkRunning(void);
 // noted once, and once again when it is collected or forgotten.
 void NoteBackgroundWorkStarted(void);
 void NoteBackgroundWorkEnded(void);
+
+// A piece of that work has just finished (its worker thread, or the thread
+// that waits for a command to end, says so): the windowing backend's waker
+// runs at once, on that thread, so that the program is woken to collect it
+// instead of finding it at its next tick. Safe from any thread.
+void NoteBackgroundWorkFinished(void);
+// The waker (null: none); once this returns, the old one is no longer running.
+using BackgroundWorkWaker = void (*)(void);
+void SetBackgroundWorkWaker(BackgroundWorkWaker waker);

@@ -181,9 +181,12 @@ bool LoadEntryFile(const char *path, int32_t genreIndex)
     if (path == nullptr)
         return false;
     EntryRecord record;
-    // Only the format's bound at first: the entry's own offset lines may
-    // list fewer tracks than its titles.
-    EntryReadResult result = ReadEntryFile(path, kMaxTracks, record);
+    // Read once and parsed once, with only the format's bound: the entry's
+    // own offset lines may list fewer tracks than its titles.
+    std::string text;
+    EntryReadResult result = ReadEntryFileText(path, &text);
+    if (result.status == EntryReadStatus::Ok)
+        result = ReadEntryText(text, kMaxTracks, record);
     if (result.status != EntryReadStatus::Ok) {
         ReportNotLoaded(path, result);
         return false;
@@ -207,9 +210,10 @@ bool LoadEntryFile(const char *path, int32_t genreIndex)
         if (pastOffsets && tracks > 0) {
             if (titled > tracks)
                 leftOut = &MSG_ENTRY_TITLES_PAST_DISC;
-        } else {
-            // Titles for tracks the disc does not have belong to another disc.
-            result = ReadEntryFile(path, discInfo.numberOfTracks, record);
+        } else if (titled > tracks) {
+            // Titles for tracks the disc does not have belong to another disc;
+            // parsed against the disc's count, the text says where they start.
+            result = ReadEntryText(text, tracks, record);
             if (result.status != EntryReadStatus::Ok) {
                 ReportNotLoaded(path, result);
                 return false;

@@ -13,12 +13,15 @@
 #include "disc/read_disc.h"
 #include "drive/drive_commands.h"
 #include "platform/dos.h"
+#include "ui/disc_after_disc.h"
 #include "ui/entry_loading.h"
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
 #include "ui/online_lookup.h"
+#include "ui/sitting_discs.h"
 #include "ui/submit_entry.h"
+#include "ui/title_line.h"
 #include "ui/tray_feedback.h"
 #include "ui/unsaved_work.h"
 
@@ -111,6 +114,7 @@ void ShowCurrentTitleRow(void)
 uint16_t ReadInBtClicked(uint16_t)
 {
     CancelOnlineLookup(); // its answer would be for the disc read before
+    EndDiscWait();        // a read by hand takes the disc the wait was for
     generateCDInformation(TTDeviceName, TTUnit);
     const uint32_t id = discInfo.outputDiskID;
 
@@ -162,6 +166,8 @@ uint16_t ReadInBtClicked(uint16_t)
             ForgetSubmittableEntry();
         }
         lastReadDiskID = id;
+        NoteSittingDisc(id);
+        RefreshTitleLine(); // the sitting's count
         // What was loaded for another disc must not go into this one's entry.
         if (loadedEntry.present && !EntryHasDiscId(loadedEntry.record, id))
             ForgetLoadedEntry();
@@ -177,7 +183,7 @@ uint16_t ReadInBtClicked(uint16_t)
         NoteTitleRowEntered(false);
         ShowCurrentTitleRow();
         // Online only when nothing local was loaded; it runs in the background.
-        StartOnlineLookup();
+        StartOnlineLookup(entryExists);
     }
     return 1;
 }

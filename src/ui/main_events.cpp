@@ -3,6 +3,7 @@
 
 #include "catalog/catalog.h"
 #include "common/event_loop.h"
+#include "ui/disc_after_disc.h"
 #include "ui/disc_ids_action.h"
 #include "ui/key_labels.h"
 #include "ui/main_actions.h"
@@ -119,6 +120,7 @@ uint16_t DDBRawKey(const IntuiMessage *event)
         EndTitleNote();
         CancelOnlineLookup();
         CancelSubmitEntry();
+        StopWaitingForDisc();
         return 1;
     default:
         return 1;
@@ -171,6 +173,7 @@ uint16_t HandleDDBIDCMP(void)
                 ReportEndedHelpViewers();
             if (LinkOpenerRunning() && !FieldIsActive(DDBWnd))
                 ReportEndedLinkOpeners();
+            DiscWaitTick();
             break;
         case IDCMP_REFRESHWINDOW:
             GT_BeginRefresh(DDBWnd);

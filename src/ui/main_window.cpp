@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "dbfile/disc_entry.h"
+#include "ui/disc_after_disc.h"
 #include "ui/gadget_layout.h"
 #include "ui/main_actions.h"
 #include "ui/main_window_state.h"
@@ -257,6 +258,12 @@ NewMenu DDBNMenu[kDDBMenuCount] = {
      .nm_CommKey = nullptr,
      .nm_Flags = 0,
      .nm_MutualExclude = 0,
+     .nm_UserData = MenuUserData(NextDiscMI)},
+    {.nm_Type = NM_ITEM,
+     .nm_Label = nullptr,
+     .nm_CommKey = nullptr,
+     .nm_Flags = 0,
+     .nm_MutualExclude = 0,
      .nm_UserData = MenuUserData(CollectionMI)},
     {.nm_Type = NM_END,
      .nm_Label = nullptr,
@@ -354,4 +361,5 @@ void CloseDDBWindow(void)
     }
     for (Gadget *&gadget : DDBGadgets)
         gadget = nullptr;
+    StopWaitingForDisc(); // nothing is left waiting on a window that is gone
 }

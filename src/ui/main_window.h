@@ -36,7 +36,7 @@ enum DDBGadgetIndex : int {
     DDB_CNT
 };
 
-inline constexpr int kDDBMenuCount = 13;
+inline constexpr int kDDBMenuCount = 14;
 
 extern Window *DDBWnd;
 extern Gadget *DDBGadgets[DDB_CNT];

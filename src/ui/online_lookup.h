@@ -3,8 +3,10 @@
 #pragma once
 
 // After "Read in CD!": starts the query when the lookup is on (an address is
-// configured, CDDBLOOKUP is not NO), a disc was read and no entry was loaded.
-void StartOnlineLookup(void);
+// configured, CDDBLOOKUP is not NO), a disc was read and no entry was loaded,
+// and the MusicBrainz request beside it (MBLOOKUP is not NO) when the
+// database held no entry for the disc (localEntryFound false).
+void StartOnlineLookup(bool localEntryFound);
 
 // Called by the event loop after every event (ticks included): takes a
 // finished step and, once no field is being typed in, offers its result.

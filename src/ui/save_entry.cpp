@@ -22,6 +22,7 @@
 #include "disc/disc_info.h"
 #include "platform/asl.h"
 #include "platform/dos.h"
+#include "ui/disc_after_disc.h"
 #include "ui/entry_overwrite.h"
 #include "ui/genre_chooser.h"
 #include "ui/main_window.h"
@@ -118,6 +119,7 @@ void SaveEntryFile(char *path)
         resetForNextCD();
         NoteEntrySettled();
         ShowWhereWritten(path);
+        AfterEntrySaved();
     } else {
         ReportOpenFailure(path, code);
     }

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "catalog/catalog.h"
 #include "common/utf8_text.h"
 #include "platform/intuition.h"
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
+#include "ui/sitting_discs.h"
 
 namespace
 {
@@ -22,13 +24,13 @@ struct TitleSource {
 // The note and one slot per activity; the window shows the title from the
 // pointer, so the texts live here.
 TitleSource note;
-std::array<TitleSource, 2> running;
+std::array<TitleSource, 3> running;
 uint64_t clock = 0;
 char shown[kTitleLineSize];
 
 TitleSource &Slot(TitleActivity activity)
 {
-    return running[activity == TitleActivity::Lookup ? 0 : 1];
+    return running[static_cast<size_t>(activity)];
 }
 
 void Begin(TitleSource &source, const char *text, bool keepPlace)
@@ -44,10 +46,15 @@ void Begin(TitleSource &source, const char *text, bool keepPlace)
 void RefreshTitleLine(void)
 {
     const TitleSource *newest = nullptr;
-    for (const TitleSource *source : {&note, &running[0], &running[1]})
+    for (const TitleSource *source : {&note, &running[0], &running[1], &running[2]})
         if (source->live && (newest == nullptr || source->since > newest->since))
             newest = source;
-    Utf8Format(shown, sizeof shown, "%s", newest != nullptr ? newest->text.data() : RestingWindowTitle());
+    const char *text = newest != nullptr ? newest->text.data() : RestingWindowTitle();
+    const size_t discs = SittingDiscs().size();
+    if (DiscAfterDiscOn() && discs > 0)
+        Utf8Format(shown, sizeof shown, CMsg(MSG_SITTING_COUNT), text, static_cast<int>(discs));
+    else
+        Utf8Format(shown, sizeof shown, "%s", text);
     if (DDBWnd != nullptr)
         SetWindowTitles(DDBWnd, shown, reinterpret_cast<const char *>(-1));
 }

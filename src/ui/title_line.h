@@ -2,12 +2,13 @@
 // A running lookup or submission shows its running text while it runs; an
 // action's note (what a command did) lasts until the next action; with
 // neither, the resting title. Of a note and a running step, the newer shows.
+// While disc after disc is on, every title ends with the sitting's count.
 #pragma once
 #include <cstddef>
 
 inline constexpr size_t kTitleLineSize = 1100;
 
-enum class TitleActivity { Lookup, Submission };
+enum class TitleActivity { Lookup, Submission, DiscWait };
 
 // Shows text (cut to kTitleLineSize - 1 bytes) as the note of the action
 // under way, until the next action; nothing without a window.

@@ -115,7 +115,7 @@ class FixFolders(Scratch):
         moved = read(self.root, "Rock/1704ae03")
         good = read(self.root, "rock/17038203")
         # The same id under Rock/ and rock/: the move would replace a file.
-        clash_text = good.replace(b"TTITLE0=Ingrata", b"TTITLE0=Another take")
+        clash_text = good.replace(b"TTITLE0=Primera", b"TTITLE0=Another take")
         self.write("Rock/17038203", clash_text)
 
         result = run("check", "--fix-folders", self.root)
@@ -140,12 +140,12 @@ class FixFolders(Scratch):
 def entries_of_fixture():
     """The listed fields of each entry of the fixture, from the files."""
     return {
-        "rock/17038203": {"category": "rock", "discid": "17038203", "artist": "Caf\u00e9 Tacvba", "title": "Re",
+        "rock/17038203": {"category": "rock", "discid": "17038203", "artist": "Caf\u00e9 Quinteto", "title": "Noches",
                           "year": "1999", "tracks": 3, "length": "15:00", "revision": 1,
-                          "titles": ["Ingrata", "El Baile", 'La Ingrata "live", with a \\ backslash']},
+                          "titles": ["Primera", "El Baile", 'La Primera "live", with a \\ backslash']},
         "06031e02": {"category": "", "discid": "06031e02", "artist": "Flat Band", "title": "Loose Files",
                      "year": "1999", "tracks": 2, "length": "13:20", "revision": 1, "titles": ["One", "Two"]},
-        "classical/0a057602": {"category": "classical", "discid": "0a057602", "artist": "Dvor\u00e1k", "title": "Sinfonie", "year": "1999", "tracks": 2, "length": "23:20",
+        "classical/0a057602": {"category": "classical", "discid": "0a057602", "artist": "H\u00e1jek", "title": "Sinfonie", "year": "1999", "tracks": 2, "length": "23:20",
                                "revision": 1, "titles": ["Allegro", "Largo"]},
     }
 
@@ -264,15 +264,17 @@ class BadInput(Scratch):
 class Duplicates(Scratch):
     def test_pressings_and_identical_offsets_are_grouped(self):
         good = read(self.root, "rock/17038203")
-        # A second pressing: the same artist and title, another id.
-        self.write("misc/27038203", good.replace(b"DISCID=17038203", b"DISCID=27038203"))
+        # A second pressing: the same artist and title (case and blanks
+        # aside), another id.
+        self.write("misc/27038203", good.replace(b"DISCID=17038203", b"DISCID=27038203")
+                   .replace(b"Quinteto / Noches", b"QUINTETO  /  noches"))
         # Identical offsets under another id (and another title).
         self.write("jazz/37038203", good.replace(b"DISCID=17038203", b"DISCID=37038203")
-                   .replace(b"DTITLE=Caf\xc3\xa9 Tacvba / Re", b"DTITLE=Other / Disc"))
+                   .replace(b"DTITLE=Caf\xc3\xa9 Quinteto / Noches", b"DTITLE=Other / Disc"))
         result = run("duplicates", self.root)
         self.assertEqual(result.returncode, 1)
         out = result.stdout.decode()
-        self.assertIn("the same artist and title under 2 disc ids: Caf\u00e9 Tacvba / Re\n"
+        self.assertIn("the same artist and title under 2 disc ids: Caf\u00e9 QUINTETO  /  noches\n"
                       "  misc/27038203 (27038203)\n  rock/17038203 (17038203)\n", out)
         self.assertIn("identical frame offsets under 3 disc ids:\n  jazz/37038203 (37038203)\n"
                       "  misc/27038203 (27038203)\n  rock/17038203 (17038203)\n", out)

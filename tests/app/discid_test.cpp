@@ -323,6 +323,42 @@ TEST(Discid, BatchGoesOnPastAFailingImage)
     EXPECT_NE(entries.out.find("DISCID=", at + 1), std::string::npos);
 }
 
+// Sent to the same file, the results and the messages between them come
+// out in the order they happened, however the results are buffered.
+TEST(Discid, ResultsAndMessagesOnOneTargetKeepTheirOrder)
+{
+    ScratchDir dir;
+    const Toc one{1, {150, 16612, 32627}, 49720};
+    const Toc two{1, {150}, 204760};
+    const std::string first = quoted(dir.write("one.toc", one.text()));
+    const std::string second = quoted(dir.write("two.toc", two.text()));
+    const std::string missing = dir.file("nowhere.toc");
+    const std::string all = dir.file("all");
+    const std::string command = "timeout 10 " + quoted(TW_DISCID_EXE) + " " + first + " " + quoted(missing) +
+                                " " + second + " >" + quoted(all) + " 2>&1";
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    EXPECT_EQ(slurp(all), cddbLine(one) + "trackwright-discid: no such disc image or drive: '" + missing +
+                              "'\n" + cddbLine(two));
+}
+
+// The CD-TEXT file beside an image is read only for --cdtext: a damaged one
+// costs the other reads nothing, not even a warning.
+TEST(Discid, ACdTextFileIsReadOnlyForTheText)
+{
+    ScratchDir dir;
+    const std::string toc = quoted(dir.write("disc.toc", "1 3 49720 150 16612 32627\n"));
+    dir.write("disc.cdt", std::string(0x10000 + 8, '\x80'));
+    for (const char *option : {"", "--xmcd ", "--musicbrainz "}) {
+        SCOPED_TRACE(option);
+        const Outcome run = discid(dir, option + toc);
+        EXPECT_EQ(run.err, "");
+    }
+    const Outcome text = discid(dir, "--cdtext " + toc);
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.err.find("was not read (larger than 64 KiB)"), std::string::npos) << text.err;
+}
+
 TEST(Discid, OptionsAndFailures)
 {
     ScratchDir dir;
@@ -535,10 +571,88 @@ TEST(Discid, CdTextOptionAndHelp)
                             "  --cdtext "),
               std::string::npos)
         << help.out;
-    EXPECT_NE(help.out.find("\"<category> <discid> <title>\" a line; with --xmcd=standard,\n"
-                            "             the first match's entry as the server sent it\n"),
+    EXPECT_NE(help.out.find("  --lookup   ask gnudb and MusicBrainz about the disc and print their matches,\n"
+                            "             one a line, fields apart by a TAB:\n"
+                            "               musicbrainz <release id> <artist / title> <year>\n"
+                            "               gnudb <category>/<discid> <artist / title> (no year)\n"
+                            "             with --xmcd=standard, the first exact match as an entry\n"),
               std::string::npos)
         << help.out;
+}
+
+} // namespace
+
+namespace
+{
+
+// The nineteen-track sheet with a catalogue number and ISRCs, beside its
+// sparse data file.
+std::string nineteenCodes(const ScratchDir &dir)
+{
+    dir.sparse("nineteen-codes.bin", 293207 - 150);
+    return dir.write("nineteen-codes.cue", slurp(std::string(TW_DISC_FIXTURES) + "/nineteen-codes.cue"));
+}
+
+// --mcn and --isrc print the checked codes for scripts: the number on a line
+// of its own, then "<track>\t<ISRC>" for each track that has a valid one.
+TEST(Discid, CatalogueNumberAndIsrcsForScripts)
+{
+    ScratchDir dir;
+    const std::string cue = quoted(nineteenCodes(dir));
+    std::string isrcs;
+    for (int t = 1; t <= 19; ++t)
+        if (t != 11 && t != 12) // one code on two tracks: taken for neither
+            isrcs += std::to_string(t) + "\tGBTWR07" + std::string(t < 10 ? "0000" : "000") +
+                     std::to_string(t) + "\n";
+    const std::string plainToc = quoted(dir.write("plain.toc", "1 3 49720 150 16612 32627\n"));
+    struct Case {
+        const char *name;
+        std::string args, out;
+    };
+    const Case cases[] = {
+        {"mcn", "--mcn " + cue, "5099749534728\n"},
+        {"isrc", "--isrc " + cue, isrcs},
+        {"both, the number first", "--isrc --mcn " + cue, "5099749534728\n" + isrcs},
+        {"a disc without codes", "--mcn --isrc " + plainToc, ""},
+        {"each disc in turn", "--mcn " + cue + " " + plainToc + " " + cue, "5099749534728\n5099749534728\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = discid(dir, c.args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, "");
+    }
+    EXPECT_EQ(discid(dir, cue).out,
+              "0b0f4313 19 150 15137 24757 42377 54680 70365 85280 102880 119920 137100 "
+              "151345 165640 183267 191357 208572 226807 239990 253945 278952 3909\n");
+    for (const char *other : {"--xmcd", "--musicbrainz", "--cdtext", "--lookup --email a@b.c"}) {
+        SCOPED_TRACE(other);
+        const Outcome both = discid(dir, std::string("--mcn ") + other + " " + cue);
+        EXPECT_EQ(both.status, 2);
+        EXPECT_EQ(both.out, "");
+    }
+    const Outcome help = discid(dir, "--help");
+    EXPECT_NE(
+        help.out.find("  --isrc     print each track's ISRC, one \"<track number><TAB><ISRC>\" a line,\n"),
+        std::string::npos)
+        << help.out;
+}
+
+// MusicBrainz refuses a disc whose first track is not 1: the identifier
+// alone, and standard error says why there is no link.
+TEST(Discid, MusicBrainzGivesNoLinkWhenTheFirstTrackIsNotOne)
+{
+    ScratchDir dir;
+    const Outcome run =
+        discid(dir, "--musicbrainz " + quoted(dir.write("five.toc", "5 7 49720 150 16612 32627\n")));
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.out.size(), 29u) << run.out;
+    EXPECT_EQ(run.out.back(), '\n');
+    EXPECT_EQ(run.out.find("http"), std::string::npos);
+    EXPECT_EQ(run.err,
+              "trackwright-discid: the disc's first track is 5, and MusicBrainz refuses a disc whose "
+              "first track is not 1: no submission link\n");
 }
 
 } // namespace

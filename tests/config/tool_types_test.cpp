@@ -182,4 +182,38 @@ TEST(ProcessToolTypes, TheOnlineLookupIsOnlyOnWithAnAddress)
     ResetConfiguration();
 }
 
+// MusicBrainz asks with the same consent, and each lookup is turned off alone.
+TEST(ProcessToolTypes, TheMusicBrainzLookupTakesTheSameAddressAndItsOwnSwitch)
+{
+    const char *musicbrainz = "https://musicbrainz.org";
+    const struct {
+        std::vector<std::string> entries;
+        const char *server;
+        bool gnudb, mb;
+    } cases[] = {
+        {{}, musicbrainz, false, false},
+        {{"MBSERVER=http://127.0.0.1:5000"}, "http://127.0.0.1:5000", false, false},
+        {{"CDDBEMAIL=jo@example.org"}, musicbrainz, true, true},
+        {{"CDDBEMAIL=jo@example.org", "MBLOOKUP=No"}, musicbrainz, true, false},
+        {{"CDDBEMAIL=jo@example.org", "MBLOOKUP=YES"}, musicbrainz, true, true},
+        {{"CDDBEMAIL=jo@example.org", "CDDBLOOKUP=NO"}, musicbrainz, false, true},
+        {{"CDDBEMAIL=jo@example.org", "CDDBLOOKUP=NO", "MBLOOKUP=NO"}, musicbrainz, false, false},
+    };
+    SetupCatalog();
+    for (const auto &c : cases) {
+        ResetConfiguration();
+        std::vector<std::string> lines = c.entries;
+        std::vector<char *> list;
+        for (std::string &line : lines)
+            list.push_back(line.data());
+        list.push_back(nullptr);
+        ASSERT_EQ(processToolTypes(list.data()), 0);
+        const std::string label = lines.empty() ? "(none)" : lines.back();
+        EXPECT_STREQ(TTMbServer, c.server) << label;
+        EXPECT_EQ(CddbLookupEnabled(), c.gnudb) << label;
+        EXPECT_EQ(MusicBrainzLookupEnabled(), c.mb) << label;
+    }
+    ResetConfiguration();
+}
+
 } // namespace

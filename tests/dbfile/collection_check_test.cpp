@@ -15,8 +15,8 @@ namespace
 const std::string kSound =
     "# xmcd\n#\n# Track frame offsets:\n#\t150\n#\t21052\n#\t40000\n#\n"
     "# Disc length: 900 seconds\n#\n# Revision: 1\n#\nDISCID=17038203\n"
-    "DTITLE=Caf\xC3\xA9 Tacvba / Re\nDYEAR=1999\nDGENRE=Rock\n"
-    "TTITLE0=Ingrata\nTTITLE1=El Baile\nTTITLE2=Cuando\nEXTD=\nEXTT0=\nEXTT1=\nEXTT2=\nPLAYORDER=\n";
+    "DTITLE=Caf\xC3\xA9 Quinteto / Noches\nDYEAR=1999\nDGENRE=Rock\n"
+    "TTITLE0=Primera\nTTITLE1=El Baile\nTTITLE2=Cuando\nEXTD=\nEXTT0=\nEXTT1=\nEXTT2=\nPLAYORDER=\n";
 
 std::string Replaced(std::string text, const std::string &from, const std::string &to)
 {
@@ -91,7 +91,7 @@ const EntryCase kEntries[] = {
      "rock",
      {CollectionProblem::GenericTitle}},
     {"placeholder_disc_title",
-     Replaced(kSound, "DTITLE=Caf\xC3\xA9 Tacvba / Re", "DTITLE=Unknown / Unknown"),
+     Replaced(kSound, "DTITLE=Caf\xC3\xA9 Quinteto / Noches", "DTITLE=Unknown / Unknown"),
      "rock",
      {CollectionProblem::GenericTitle}},
     {"fewer_titles_than_tracks",
@@ -174,17 +174,21 @@ struct Indexed {
     std::string category, text;
     EntryRecord record;
     EntryReadResult read;
+    std::string path;
     CollectionEntry Entry() const
     {
-        return {.category = category, .path = category + "/x", .text = text, .read = read, .record = &record};
+        return {.category = category, .path = path, .text = text, .read = read, .record = &record};
     }
 };
 
-std::vector<Indexed> Tree(const std::vector<std::pair<std::string, std::string>> &files)
+// Files named "x" unless name is given: filed under their first DISCID.
+std::vector<Indexed> Tree(const std::vector<std::pair<std::string, std::string>> &files,
+                          const char *name = "x")
 {
     std::vector<Indexed> tree(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
         tree[i].category = files[i].first;
+        tree[i].path = tree[i].category + "/" + name;
         tree[i].text = files[i].second;
         tree[i].read = ReadEntryText(tree[i].text, 0, tree[i].record);
     }
@@ -215,6 +219,20 @@ TEST(CollectionIndex, FindsAnIdInSeveralFoldersAndNamesTheOthers)
     }
     // The index keeps the ids of several folders only.
     EXPECT_EQ(index.keys.size(), 5u);
+}
+
+TEST(CollectionIndex, AFileNamedByAnIdIsFiledUnderItsName)
+{
+    // One disc of a list entry, filed under its second id as CD database trees do.
+    const std::string list = Replaced(kSound, "DISCID=17038203", "DISCID=0a0b0c03,17038203");
+    const auto tree = Tree({{"jazz", list}, {"misc", kSound}}, "17038203");
+    CollectionIndex index;
+    for (const Indexed &file : tree)
+        AddToCollectionIndex(index, file.Entry());
+    FinishCollectionIndex(index);
+    const auto issues = CheckAcrossEntries(index, tree[0].Entry());
+    ASSERT_EQ(issues.size(), 1u);
+    EXPECT_EQ(DescribeCollectionIssue(issues[0], tree[0].path), "the disc id 17038203 is also in misc/");
 }
 
 TEST(CollectionIndex, NamesLatin1EntriesOnlyBesideUtf8Ones)

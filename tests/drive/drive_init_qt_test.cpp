@@ -23,6 +23,7 @@ class NotACdRom : public WindowTest
     {
         WindowTest::SetUp();
         VirtualDriveResetFaults();
+        VirtualDriveKeepLog(true);
         SetDriveOutput(out.stream());
         SetNotifyWindow(parent);
     }

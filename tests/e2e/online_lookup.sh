@@ -14,7 +14,7 @@ run_app() {
     [ -n "$E2E_APP_PID" ] && kill "$E2E_APP_PID" 2>/dev/null && wait "$E2E_APP_PID" 2>/dev/null
     find "$E2E_TMP/db" -type f -delete
     e2e_icon "DEVICENAME=$E2E_TMP/sample.toc" "UNITNUMBER=0" "DBASEPATHNAME=$E2E_TMP/db" \
-        "HELPVIEWER=true" "HELPFILE=$E2E_TMP/help.html" "CDDBSERVER=$URL" "CDDBEMAIL=${1:-}" "CDDBTIMEOUT=60"
+        "HELPVIEWER=true" "HELPFILE=$E2E_TMP/help.html" "CDDBSERVER=$URL" "CDDBEMAIL=${1:-}" "CDDBTIMEOUT=60" "MBLOOKUP=NO"
     e2e_start
     win=$(e2e_window "^Trackwright")
 }

@@ -14,7 +14,7 @@ run_app() {
     find "$E2E_TMP/db" -type f -delete
     e2e_icon "DEVICENAME=$E2E_TMP/sample.toc" "UNITNUMBER=0" "DBASEPATHNAME=$E2E_TMP/db" \
         "HELPVIEWER=true" "HELPFILE=$E2E_TMP/help.html" "ENTRYFORMAT=STANDARD" "GENREFOLDERS=LOWERCASE" \
-        "CDDBLOOKUP=NO" "CDDBEMAIL=$1" "CDDBSUBMIT=$SUBMIT_URL" "CDDBTIMEOUT=30"
+        "CDDBLOOKUP=NO" "MBLOOKUP=NO" "CDDBEMAIL=$1" "CDDBSUBMIT=$SUBMIT_URL" "CDDBTIMEOUT=30"
     e2e_start
     win=$(e2e_window "^Trackwright")
 }

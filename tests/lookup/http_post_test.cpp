@@ -10,6 +10,8 @@
 #include "platform/http.h"
 #include "platform/test_seams.h"
 #include "support/cddb_test_server.h"
+#include "support/hang_guard.h"
+#include "support/wake_recorder.h"
 
 namespace
 {
@@ -163,6 +165,23 @@ TEST_F(HttpPostTest, InTheBackgroundItEndsTimesOutOrIsCancelledAtOnce)
     HttpCancel(cancelled);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     EXPECT_EQ(BackgroundWorkRunning(), before);
+}
+
+// The worker wakes the program as soon as its transfer is over, with the
+// result already there to take: nobody has to poll for it.
+TEST_F(HttpPostTest, AFinishedTransferWakesTheProgramWithItsResultReady)
+{
+    testsupport::HangGuard guard;
+    testsupport::WakeRecorder wakes;
+    HttpPostData post;
+    post.body = "entry";
+    HttpResult result;
+    HttpRequest *request = HttpStartPost(server.SubmitUrl().c_str(), post, HttpOptions{}, &result);
+    ASSERT_NE(request, nullptr) << result.error;
+    wakes.WaitForWake();
+    ASSERT_TRUE(HttpDone(request, &result)) << "woken before the result was there";
+    EXPECT_EQ(result.status, HttpStatus::Ok) << result.error;
+    EXPECT_EQ(wakes.Wakes(), 1);
 }
 
 } // namespace

@@ -90,6 +90,8 @@ bool isHexId(const std::string &id)
     return id.size() == 8 && id.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
 }
 
+constexpr const char *kMusicBrainzPath = "/ws/2/discid/";
+
 constexpr const char *kCategories[] = {"blues", "classical", "country", "data", "folk",      "jazz",
                                        "misc",  "newage",    "reggae",  "rock", "soundtrack"};
 
@@ -345,7 +347,10 @@ void CddbTestServer::Answer(int client)
         requests_.push_back(request);
         if (!logFile_.empty()) {
             std::ofstream log(logFile_, std::ios::app);
-            log << target << '\n';
+            log << target;
+            if (target.rfind(kMusicBrainzPath, 0) == 0)
+                log << " User-Agent: " << request.Header("User-Agent");
+            log << '\n';
             if (request.method == "POST") {
                 size_t posts = 0;
                 for (const RecordedRequest &earlier : requests_)
@@ -371,6 +376,12 @@ void CddbTestServer::Answer(int client)
         mode != CddbServerMode::RedirectLoop) {
         sendAll(client, response(200, "OK", Submission(request)));
         close(client);
+        return;
+    }
+    // The other modes' faults answer the web service's requests too.
+    if (target.rfind(kMusicBrainzPath, 0) == 0 &&
+        (mode == CddbServerMode::Normal || mode == CddbServerMode::Slow)) {
+        AnswerMusicBrainz(client, target.substr(0, mark).substr(std::string(kMusicBrainzPath).size()));
         return;
     }
     const std::string query = mark == std::string::npos ? "" : target.substr(mark + 1);
@@ -425,6 +436,32 @@ void CddbTestServer::Answer(int client)
         break;
     }
     Send(client, response(200, "OK", body));
+}
+
+// "<fixtures>/mb-<id>": a first line "<status> [<delay ms>]", then the
+// body; no such file is the service's 404.
+void CddbTestServer::AnswerMusicBrainz(int client, const std::string &id)
+{
+    std::string fixture;
+    if (id.find('/') != std::string::npos || !readFile(fixtures_ + "/mb-" + id, &fixture)) {
+        Send(client, response(404, "Not Found",
+                              "{\"error\": \"Not Found\", \"help\": \"For usage, please see: "
+                              "https://musicbrainz.org/development/mmd\"}"));
+        return;
+    }
+    const size_t lineEnd = fixture.find('\n');
+    const std::vector<std::string> first = words(fixture.substr(0, lineEnd));
+    const std::string body = lineEnd == std::string::npos ? "" : fixture.substr(lineEnd + 1);
+    const int status = first.empty() ? 200 : std::atoi(first[0].c_str());
+    if (first.size() > 1) {
+        pollfd wake = {wake_[0], POLLIN, 0};
+        poll(&wake, 1, std::atoi(first[1].c_str()));
+    }
+    const char *reason = status == 200   ? "OK"
+                         : status == 400 ? "Bad Request"
+                         : status == 503 ? "Service Unavailable"
+                                         : "Error";
+    Send(client, response(status, reason, body));
 }
 
 } // namespace testsupport

@@ -8,6 +8,10 @@
 // 501 one invalid, else 200), or answered with a set reply. A mode makes it
 // slow, wrong or silent on demand. It serves one connection at a time on its
 // own thread; every request is recorded.
+// It also plays the MusicBrainz web service: GET /ws/2/discid/<id>?... is
+// answered from <fixtures>/mb-<id>, a first line "<HTTP status> [<delay
+// ms>]" and then the body (no file: the service's 404); the log file line of
+// such a request carries its User-Agent after the target.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -79,6 +83,7 @@ class CddbTestServer
     void Answer(int client);
     std::string Submission(const RecordedRequest &request) const;
     void Send(int client, const std::string &reply);
+    void AnswerMusicBrainz(int client, const std::string &id);
 
     std::string fixtures_;
     std::string logFile_;

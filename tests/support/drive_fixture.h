@@ -62,6 +62,7 @@ class DriveTest : public testing::Test
     static void resetAll()
     {
         VirtualDriveResetFaults();
+        VirtualDriveKeepLog(true);
         SeamResetBase();
         SectorSize = kDefaultSectorSize;
         FreeVec(CDSectorBuffer);

@@ -85,6 +85,7 @@ void WithMainWindow(const std::string &discImage, const std::function<void()> &b
     SeamResetBase();
     SeamResetWindowing();
     VirtualDriveResetFaults();
+    VirtualDriveKeepLog(true); // tests of the window count the commands a step sends
     ResetConfiguration();
     ResetDiscInfo();
     SeamSetResponderStrict(true);

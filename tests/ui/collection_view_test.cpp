@@ -22,6 +22,7 @@
 #include "ui/collection_view.h"
 #include "ui/main_actions.h"
 #include "ui/main_window.h"
+#include "ui/sitting_discs.h"
 
 namespace
 {
@@ -59,11 +60,13 @@ class Collection : public ::testing::Test
     void SetUp() override
     {
         ForgetLoadedEntry();
+        ForgetSittingDiscs(); // the menu item lists the sitting's discs first
         ListFirstInCollection({});
     }
     void TearDown() override
     {
         ForgetLoadedEntry();
+        ForgetSittingDiscs();
         ListFirstInCollection({});
         ResetConfiguration();
     }
@@ -117,8 +120,8 @@ TEST_F(Collection, ListsEveryFileOfTheTreeWithItsFieldsAndWhatIsWrongWithIt)
         const auto good = std::find(inOrder.begin(), inOrder.end(), "rock/17038203");
         ASSERT_NE(good, inOrder.end());
         EXPECT_EQ(shown.rows[static_cast<size_t>(good - inOrder.begin())],
-                  (std::vector<std::string>{"rock", "17038203", "Café Tacvba", "Re", "1999", "3", "15:00",
-                                            "1", "rock/17038203"}));
+                  (std::vector<std::string>{"rock", "17038203", "Café Quinteto", "Noches", "1999", "3",
+                                            "15:00", "1", "rock/17038203"}));
         EXPECT_EQ(Field(GAD_ARTIST), "") << "closed: nothing loaded";
         EXPECT_FALSE(loadedEntry.present);
     });
@@ -130,11 +133,12 @@ TEST_F(Collection, TheChosenEntryIsLoadedAsOpenLoadsIt)
         TTDBasePathName = root.data();
         std::snprintf(DiskCategory, kDiskCategorySize, "%s", "Misc");
         // Sorted by year, descending, narrowed to one row, picked.
-        SeamAnswerTable(SeamTableAnswer{.filter = "tacvba", .sortColumn = 4, .descending = true, .pick = 0});
+        SeamAnswerTable(
+            SeamTableAnswer{.filter = "quinteto", .sortColumn = 4, .descending = true, .pick = 0});
         EXPECT_EQ(CollectionMI(), 1);
         ASSERT_EQ(Shown().rows.size(), 1u);
-        EXPECT_EQ(Field(GAD_ARTIST), "Café Tacvba");
-        EXPECT_EQ(Field(GAD_DISK_TITLE), "Re");
+        EXPECT_EQ(Field(GAD_ARTIST), "Café Quinteto");
+        EXPECT_EQ(Field(GAD_DISK_TITLE), "Noches");
         EXPECT_EQ(SeamGadget(DDBGadgets[GAD_YEAR]).number, 1999);
         EXPECT_STREQ(DiskCategory, "Rock") << "the folder names the genre";
         EXPECT_TRUE(IsLoadedEntryPath((root + "/rock/17038203").c_str()));
@@ -150,7 +154,7 @@ TEST_F(Collection, UnsavedTypingIsReplacedOnlyWhenTheUserSaysSo)
         const char *artist;
     };
     for (const Case &c :
-         {Case{"kept_by_the_default", 1, "My typing"}, Case{"replaced_when_asked", 0, "Café Tacvba"}}) {
+         {Case{"kept_by_the_default", 1, "My typing"}, Case{"replaced_when_asked", 0, "Café Quinteto"}}) {
         SCOPED_TRACE(c.name);
         WithMainWindow(ThreeTracks(), [&] {
             TTDBasePathName = root.data();
@@ -173,9 +177,13 @@ TEST_F(Collection, TheDiscsOfThisSittingComeFirstAndOnlyOnce)
 {
     WithMainWindow(ThreeTracks(), [&] {
         TTDBasePathName = root.data();
-        ListFirstInCollection({0x13051202, 0x0f044a02});
+        // Read in this sitting, the first one twice.
+        ForgetSittingDiscs();
+        for (const uint32_t id : {0x13051202u, 0x0f044a02u, 0x13051202u})
+            NoteSittingDisc(id);
         SeamAnswerTable(SeamTableAnswer{});
         CollectionMI();
+        ForgetSittingDiscs();
         const std::vector<std::string> paths = ShownPaths();
         ASSERT_EQ(paths.size(), kProblems.size()) << "each file once";
         EXPECT_EQ(paths[0], "blues/13051202");

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -344,6 +345,7 @@ TEST(TitleEntry, ALongTitleIsCutToTheRow)
 TEST(TrayActions, EjectOpensAndLoadClosesTheTray)
 {
     WithMainWindow(ThreeTracks(), [] {
+        VirtualDriveKeepLog(true);
         VirtualDriveClearLog();
         EXPECT_EQ(EjectBtClicked(0), 1);
         EXPECT_EQ(VirtualDriveTray(), VirtualTray::Open);
@@ -836,6 +838,106 @@ TEST(DiscIdsAction, AnOpenerThatFailsOrIsMissingShowsTheLinkToCopy)
             if (c.code > 0) {
                 EXPECT_NE(body.find("#3"), std::string::npos) << body;
             }
+        });
+    }
+}
+
+// The nineteen-track sheet with a catalogue number and an ISRC on every
+// track (one code on two tracks), beside its sparse data file.
+std::string NineteenCodes()
+{
+    static testsupport::ScratchDir dir{"tw-ui-codes"};
+    std::ifstream in(std::string(TW_DISC_FIXTURES) + "/nineteen-codes.cue");
+    std::stringstream text;
+    text << in.rdbuf();
+    dir.sparse("nineteen-codes.bin", 293207 - 150);
+    return dir.write("nineteen-codes.cue", text.str());
+}
+
+size_t SubChannelAsks()
+{
+    size_t asks = 0;
+    for (const VirtualCommand &c : VirtualDriveCommandLog())
+        asks += !c.block.empty() && c.block[0] == 0x42 ? 1 : 0;
+    return asks;
+}
+
+// Disc IDs.. asks the drive for the codes (a plain read never does, and a
+// second look asks no more) and lists the valid ones; a disc whose first
+// track is not 1 is told why it has no MusicBrainz link.
+TEST(DiscIdsAction, ListsTheDiscsCodesAndSaysWhenTheLinkCannotWork)
+{
+    struct Case {
+        const char *name;
+        std::string image;
+        bool readIds;
+        std::vector<std::string> shown, notShown;
+        size_t asks;
+        bool link;
+    };
+    std::vector<std::string> isrcLines;
+    for (int t = 1; t <= 19; ++t)
+        if (t != 11 && t != 12) {
+            char line[48];
+            std::snprintf(line, sizeof line, "\nTrack %02d ISRC: GBTWR07%05d", t, t);
+            isrcLines.push_back(line);
+        }
+    char deadLink[256];
+    std::snprintf(deadLink, sizeof deadLink, CMsg(MSG_DISC_IDS_LINK_DEAD), 5);
+    const std::string noMcn = std::string("\n\n") + "Catalogue number (MCN): " + CMsg(MSG_DISC_IDS_NO_MCN) +
+                              "\n" + CMsg(MSG_DISC_IDS_NO_ISRCS);
+    std::vector<std::string> nineteenShown = {"freedb: 0b0f4313\n",
+                                              "MusicBrainz: hSI7B4G4AkB5.DEBcW.3KCn.D_E-\n",
+                                              "\n\nCatalogue number (MCN): 5099749534728\nTrack 01 ISRC: "};
+    nineteenShown.insert(nineteenShown.end(), isrcLines.begin(), isrcLines.end());
+    const Case cases[] = {
+        {"nineteen codes",
+         NineteenCodes(),
+         true,
+         nineteenShown,
+         {"Track 11 ISRC", "Track 12 ISRC", CMsg(MSG_DISC_IDS_NO_ISRCS)},
+         20,
+         true},
+        {"READIDS=NO",
+         NineteenCodes(),
+         false,
+         {std::string("\n\n") + CMsg(MSG_DISC_IDS_CODES_OFF)},
+         {"Catalogue number (MCN): 5"},
+         0,
+         true},
+        {"first track 5",
+         uitest::WriteToc("five.toc", "5 7 49720 150 16612 32627"),
+         true,
+         {std::string("Submit the disc to MusicBrainz:\n") + deadLink + noMcn},
+         {"cdtoc/attach"},
+         2,
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FakeLinkOpener opener(0);
+        WithMainWindow(c.image, [&] {
+            TTReadIds = c.readIds;
+            ReadInBtClicked(0);
+            EXPECT_EQ(SubChannelAsks(), 0u) << "reading the disc in asks for no codes";
+            const size_t before = EasyRequests().size();
+            SeamAnswerEasy(0); // the open button where there is one
+            SeamAnswerEasy(1);
+            EXPECT_EQ(DiscIdsMI(), 1);
+            EXPECT_EQ(DiscIdsMI(), 1);
+            FinishLinkOpeners();
+            EXPECT_EQ(SubChannelAsks(), c.asks) << "asked once for both looks";
+            const auto requests = EasyRequests();
+            ASSERT_EQ(requests.size(), before + 2);
+            const SeamRequest &shown = requests[before];
+            EXPECT_TRUE(shown.selectable);
+            for (const std::string &text : c.shown)
+                EXPECT_NE(shown.body.find(text), std::string::npos) << text << "\nin\n" << shown.body;
+            for (const std::string &text : c.notShown)
+                EXPECT_EQ(shown.body.find(text), std::string::npos) << text << "\nin\n" << shown.body;
+            EXPECT_EQ(shown.buttons, c.link ? CMsg(MSG_DISC_IDS_BUTTONS) : "OKAY");
+            EXPECT_EQ(opener.Arguments().size(), c.link ? 1u : 0u);
+            TTReadIds = true;
         });
     }
 }

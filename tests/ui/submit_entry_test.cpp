@@ -102,6 +102,7 @@ class SubmitEntry : public ::testing::Test
         TTCddbSubmitUrl = submitUrl.data();
         TTCddbEmail = emailText.data();
         TTCddbLookup = false;
+        TTMbLookup = false;
     }
 
     testsupport::ScratchDir dir{"tw-submit"};

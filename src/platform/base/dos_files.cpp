@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -161,7 +162,7 @@ namespace
 {
 
 // OpenRegularFile, also giving what fstat found.
-int OpenRegularFileWithStat(const char *path, int flags, struct stat *st)
+int OpenRegularFileWithStat(const char *path, int flags, struct stat *st, bool keepNonBlocking = false)
 {
     // Non-blocking, so that a FIFO or a device cannot hold the open; the
     // type is then checked on what was opened, not on the name.
@@ -176,7 +177,7 @@ int OpenRegularFileWithStat(const char *path, int flags, struct stat *st)
     // F_SETFL changes only the status flags (append, non-blocking and the
     // like): the ones asked for are the ones to keep (non-blocking only when
     // asked for), no F_GETFL needed.
-    else if (fcntl(fd, F_SETFL, flags) != 0)
+    else if (!keepNonBlocking && fcntl(fd, F_SETFL, flags) != 0)
         error = errno;
     if (error) {
         close(fd);
@@ -199,37 +200,52 @@ bool ReadSmallFile(const char *path, size_t limit, std::vector<char> &out)
 {
     struct stat st {
     };
-    const int fd = OpenRegularFileWithStat(path, O_RDONLY, &st);
+    // Left non-blocking: a regular file reads the same either way, and one
+    // whose read would wait (in /proc) fails instead of holding the reader.
+    const int fd = OpenRegularFileWithStat(path, O_RDONLY, &st, true);
     if (fd < 0)
         return false;
-    int error = 0;
     if (static_cast<uint64_t>(st.st_size) > limit) {
         close(fd);
         errno = EFBIG;
         return false;
     }
-    out.clear();
-    char buffer[4096];
+    // Read straight into out, one byte more than the file's size so that a
+    // file of that size ends after one read; files that report no size (in
+    // /proc) or grow are read on until the end, never past the limit.
+    const size_t size = static_cast<size_t>(st.st_size);
+    out.resize(std::min(limit, size > 0 ? size : 4096 - 1) + 1);
+    size_t have = 0;
     for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (have == out.size()) {
+            if (have > limit) {
+                close(fd);
+                errno = EFBIG;
+                return false;
+            }
+            out.resize(std::min(limit, 2 * have) + 1);
+        }
+        const ssize_t n = read(fd, out.data() + have, out.size() - have);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            error = errno;
+            const int error = errno;
             close(fd);
+            out.clear();
             errno = error;
             return false;
         }
-        if (n == 0)
+        have += static_cast<size_t>(n);
+        if (n == 0 || (size > 0 && have == size && have < out.size()))
             break;
-        if (out.size() + static_cast<size_t>(n) > limit) {
-            close(fd);
-            errno = EFBIG;
-            return false;
-        }
-        out.insert(out.end(), buffer, buffer + n);
     }
     close(fd);
+    if (have > limit) {
+        out.clear();
+        errno = EFBIG;
+        return false;
+    }
+    out.resize(have);
     return true;
 }
 

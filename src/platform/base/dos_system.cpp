@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <exception>
+#include <thread>
 #include <vector>
 
 #include "platform/background_work.h"
@@ -58,6 +60,18 @@ void NoteStarted(int32_t handle)
 {
     runningCommands.push_back(handle);
     NoteBackgroundWorkStarted();
+    // A thread waits for the end without collecting it (CommandFinished
+    // does), and wakes the program then. Without one, the ticks that run
+    // while the command does still find the end, only later.
+    try {
+        std::thread([child = static_cast<pid_t>(handle)] {
+            siginfo_t info{};
+            while (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+            }
+            NoteBackgroundWorkFinished();
+        }).detach();
+    } catch (const std::exception &) {
+    }
 }
 
 } // namespace

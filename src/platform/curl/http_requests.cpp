@@ -302,6 +302,7 @@ HttpRequest *Start(const twcurl::Api *curl, Request request, HttpResult *failure
             HttpResult result = Perform(*curl, request, &state->cancelled);
             state->result = std::move(result);
             state->done.store(true, std::memory_order_release);
+            NoteBackgroundWorkFinished();
         });
         worker.detach();
     } catch (const std::exception &error) {

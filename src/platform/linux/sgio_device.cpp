@@ -132,6 +132,12 @@ constexpr std::array kReplies{
               .fixedLength = 8,
               .fieldAt = 0,
               .fieldBytes = 0}, // READ CAPACITY: address and block length (SBC-3 5.15)
+    ReplyRule{.opcode = 0x42,
+              .alloc = AllocAt::Bytes7To8,
+              .fixedLength = 0,
+              .fieldAt = 2,
+              .fieldBytes =
+                  2}, // READ SUB-CHANNEL: sub-channel data length (MMC-5, "Sub-channel Data Header")
     ReplyRule{.opcode = 0x43,
               .alloc = AllocAt::Bytes7To8,
               .fixedLength = 0,

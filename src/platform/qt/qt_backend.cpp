@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QPalette>
 #include <QThreadPool>
 
 #include <dlfcn.h>
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/background_work.h"
 #include "platform/qt/qt_private.h"
 #include "platform/windowing_backend.h"
 
@@ -171,6 +173,14 @@ bool DisplayReachable()
     return false;
 }
 
+// From the thread whose work finished: a queued call wakes the event loop
+// the program waits in, and the tick follows on the program's own thread.
+void WakeForFinishedWork()
+{
+    QMetaObject::invokeMethod(
+        state.app, [] { twqt::TickForFinishedWork(); }, Qt::QueuedConnection);
+}
+
 bool QtConnect()
 {
     if (state.app != nullptr)
@@ -189,9 +199,20 @@ bool QtConnect()
     // The program ends when its own loop says so, never because a window closed.
     QApplication::setQuitOnLastWindowClosed(false);
     twqt::UseDeferredIconStyle();
+    // A window drawn inactive would be drawn again, whole, when it gets the
+    // keyboard right after it is shown: every widget repaints on activation
+    // when the two colour groups differ. The same colours for both spare
+    // that second paint of every window.
+    QPalette palette = QApplication::palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        palette.setBrush(QPalette::Inactive, r, palette.brush(QPalette::Active, r));
+    }
+    QApplication::setPalette(palette);
     // Qt's raster painting spreads a tall gradient (a list's scroll bar) over
     // pooled threads; one is enough for fills this small.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+    SetBackgroundWorkWaker(WakeForFinishedWork);
     return true;
 }
 
@@ -199,6 +220,7 @@ void QtDisconnect()
 {
     if (state.app == nullptr)
         return;
+    SetBackgroundWorkWaker(nullptr);
     twqt::CloseAllWindows();
     twqt::ForgetFonts();
     twqt::ForgetScreens();

@@ -115,6 +115,10 @@ const std::vector<WindowRecord *> &OpenWindows();
 // Queues a copy of the event on the window's port when its class is in the
 // window's current set; false when it was filtered out.
 bool PostEvent(WindowRecord *record, uint32_t idcmpClass, uint16_t code, uint16_t qualifier, void *iaddress);
+// Work beside the program has finished: while any is still uncollected,
+// every window that asks for ticks gets one now, which is where the program
+// looks for such work.
+void TickForFinishedWork();
 void FieldEnded(WindowRecord *record, Gadget *gadget, uint16_t code); // Return/Enter/Tab in a field
 // Posts a gadget's event and holds the keys typed after it until the program
 // has handled it (it may activate a field in answer).

@@ -346,6 +346,16 @@ bool PostEvent(WindowRecord *record, uint32_t idcmpClass, uint16_t code, uint16_
            post(record, idcmpClass, code, qualifier, iaddress, CursorIn(record)) != nullptr;
 }
 
+void TickForFinishedWork()
+{
+    // Collected already (by a tick that came first): nothing is left to find.
+    if (BackgroundWorkRunning() == 0)
+        return;
+    for (WindowRecord *record : windows.open)
+        if (record->ticking)
+            PostTick(record);
+}
+
 void FieldEnded(WindowRecord *record, Gadget *gadget, uint16_t code)
 {
     IntuiMessage *message = post(record, IDCMP_GADGETUP, code, 0, gadget, CursorIn(record));

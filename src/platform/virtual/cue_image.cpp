@@ -266,6 +266,29 @@ size_t TrackLines(const std::string &text)
     return count;
 }
 
+// The value of the sheet's CATALOG line, which libcue reads but does not give.
+std::string CatalogLine(const std::string &text)
+{
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t eol = text.find('\n', pos);
+        if (eol == std::string::npos)
+            eol = text.size();
+        std::string_view line(text.data() + pos, eol - pos);
+        pos = eol + 1;
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string_view::npos || line.substr(start, 8) != "CATALOG ")
+            continue;
+        line.remove_prefix(start + 8);
+        const size_t a = line.find_first_not_of(" \t\"");
+        if (a == std::string_view::npos)
+            return {};
+        line.remove_prefix(a);
+        return std::string(line.substr(0, line.find_first_of(" \t\r\"")));
+    }
+    return {};
+}
+
 std::string Unquote(std::string name)
 {
     size_t a = name.find_first_not_of(" \t");
@@ -398,10 +421,13 @@ bool LoadCueSheet(const char *path, VirtualDisc *disc, std::string *problem)
         result.trackStarts.push_back(
             static_cast<uint32_t>(start > kMaxDiscFrames ? kMaxDiscFrames + 1 : start));
         result.trackControl.push_back(cue->track_get_mode(track) == MODE_AUDIO ? 0 : 4);
+        const char *isrc = cue->track_get_isrc(track);
+        result.isrcs.emplace_back(isrc != nullptr ? isrc : "");
         long post = cue->track_get_zero_post(track);
         if (post > 0)
             silence += static_cast<uint64_t>(post);
     }
+    result.catalog = CatalogLine(text);
     SheetCdText cdText = EncodeSheetText(texts, result.firstTrack);
     result.cdText = std::move(cdText.reply);
     if (!cdText.exact)

@@ -35,6 +35,7 @@ const CueLibrary *OpenCueLibrary(std::string *problem)
         !twbase::FindFunction(handle, "track_get_index", &f.track_get_index) ||
         !twbase::FindFunction(handle, "track_get_zero_pre", &f.track_get_zero_pre) ||
         !twbase::FindFunction(handle, "track_get_zero_post", &f.track_get_zero_post) ||
+        !twbase::FindFunction(handle, "track_get_isrc", &f.track_get_isrc) ||
         !twbase::FindFunction(handle, "cd_get_cdtext", &f.cd_get_cdtext) ||
         !twbase::FindFunction(handle, "track_get_cdtext", &f.track_get_cdtext) ||
         !twbase::FindFunction(handle, "cdtext_get", &f.cdtext_get)) {

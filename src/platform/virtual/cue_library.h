@@ -15,6 +15,7 @@ struct CueLibrary {
     long (*track_get_index)(const Track *, int);
     long (*track_get_zero_pre)(const Track *);
     long (*track_get_zero_post)(const Track *);
+    const char *(*track_get_isrc)(const Track *);
     Cdtext *(*cd_get_cdtext)(const Cd *);
     Cdtext *(*track_get_cdtext)(const Track *);
     const char *(*cdtext_get)(enum Pti, const Cdtext *);

@@ -105,27 +105,38 @@ bool ParseTocFile(std::string_view text, const std::string &directory, VirtualDi
     return false;
 }
 
-bool LoadDiscImage(const char *path, VirtualDisc *disc, std::string *problem)
+bool LoadDiscTable(const char *path, VirtualDisc *disc, std::string *problem)
 {
-    if (!LoadImage(path, disc, problem))
-        return false;
+    return LoadImage(path, disc, problem);
+}
+
+void ServeCdTextFile(const char *path, VirtualDisc *disc)
+{
     // A raw CD-TEXT file is served as a drive would: damaged packs, several
     // blocks and other character codes as they are, bare packs behind the
     // header they lack. Anything a reply's 16-bit length cannot carry is no
     // such file; the disc is still read, without it, and the user is told why.
+    // One open tells whether there is such a file at all.
     const std::string cdt = CdTextFileFor(path);
-    if (!twbase::IsRegularFile(cdt.c_str()))
-        return true;
     std::vector<char> bytes;
     if (!twbase::ReadSmallFile(cdt.c_str(), 0xFFFF + 2, bytes)) {
+        if (errno == ENOENT || errno == ENOTDIR || twbase::IsNotRegularFileError(errno))
+            return;
         const std::string why = errno == EFBIG ? std::string("larger than 64 KiB") : std::strerror(errno);
         std::fprintf(stderr, "%s: the CD-TEXT file %s was not read (%s); the disc is read without it.\n",
                      path, cdt.c_str(), why.c_str());
-        return true;
+        return;
     }
     disc->cdText = CdTextFileReply(std::vector<uint8_t>(bytes.begin(), bytes.end()));
     // What the file holds replaces what the image says, text included.
     disc->imageText.reset();
+}
+
+bool LoadDiscImage(const char *path, VirtualDisc *disc, std::string *problem)
+{
+    if (!LoadDiscTable(path, disc, problem))
+        return false;
+    ServeCdTextFile(path, disc);
     return true;
 }
 

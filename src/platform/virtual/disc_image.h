@@ -50,6 +50,10 @@ bool ParseTocFile(std::string_view text, const std::string &directory, VirtualDi
 // CdTextFileFor) is served as the disc's CD-TEXT, in place of what the image
 // says.
 bool LoadDiscImage(const char *path, VirtualDisc *disc, std::string *problem);
+// The two steps of LoadDiscImage: the image alone, and then the CD-TEXT file
+// beside it, which a drive reads only once the disc's text is asked for.
+bool LoadDiscTable(const char *path, VirtualDisc *disc, std::string *problem);
+void ServeCdTextFile(const char *path, VirtualDisc *disc);
 // Checks what both readers produce: track count and numbers, rising starts,
 // lead-out after the last start, every address representable.
 bool CheckDisc(const VirtualDisc &disc, std::string *problem);

@@ -1,6 +1,7 @@
 // The test interface of the virtual drive.
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "platform/virtual/virtual_drive_state.h"
 
@@ -52,13 +53,36 @@ void VirtualDriveSetTOCReply(const std::vector<uint8_t> &reply)
     virtualDrive.tocReply = reply;
 }
 
+void VirtualDriveSetCodeFault(VirtualCodeFault fault)
+{
+    virtualDrive.codeFault = fault;
+}
+
 void VirtualDriveSetTray(VirtualTray tray)
 {
+    // Opened by hand counts as opened: the next queued disc goes in.
+    if (tray == VirtualTray::Open && virtualDrive.tray != VirtualTray::Open) {
+        virtualDrive.openedAt = VirtualNow();
+        virtualDrive.swapDue = true;
+    }
     virtualDrive.tray = tray;
 }
 VirtualTray VirtualDriveTray(void)
 {
     return virtualDrive.tray;
+}
+
+bool VirtualDriveQueueImage(const char *path, std::string *problem)
+{
+    VirtualDisc disc;
+    if (!LoadDiscImage(path, &disc, problem))
+        return false;
+    virtualDrive.nextDiscs.push_back(std::move(disc));
+    return true;
+}
+void VirtualDriveSetTrayOpenTime(int32_t milliseconds)
+{
+    virtualDrive.trayOpenMs = milliseconds;
 }
 
 void VirtualDriveSetSpinUp(uint32_t milliseconds)
@@ -85,6 +109,10 @@ uint64_t VirtualDriveClock(void)
     return VirtualNow();
 }
 
+void VirtualDriveKeepLog(bool keep)
+{
+    virtualDrive.keepLog = keep;
+}
 const std::vector<VirtualCommand> &VirtualDriveCommandLog(void)
 {
     return virtualDrive.log;

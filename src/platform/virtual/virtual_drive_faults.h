@@ -1,8 +1,10 @@
 // Test interface of the virtual drive: faults to inject, the tray, a clock
-// that tests advance by hand, and the log of every command block received.
+// that tests advance by hand, and the log of the command blocks received
+// while a test asks for one.
 // For tests only; the program never calls these.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/scsidisk.h"
@@ -23,7 +25,7 @@ enum class VirtualTray {
 };
 
 // Back to a plain drive: no faults, tray closed with the disc in, real clock,
-// empty log.
+// empty log and none kept.
 void VirtualDriveResetFaults(void);
 
 // INQUIRY byte 0 (qualifier and peripheral device type); 05h by default.
@@ -42,8 +44,28 @@ void VirtualDriveFailCommand(uint8_t opcode, uint8_t status, const std::vector<u
 // test needs) instead of the disc's table; an empty reply undoes it.
 void VirtualDriveSetTOCReply(const std::vector<uint8_t> &reply);
 
+// What drives get wrong when READ SUB-CHANNEL asks for the disc's codes.
+enum class VirtualCodeFault {
+    None,
+    ValidBitClear, // the image's digits are sent, MCVal/TCVal clear
+    ZeroCatalog,   // the catalogue number is 13 zeros, the valid bit set
+    Garbage,       // the codes hold bytes that are no letters or digits, the valid bit set
+    LatchedIsrc,   // the second track reports the first track's ISRC
+    Refused,       // CHECK CONDITION 5/24/00, as a drive that does not know the format
+};
+void VirtualDriveSetCodeFault(VirtualCodeFault fault);
+
 void VirtualDriveSetTray(VirtualTray tray);
 VirtualTray VirtualDriveTray(void);
+
+// Disc after disc: the image a person puts in next. Each time the tray has
+// opened, the first queued disc goes in as the tray closes (by a load, or by
+// itself, below); with none queued a load closes it with the same disc.
+// False with a one-line problem when the image cannot be read.
+bool VirtualDriveQueueImage(const char *path, std::string *problem);
+// An open tray with a disc queued closes by itself this long after it
+// opened, on the drive's clock (-1, the default: only a load closes it).
+void VirtualDriveSetTrayOpenTime(int32_t milliseconds);
 
 // A slow drive: after a load the disc needs this long to spin up (NOT READY,
 // 04h/01h meanwhile), and every command takes `commandMs`. Time passes on
@@ -54,5 +76,8 @@ void VirtualDriveUseManualClock(bool manual);
 void VirtualDriveAdvanceClock(uint32_t milliseconds);
 uint64_t VirtualDriveClock(void); // milliseconds on the drive's clock
 
+// The drive keeps no log unless asked: a run over many discs would otherwise
+// grow by every command it sent.
+void VirtualDriveKeepLog(bool keep);
 const std::vector<VirtualCommand> &VirtualDriveCommandLog(void);
 void VirtualDriveClearLog(void);

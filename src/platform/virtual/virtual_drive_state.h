@@ -3,6 +3,8 @@
 // opening holds its own disc image.
 #pragma once
 #include <cstdint>
+#include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/virtual/disc_image.h"
@@ -21,13 +23,21 @@ struct VirtualDriveState {
     uint32_t blockLength = 2048;
     VirtualFailure failures[256];
     std::vector<uint8_t> tocReply; // empty: the disc's own table
+    VirtualCodeFault codeFault = VirtualCodeFault::None;
     VirtualTray tray = VirtualTray::ClosedWithDisc;
     uint32_t spinUpMs = 0;
     uint32_t commandMs = 0;
     uint64_t readyAt = 0; // clock time from which a loaded disc answers
     bool manualClock = false;
     uint64_t manualNow = 0;
+    bool keepLog = false;
     std::vector<VirtualCommand> log;
+    // The discs a person puts in next, and how long an open tray waits for
+    // one before it closes by itself (-1: only a load closes it).
+    std::deque<VirtualDisc> nextDiscs;
+    int32_t trayOpenMs = -1;
+    uint64_t openedAt = 0;
+    bool swapDue = false; // the tray opened: the next disc goes in as it closes
 };
 
 extern VirtualDriveState virtualDrive;
@@ -35,6 +45,9 @@ extern VirtualDriveState virtualDrive;
 // One opening of the drive.
 struct VirtualUnit {
     VirtualDisc disc;
+    std::string path;          // the image, for the CD-TEXT file beside it
+    bool cdTextServed = false; // that file was looked for
+
     std::vector<uint8_t> pendingSense; // sense of the last failed command, for REQUEST SENSE
 };
 
@@ -45,3 +58,5 @@ struct SCSICmd;
 // Runs one command against the unit as an MMC drive would; returns the
 // device error code.
 int8_t VirtualRunCommand(VirtualUnit &unit, SCSICmd &cmd);
+// The disc's text, from the file beside the image, the first time it is asked.
+void VirtualServeCdText(VirtualUnit &unit);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "platform/exec.h"
 #include "platform/scsidisk.h"
@@ -21,6 +23,7 @@ constexpr uint8_t kRequestSense = 0x03;
 constexpr uint8_t kInquiry = 0x12;
 constexpr uint8_t kStartStopUnit = 0x1B;
 constexpr uint8_t kReadCapacity = 0x25;
+constexpr uint8_t kReadSubChannel = 0x42;
 constexpr uint8_t kReadToc = 0x43;
 constexpr uint8_t kTocFormatCdText = 5;
 
@@ -111,6 +114,47 @@ bool TocData(const VirtualDisc &disc, bool msf, uint8_t startTrack, std::vector<
     return true;
 }
 
+// READ SUB-CHANNEL formats 02h and 03h (MMC, "Media Catalogue Number" and
+// "Track International Standard Recording Code" data formats): the 4-byte
+// header, the format, for an ISRC the track's ADR/control and number, the
+// valid bit in byte 8 and the code from byte 9. False for a format or track
+// the drive does not know.
+bool SubChannelCodeData(const VirtualDisc &disc, uint8_t format, uint8_t track, std::vector<uint8_t> *out)
+{
+    constexpr uint8_t kMcn = 0x02, kIsrc = 0x03;
+    if (format != kMcn && format != kIsrc)
+        return false;
+    if (format == kIsrc && (track < disc.firstTrack || track > disc.lastTrack))
+        return false;
+    const VirtualCodeFault fault = virtualDrive.codeFault;
+    std::string code;
+    if (format == kMcn) {
+        code = fault == VirtualCodeFault::ZeroCatalog ? std::string(13, '0')
+                                                      : std::string(DiscCatalogNumber(disc));
+    } else {
+        const bool latched = fault == VirtualCodeFault::LatchedIsrc && track == disc.firstTrack + 1;
+        code = TrackIsrc(disc, latched ? disc.firstTrack : track);
+    }
+    const size_t length = format == kMcn ? 13 : 12;
+    if (!code.empty() && fault == VirtualCodeFault::Garbage)
+        code.replace(2, 3, "\x01?\xff");
+    code.resize(length, '\0');
+    const bool present = code.find_first_not_of('\0') != std::string::npos;
+    std::vector<uint8_t> d(24, 0);
+    d[1] = 0x15; // audio status: none to report
+    d[3] = 20;   // 20 bytes follow the header
+    d[4] = format;
+    if (format == kIsrc) {
+        d[5] = static_cast<uint8_t>(0x10 | disc.trackControl[track - disc.firstTrack]);
+        d[6] = track;
+    }
+    if (present && fault != VirtualCodeFault::ValidBitClear)
+        d[8] = 0x80;
+    std::memcpy(&d[9], code.data(), length);
+    *out = std::move(d);
+    return true;
+}
+
 // The expected command-block length of an opcode's group (SPC, "Operation
 // code"): group 0 six bytes, groups 1 and 2 ten, group 5 twelve.
 uint16_t GroupLength(uint8_t opcode)
@@ -167,6 +211,29 @@ Outcome fail(Sense s)
     return o;
 }
 
+// The tray closes; after it had opened, the next queued disc is what is in.
+void CloseTray(VirtualUnit &unit)
+{
+    if (virtualDrive.swapDue && !virtualDrive.nextDiscs.empty()) {
+        unit.disc = std::move(virtualDrive.nextDiscs.front());
+        virtualDrive.nextDiscs.pop_front();
+        unit.cdTextServed = true; // a queued disc was read with its CD-TEXT file
+    }
+    virtualDrive.swapDue = false;
+    virtualDrive.tray = VirtualTray::ClosedWithDisc;
+    virtualDrive.readyAt = VirtualNow() + virtualDrive.spinUpMs;
+}
+
+// A person feeding the drive closes the open tray once the next disc is in.
+void SettleTray(VirtualUnit &unit)
+{
+    if (virtualDrive.tray != VirtualTray::Open || virtualDrive.trayOpenMs < 0 || !virtualDrive.swapDue ||
+        virtualDrive.nextDiscs.empty())
+        return;
+    if (VirtualNow() >= virtualDrive.openedAt + static_cast<uint64_t>(virtualDrive.trayOpenMs))
+        CloseTray(unit);
+}
+
 Outcome respond(VirtualUnit &unit, const uint8_t *cdb, uint16_t length)
 {
     const uint8_t opcode = cdb[0];
@@ -178,6 +245,7 @@ Outcome respond(VirtualUnit &unit, const uint8_t *cdb, uint16_t length)
     case kInquiry:
     case kStartStopUnit:
     case kReadCapacity:
+    case kReadSubChannel:
     case kReadToc:
         if (length < needed)
             return fail(kInvalidFieldInCdb);
@@ -212,12 +280,13 @@ Outcome respond(VirtualUnit &unit, const uint8_t *cdb, uint16_t length)
         const bool loadEject = cdb[4] & 0x02;
         const bool start = cdb[4] & 0x01;
         if (loadEject && !start) {
+            if (virtualDrive.tray != VirtualTray::Open)
+                virtualDrive.openedAt = VirtualNow();
             virtualDrive.tray = VirtualTray::Open;
+            virtualDrive.swapDue = true;
         } else if (loadEject && start) {
-            if (virtualDrive.tray == VirtualTray::Open) {
-                virtualDrive.tray = VirtualTray::ClosedWithDisc;
-                virtualDrive.readyAt = VirtualNow() + virtualDrive.spinUpMs;
-            }
+            if (virtualDrive.tray == VirtualTray::Open)
+                CloseTray(unit);
         }
         return o;
     }
@@ -231,6 +300,20 @@ Outcome respond(VirtualUnit &unit, const uint8_t *cdb, uint16_t length)
         o.allocation = 8;
         return o;
     }
+    case kReadSubChannel: {
+        if (!DiscReadable(&why))
+            return fail(why);
+        if (virtualDrive.codeFault == VirtualCodeFault::Refused)
+            return fail(kInvalidFieldInCdb);
+        o.allocation = static_cast<uint32_t>(cdb[7] << 8 | cdb[8]);
+        if ((cdb[2] & 0x40) == 0) { // SubQ clear: the header alone
+            o.data = {0, 0x15, 0, 0};
+            return o;
+        }
+        if (!SubChannelCodeData(unit.disc, cdb[3], cdb[6], &o.data))
+            return fail(kInvalidFieldInCdb);
+        return o;
+    }
     case kReadToc: {
         if (!DiscReadable(&why))
             return fail(why);
@@ -239,6 +322,7 @@ Outcome respond(VirtualUnit &unit, const uint8_t *cdb, uint16_t length)
         if (format == 0)
             format = cdb[9] >> 6; // the older place of the format field
         if (format == kTocFormatCdText) {
+            VirtualServeCdText(unit);
             // A disc without CD-TEXT: what most drives answer.
             if (unit.disc.cdText.empty())
                 return fail(kInvalidFieldInCdb);
@@ -265,9 +349,10 @@ int8_t VirtualRunCommand(VirtualUnit &unit, SCSICmd &cmd)
 {
     const uint8_t *cdb = cmd.scsi_Command;
     const uint16_t length = cmd.scsi_CmdLength;
-    virtualDrive.log.push_back(VirtualCommand{std::vector<uint8_t>(cdb, cdb + length),
-                                              cmd.scsi_Data != nullptr, cmd.scsi_Length, cmd.scsi_Flags,
-                                              cmd.scsi_SenseLength});
+    if (virtualDrive.keepLog)
+        virtualDrive.log.push_back(VirtualCommand{std::vector<uint8_t>(cdb, cdb + length),
+                                                  cmd.scsi_Data != nullptr, cmd.scsi_Length, cmd.scsi_Flags,
+                                                  cmd.scsi_SenseLength});
     VirtualWait(virtualDrive.commandMs);
 
     const uint8_t opcode = cdb[0];
@@ -280,6 +365,7 @@ int8_t VirtualRunCommand(VirtualUnit &unit, SCSICmd &cmd)
         if (failure.times > 0 && --failure.times == 0)
             failure.active = false;
     } else {
+        SettleTray(unit);
         o = respond(unit, cdb, length);
     }
 

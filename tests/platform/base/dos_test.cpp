@@ -18,6 +18,8 @@
 #include "platform/dos.h"
 #include "platform/exec.h"
 #include "support/base_fixture.h"
+#include "support/hang_guard.h"
+#include "support/wake_recorder.h"
 
 namespace
 {
@@ -160,6 +162,22 @@ TEST_F(PlatformBaseDos, CommandsBesideTheProgramCountUntilCollected)
     while (!CommandFinished(second, &result))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(BackgroundWorkRunning(), before);
+}
+
+// The end of a command beside the program wakes it at once, and the command
+// is there to collect then; a command that is waited for wakes nothing.
+TEST_F(PlatformBaseDos, ACommandsEndWakesTheProgram)
+{
+    testsupport::HangGuard guard;
+    testsupport::WakeRecorder wakes;
+    EXPECT_EQ(SystemTagList("true", nullptr), 0);
+    EXPECT_EQ(wakes.Wakes(), 0);
+    const int32_t command = StartCommand("exit 4");
+    ASSERT_GT(command, 0);
+    wakes.WaitForWake();
+    int32_t result = 0;
+    EXPECT_TRUE(CommandFinished(command, &result)) << "woken before the command ended";
+    EXPECT_EQ(result, 4);
 }
 
 // Each argument reaches the program as it is: no shell reads it.

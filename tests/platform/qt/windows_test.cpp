@@ -8,7 +8,9 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/background_work.h"
 #include "platform/dos.h"
+#include "support/hang_guard.h"
 #include "support/qt_fixture.h"
 
 namespace
@@ -203,6 +205,56 @@ TEST_F(WindowEvents, WhileACommandRunsBesideTheProgramTicksComeOnTheirOwn)
     drain(w);
     QTest::qWait(250);
     EXPECT_TRUE(queued(w).empty()) << "ticks still wake the program after the command was collected";
+}
+
+// Work beside the program that finishes wakes a program waiting on its
+// window with a tick at once: no tick timer runs here, so without the wake
+// the wait would last until the guard ends it.
+TEST_F(WindowEvents, FinishedWorkWakesAWaitingProgramWithATick)
+{
+    testsupport::HangGuard guard;
+    Window *w = openPlain(IDCMP_INTUITICKS);
+    ASSERT_NE(w, nullptr);
+    if (!widgetOf(w)->isActiveWindow())
+        GTEST_SKIP() << "the platform did not activate the window";
+    drain(w);
+    // Counted, as a started request is, but without the timer that running
+    // work starts: the window learns of that only when the program next
+    // asks for a message.
+    NoteBackgroundWorkStarted();
+    std::thread worker([] { NoteBackgroundWorkFinished(); });
+    const uint32_t signal = 1u << w->UserPort->mp_SigBit;
+    EXPECT_EQ(Wait(signal), signal);
+    worker.join();
+    EXPECT_EQ(drain(w), std::vector<Event>{kTick});
+    NoteBackgroundWorkEnded();
+}
+
+// A window that takes the keyboard as it opens is painted once: activation
+// right after the first paint must not repaint it whole.
+TEST_F(WindowEvents, AnActivatedWindowIsPaintedOnce)
+{
+    // Paints of the window itself (the only one open), from before it opens.
+    struct PaintCount final : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+                static_cast<QWidget *>(watched)->isWindow())
+                ++paints;
+            return false;
+        }
+    } count;
+    qApp->installEventFilter(&count);
+    Window *w = openPlain(0);
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < 100 && (!widgetOf(w)->isActiveWindow() || count.paints == 0); ++i)
+        QTest::qWait(10);
+    QTest::qWait(100); // whatever activation would bring
+    qApp->removeEventFilter(&count);
+    if (!widgetOf(w)->isActiveWindow())
+        GTEST_SKIP() << "the platform did not activate the window";
+    EXPECT_EQ(count.paints, 1);
 }
 
 // A click reaches the window: the due tick follows the click's own messages,

@@ -176,3 +176,44 @@ TEST(CueEncoding, DiscFieldsComeBeforeTrackFields)
 }
 
 } // namespace
+
+namespace
+{
+
+// The codes a sheet names reach the disc as written, checked or not: what a
+// drive makes of them is the drive's business.
+TEST(CueCodes, CatalogAndIsrcLinesReachTheDisc)
+{
+    struct Case {
+        const char *name;
+        const char *catalogLine; // before the FILE line; empty: none
+        const char *catalog;
+    };
+    const Case cases[] = {
+        {"plain", "CATALOG 5099749534728\n", "5099749534728"},
+        {"quoted and indented", "  CATALOG \"0731454797924\"\r\n", "0731454797924"},
+        {"none", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        dir.sparse("a.bin", 3 * 4500);
+        const std::string sheet =
+            dir.write("a.cue", std::string("REM CATALOG 1111111111111\n") + c.catalogLine +
+                                   "FILE \"a.bin\" BINARY\n"
+                                   "  TRACK 01 AUDIO\n    ISRC GBAYE0601498\n"
+                                   "    INDEX 01 00:00:00\n"
+                                   "  TRACK 02 AUDIO\n    INDEX 01 01:00:00\n"
+                                   "  TRACK 03 AUDIO\n    ISRC US-RC1-76-07839\n"
+                                   "    INDEX 01 02:00:00\n");
+        VirtualDisc disc;
+        std::string problem;
+        ASSERT_TRUE(LoadDiscImage(sheet.c_str(), &disc, &problem)) << problem;
+        EXPECT_EQ(DiscCatalogNumber(disc), c.catalog);
+        EXPECT_EQ(TrackIsrc(disc, 1), "GBAYE0601498");
+        EXPECT_EQ(TrackIsrc(disc, 2), "");
+        EXPECT_EQ(TrackIsrc(disc, 3), "US-RC1-76-07839");
+    }
+}
+
+} // namespace

@@ -4,12 +4,14 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/devices.h"
 #include "platform/exec.h"
 #include "platform/scsidisk.h"
 #include "platform/test_seams.h"
+#include "platform/virtual/disc_stack.h"
 #include "platform/virtual/virtual_drive_faults.h"
 #include "support/drive_support.h"
 
@@ -337,6 +339,89 @@ TEST_F(VirtualDrive, DeviceTypeBlockLengthAndTocReply)
     EXPECT_EQ(send(kReadTocMsf, 804).data.size(), 36u);
 }
 
+// READ SUB-CHANNEL with SubQ: the catalogue number and each track's ISRC in
+// the MMC layout, from a cdrdao file's CATALOG and ISRC lines.
+TEST_F(VirtualDrive, ReadSubChannelGivesTheCodesInTheMmcLayout)
+{
+    drivetest::ScratchDir dir;
+    openImage(dir.write("codes.toc", "CD_DA\nCATALOG \"5029343070452\"\n"
+                                     "TRACK AUDIO\nISRC \"GBAYE0601498\"\nSILENCE 01:00:00\n"
+                                     "TRACK AUDIO\nSILENCE 01:00:00\n"));
+    auto ask = [&](uint8_t format, uint8_t track) {
+        return send({0x42, 0x00, 0x40, format, 0, 0, track, 0, 24, 0}, 24);
+    };
+    Reply mcn = ask(0x02, 0);
+    ASSERT_EQ(mcn.ioError, 0);
+    ASSERT_EQ(mcn.data.size(), 24u);
+    EXPECT_EQ(Bytes(mcn.data.begin(), mcn.data.begin() + 9), (Bytes{0, 0x15, 0, 20, 0x02, 0, 0, 0, 0x80}));
+    EXPECT_EQ(std::string(mcn.data.begin() + 9, mcn.data.begin() + 22), "5029343070452");
+
+    Reply isrc = ask(0x03, 1);
+    ASSERT_EQ(isrc.data.size(), 24u);
+    EXPECT_EQ(Bytes(isrc.data.begin(), isrc.data.begin() + 9),
+              (Bytes{0, 0x15, 0, 20, 0x03, 0x10, 1, 0, 0x80}));
+    EXPECT_EQ(std::string(isrc.data.begin() + 9, isrc.data.begin() + 21), "GBAYE0601498");
+    Reply none = ask(0x03, 2);
+    EXPECT_EQ(none.data[8], 0x00) << "a track without an ISRC: the valid bit clear";
+    EXPECT_EQ(none.data[6], 2);
+
+    EXPECT_EQ(send({0x42, 0x00, 0x40, 0x02, 0, 0, 0, 0, 4, 0}, 24).data.size(), 4u)
+        << "the allocation bounds it";
+    EXPECT_EQ(send({0x42, 0x00, 0x00, 0x02, 0, 0, 0, 0, 24, 0}, 24).data, (Bytes{0, 0x15, 0, 0}))
+        << "SubQ clear: the header alone";
+    for (const auto &[format, track] : {std::pair<uint8_t, uint8_t>{0x03, 3}, {0x03, 0}, {0x05, 0}}) {
+        Reply refused = ask(format, track);
+        EXPECT_EQ(refused.ioError, HFERR_BadStatus);
+        EXPECT_EQ(refused.sense, fixedSense(5, 0x24, 0x00)) << int{format} << " track " << int{track};
+    }
+    VirtualDriveSetTray(VirtualTray::ClosedEmpty);
+    EXPECT_EQ(ask(0x02, 0).sense, fixedSense(2, 0x3A, 0x01));
+}
+
+// The faults the drive side of the codes is tested against.
+TEST_F(VirtualDrive, ReadSubChannelFaults)
+{
+    drivetest::ScratchDir dir;
+    openImage(dir.write("codes.toc", "CD_DA\nCATALOG \"5029343070452\"\n"
+                                     "TRACK AUDIO\nISRC \"GBAYE0601498\"\nSILENCE 01:00:00\n"
+                                     "TRACK AUDIO\nISRC \"GBAYE0601499\"\nSILENCE 01:00:00\n"));
+    struct Case {
+        const char *name;
+        VirtualCodeFault fault;
+        uint8_t format, track;
+        uint8_t validByte;
+        std::string code; // empty: refused with 5/24/00
+    };
+    const Case cases[] = {
+        {"valid bit clear, digits sent", VirtualCodeFault::ValidBitClear, 0x02, 0, 0x00, "5029343070452"},
+        {"valid bit clear on an ISRC", VirtualCodeFault::ValidBitClear, 0x03, 1, 0x00, "GBAYE0601498"},
+        {"thirteen zeros", VirtualCodeFault::ZeroCatalog, 0x02, 0, 0x80, "0000000000000"},
+        {"garbage in the number", VirtualCodeFault::Garbage, 0x02, 0, 0x80,
+         "50\x01?\xff"
+         "43070452"},
+        {"garbage in an ISRC", VirtualCodeFault::Garbage, 0x03, 2, 0x80,
+         "GB\x01?\xff"
+         "0601499"},
+        {"the first track's code latched", VirtualCodeFault::LatchedIsrc, 0x03, 2, 0x80, "GBAYE0601498"},
+        {"the first track unchanged", VirtualCodeFault::LatchedIsrc, 0x03, 1, 0x80, "GBAYE0601498"},
+        {"refused", VirtualCodeFault::Refused, 0x02, 0, 0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualDriveSetCodeFault(c.fault);
+        Reply r = send({0x42, 0x00, 0x40, c.format, 0, 0, c.track, 0, 24, 0}, 24);
+        if (c.code.empty()) {
+            EXPECT_EQ(r.status, 0x02);
+            EXPECT_EQ(r.sense, fixedSense(5, 0x24, 0x00));
+            continue;
+        }
+        ASSERT_EQ(r.data.size(), 24u);
+        EXPECT_EQ(r.data[8], c.validByte);
+        EXPECT_EQ(std::string(r.data.begin() + 9, r.data.begin() + 9 + static_cast<long>(c.code.size())),
+                  c.code);
+    }
+}
+
 TEST_F(VirtualDrive, SlowDriveSpinsUpOnItsOwnClock)
 {
     openThreeTracks();
@@ -353,9 +438,107 @@ TEST_F(VirtualDrive, SlowDriveSpinsUpOnItsOwnClock)
     EXPECT_EQ(VirtualDriveClock(), 5020u);
 }
 
-TEST_F(VirtualDrive, LogHoldsEveryBlockAsReceived)
+// ---- Disc after disc -----------------------------------------------------------
+
+const Bytes kEject = {0x1B, 0, 0, 0, 0x02, 0};
+const Bytes kLoad = {0x1B, 0, 0, 0, 0x03, 0};
+constexpr size_t kThreeTrackToc = 4 + 4 * 8; // header, three tracks and the lead-out
+constexpr size_t kTwoTrackToc = 4 + 3 * 8;
+
+TEST_F(VirtualDrive, AQueuedDiscGoesInOnlyAfterTheTrayOpened)
+{
+    drivetest::ScratchDir dir;
+    openThreeTracks();
+    std::string problem;
+    ASSERT_TRUE(VirtualDriveQueueImage(dir.write("two.toc", "1 2 30000 150 15000\n").c_str(), &problem))
+        << problem;
+    // A load into a closed drive changes nothing: nobody could have swapped the disc.
+    send(kLoad, 0);
+    EXPECT_EQ(send(kReadTocMsf, 804).data.size(), kThreeTrackToc);
+    send(kEject, 0);
+    send(kLoad, 0);
+    EXPECT_EQ(send(kReadTocMsf, 804).data.size(), kTwoTrackToc);
+    // With nothing queued the same disc comes back in.
+    send(kEject, 0);
+    send(kLoad, 0);
+    EXPECT_EQ(send(kReadTocMsf, 804).data.size(), kTwoTrackToc);
+    // An image that cannot be read is refused and queues nothing.
+    EXPECT_FALSE(VirtualDriveQueueImage(dir.write("bad.toc", "1 3 49720 150\n").c_str(), &problem));
+    EXPECT_FALSE(problem.empty());
+    send(kEject, 0);
+    send(kLoad, 0);
+    EXPECT_EQ(send(kReadTocMsf, 804).data.size(), kTwoTrackToc);
+}
+
+TEST_F(VirtualDrive, AnOpenTrayClosesByItselfOnlyWithADiscToPutIn)
+{
+    drivetest::ScratchDir dir;
+    openThreeTracks();
+    VirtualDriveUseManualClock(true);
+    VirtualDriveSetTrayOpenTime(1000);
+    std::string problem;
+    ASSERT_TRUE(VirtualDriveQueueImage(dir.write("two.toc", "1 2 30000 150 15000\n").c_str(), &problem));
+    send(kEject, 0); // opened at 0
+    VirtualDriveAdvanceClock(999);
+    EXPECT_EQ(send(kTestUnitReady).sense, fixedSense(2, 0x3A, 0x02)) << "still open";
+    VirtualDriveAdvanceClock(1);
+    EXPECT_EQ(send(kTestUnitReady).ioError, 0);
+    EXPECT_EQ(VirtualDriveTray(), VirtualTray::ClosedWithDisc);
+    EXPECT_EQ(send(kReadTocMsf, 804).data.size(), kTwoTrackToc);
+    // The queue is used up: the tray stays open however long one waits.
+    send(kEject, 0);
+    VirtualDriveAdvanceClock(60000);
+    EXPECT_EQ(send(kTestUnitReady).sense, fixedSense(2, 0x3A, 0x02));
+    EXPECT_EQ(VirtualDriveTray(), VirtualTray::Open);
+}
+
+TEST_F(VirtualDrive, ADiscStackFeedsItsImagesInOrder)
+{
+    drivetest::ScratchDir dir;
+    dir.write("one.toc", "1 3 49720 150 16612 32627\n");
+    const std::string two = dir.write("two.toc", "1 2 30000 150 15000\n");
+    // Relative names are the stack's folder's; comments and blank lines are skipped.
+    openImage(dir.write("shelf.discs", "# the shelf\none.toc\n\n  " + two + "  \r\n"));
+    VirtualDriveUseManualClock(true);
+    EXPECT_EQ(send(kReadTocMsf, 804).data.size(), kThreeTrackToc);
+    send(kEject, 0);
+    EXPECT_NE(send(kTestUnitReady).ioError, 0);
+    VirtualDriveAdvanceClock(kStackTrayOpenMs);
+    EXPECT_EQ(send(kTestUnitReady).ioError, 0);
+    EXPECT_EQ(send(kReadTocMsf, 804).data.size(), kTwoTrackToc);
+}
+
+TEST_F(VirtualDrive, ABadDiscStackIsRefusedWithOneLine)
+{
+    drivetest::ScratchDir dir;
+    struct Case {
+        const char *name;
+        std::string text;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"lists nothing", "# nothing yet\n\n", "is a disc stack that lists no disc image"},
+        {"a missing image", "gone.toc\n", "lists " + dir.path() + "/gone.toc, which cannot be read"},
+        {"a broken image", "broken.toc\n", "lists " + dir.path() + "/broken.toc, which tracks 1 to 3 need"},
+    };
+    dir.write("broken.toc", "1 3 49720 150 16612\n");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.write("bad.discs", c.text);
+        testing::internal::CaptureStderr();
+        EXPECT_NE(OpenDevice(path.c_str(), 0, request_, 0), 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.rfind("Disc image '" + path + "' " + c.says, 0), 0u) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line";
+    }
+}
+
+TEST_F(VirtualDrive, LogHoldsEveryBlockAsReceivedOnlyWhileAskedFor)
 {
     openThreeTracks();
+    send({0x00, 0, 0, 0, 0, 0}, 0, 20);
+    EXPECT_TRUE(VirtualDriveCommandLog().empty()) << "a drive nobody asked keeps no log";
+    VirtualDriveKeepLog(true);
     send({0x12, 0, 0, 0, 0x28, 0}, 255, 20);
     send({0x1B, 0, 0, 0, 0x02, 0}, 0, 20);
     send({0x25, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 255, 18);
@@ -371,6 +554,14 @@ TEST_F(VirtualDrive, LogHoldsEveryBlockAsReceived)
     EXPECT_EQ(log[2].senseLength, 18);
     VirtualDriveClearLog();
     EXPECT_TRUE(VirtualDriveCommandLog().empty());
+    VirtualDriveKeepLog(false);
+    send({0x00, 0, 0, 0, 0, 0}, 0, 20);
+    EXPECT_TRUE(VirtualDriveCommandLog().empty());
+    VirtualDriveResetFaults();
+    VirtualDriveKeepLog(true);
+    VirtualDriveResetFaults();
+    send({0x00, 0, 0, 0, 0, 0}, 0, 20);
+    EXPECT_TRUE(VirtualDriveCommandLog().empty()) << "a reset drive keeps none again";
 }
 
 } // namespace
