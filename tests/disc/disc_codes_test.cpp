@@ -45,7 +45,7 @@ TEST(DiscCodeChecks, CatalogueNumbers)
 TEST(DiscCodeChecks, IsrcsAreTakenWithoutHyphensAndBlanks)
 {
     struct Case {
-        const char *text;
+        std::string_view text;
         const char *taken; // empty: refused
     };
     const Case cases[] = {
@@ -59,7 +59,7 @@ TEST(DiscCodeChecks, IsrcsAreTakenWithoutHyphensAndBlanks)
         {"GBAYE06014A8", ""},  // a letter in the designation
         {"GBAYE060149", ""},   // eleven characters
         {"GBAYE06014980", ""}, // thirteen
-        {std::string("GBAYE060149\0", 12).c_str(), ""},
+        {std::string_view("GBAYE060149\0", 12), ""}, // a NUL where the last digit belongs
     };
     for (const Case &c : cases)
         EXPECT_EQ(CheckedIsrc(c.text), c.taken) << c.text;

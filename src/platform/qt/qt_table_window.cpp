@@ -423,7 +423,8 @@ TableWindow *OpenTableWindow(const TableWindowSpec *spec)
     auto *label = new QLabel(FieldLabel(spec->filterLabel), dialog);
     t->field = new QLineEdit(dialog);
     t->field->setObjectName(QStringLiteral("tableFilter"));
-    t->field->setClearButtonEnabled(true);
+    // No clear button: its fade animation outlives a window closed within
+    // its 160 ms (a filter typed and Return pressed at once) and is leaked.
     label->setBuddy(t->field);
     t->count = new QLabel(dialog);
     t->count->setObjectName(QStringLiteral("tableCount"));
