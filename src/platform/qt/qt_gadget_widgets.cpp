@@ -336,6 +336,15 @@ class ListWidget final : public QListWidget
     }
 
   protected:
+    // The inactive colours are the active ones, so activation changes
+    // nothing in a list; Qt would repaint every list's rows for it.
+    bool viewportEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+            return false;
+        return QListWidget::viewportEvent(event);
+    }
+
     // A read-only list scrolls but takes no clicks. A click on a row leaves
     // the field being typed in first, so that it keeps what was typed.
     void mousePressEvent(QMouseEvent *event) override

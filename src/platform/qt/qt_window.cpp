@@ -231,6 +231,11 @@ class WindowWidget final : public QWidget
     // Tab is a key like the others; focus moves only by click or ActivateGadget.
     bool focusNextPrevChild(bool) override { return false; }
 
+    // The window draws no focus mark: taking the keyboard as it is activated
+    // must not repaint it whole, as QWidget's own handlers would.
+    void focusInEvent(QFocusEvent *) override {}
+    void focusOutEvent(QFocusEvent *) override {}
+
     void changeEvent(QEvent *event) override
     {
         if (event->type() == QEvent::ActivationChange) {

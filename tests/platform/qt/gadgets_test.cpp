@@ -321,6 +321,52 @@ TEST_F(Gadgets, OptionsSetBeforeTheWindowOpensAreShownWhenItDoes)
     EXPECT_TRUE(SeamGadget(str).visible);
 }
 
+// The inactive colours are the active ones, so a window that loses the
+// keyboard to another and gets it back has nothing to repaint: not itself,
+// not its lists, not its fields.
+TEST_F(Gadgets, ActivationAloneRepaintsNothing)
+{
+    Rows rows({"00: 000150", "01: 015975"});
+    add(LISTVIEW_KIND, gadgetAt(20, 40, 200, 120, "Track Titles:", PLACETEXT_ABOVE),
+        {{GTLV_Labels, reinterpret_cast<uintptr_t>(&rows.list)}});
+    add(STRING_KIND, gadgetAt(20, 200, 200, 20, "_Artist Name:", PLACETEXT_LEFT), {{GT_Underscore, '_'}});
+    add(BUTTON_KIND, gadgetAt(240, 200, 100, 20, "_Load", PLACETEXT_IN), {{GT_Underscore, '_'}});
+    Window *w = show();
+    ASSERT_NE(w, nullptr);
+    QWidget *window = widgetOf(w);
+    auto settle = [](QWidget *active) {
+        for (int i = 0; i < 100 && !active->isActiveWindow(); ++i)
+            QTest::qWait(10);
+        QTest::qWait(50); // the paints that activation would bring
+    };
+    settle(window);
+    if (!window->isActiveWindow())
+        GTEST_SKIP() << "the platform did not activate the window";
+
+    // Paints of the first window or any widget in it.
+    struct PaintCount final : QObject {
+        QWidget *window = nullptr;
+        std::vector<std::string> painted;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+                static_cast<QWidget *>(watched)->window() == window)
+                painted.push_back(watched->metaObject()->className());
+            return false;
+        }
+    } count;
+    count.window = window;
+    qApp->installEventFilter(&count);
+    Window *other = openPlain(0);
+    ASSERT_NE(other, nullptr);
+    settle(widgetOf(other));
+    window->activateWindow();
+    settle(window);
+    qApp->removeEventFilter(&count);
+    ASSERT_TRUE(window->isActiveWindow());
+    EXPECT_EQ(count.painted, std::vector<std::string>{});
+}
+
 TEST_F(Gadgets, CreationRefusesWhatItCannotBuild)
 {
     Gadget *previous = context(&list_);
