@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Measures what Trackwright costs against what it cannot cost less than, side
-# by side in one run: the window against a bare Qt 6 Widgets window (idle CPU
-# ticks, start-up to a mapped window, resident memory then), the companion
-# against a small C program over libdiscid (one TOC file a process, and 1000
-# TOC files in one batch), and the commands a read of a ready disc sends.
+# by side in one run: the window against a plain Qt 6 Widgets form with the
+# same widgets, a bare window and a window with one label (idle CPU ticks,
+# start-up to the first complete frame, memory at that frame, the frames of
+# the first second), the window's offer of a lookup against the companion's
+# same requests, the companion against a small C program over libdiscid (one
+# TOC file a process, and batches), and the commands a read of a ready disc
+# sends.
 # The two sides of each figure alternate; each ratio is printed as its
 # median, minimum and maximum over the rounds.
 #
@@ -60,54 +63,84 @@ for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 export LANGUAGE=en LC_ALL=C HOME="$tmp" XDG_CONFIG_HOME="$tmp/.config"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
-# start_mapped PROGRAM [ARG...]: starts it and waits until the server maps its
-# window (bench/start_until_mapped.cpp, no polling); prints "pid milliseconds".
-start_mapped() {
-    local pid ms
-    read -r pid ms < <("$bin/bench_start_until_mapped" "$@" || true)
-    if [ -z "${pid:-}" ] || [ -z "${ms:-}" ]; then
-        echo "$1 did not map a window" >&2
+# start_painted [--watch MS|--key KEYSYM] PROGRAM [ARG...]: starts it and waits
+# until the server has its window's first complete frame (DAMAGE events, no
+# polling; bench/start_until_painted.cpp); prints what that tool prints.
+start_painted() {
+    local out
+    out=$("$bin/bench_start_until_painted" "$@" || true)
+    local pid=${out%% *}
+    if [ -z "$out" ] || [ -z "$pid" ]; then
+        echo "${*: -1} did not paint a window" >&2
         return 1
     fi
     pids+=("$pid")
-    echo "$pid $ms"
+    echo "$out"
 }
 # stop PID: ends it and waits until it is gone (it is not this shell's child).
 stop() {
     kill "$1" 2>/dev/null || true
     for _ in $(seq 200); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.01; done
 }
+# pair SIDE_A SIDE_B COLUMN: per round, column of A over column of B.
+pair() { paste -d' ' "$tmp/win.$1" "$tmp/win.$2" | awk -v c="$3" '{n = NF / 2; print ($(c + n) > 0 ? $c / $(c + n) : 0)}'; }
+column() { awk -v c="$2" '{print $c}' "$tmp/win.$1"; }
 
 # ---- the window --------------------------------------------------------------
 
-: >"$tmp/startup" && : >"$tmp/memory" && : >"$tmp/idle"
-echo "Window: $rounds rounds, idle ${idle_seconds}s each ..." >&2
+# Each side: start-up to its map and to its first complete frame, the
+# resident and proportional set sizes at that frame, the frames and partial
+# drawings of its first second, then its CPU ticks while idle. Columns of
+# win.SIDE: map_ms paint_ms rss_kb pss_kb frames partial idle_ticks.
+sides=(tw form bare label)
+for side in "${sides[@]}"; do : >"$tmp/win.$side"; done
+echo "Window: $rounds rounds of ${sides[*]}, idle ${idle_seconds}s each ..." >&2
 for r in $(seq "$rounds"); do
-    for side in tw bare label; do
+    for side in "${sides[@]}"; do
         program=("$bin/trackwright")
+        [ "$side" = form ] && program=("$bin/bench_widget_form")
         [ "$side" = bare ] && program=("$bin/bench_bare_window")
         [ "$side" = label ] && program=("$bin/bench_bare_window" --label)
-        read -r pid ms < <(start_mapped "${program[@]}")
-        echo "$side $ms $(rss_kb "$pid")" >>"$tmp/startup.$r"
-        sleep 1 # let the first paint and activation settle
+        { read -r pid map_ms paint_ms rss pss && read -r _ frames partial; } < <(start_painted --watch 1000 "${program[@]}")
         before=$(cpu_ticks "$pid")
         sleep "$idle_seconds"
-        echo "$side $(($(cpu_ticks "$pid") - before))" >>"$tmp/idle.$r"
+        echo "$map_ms $paint_ms $rss $pss $frames $partial $(($(cpu_ticks "$pid") - before))" >>"$tmp/win.$side"
         stop "$pid"
     done
-    read -r _ tw_ms tw_kb < <(grep '^tw ' "$tmp/startup.$r")
-    read -r _ bare_ms bare_kb < <(grep '^bare ' "$tmp/startup.$r")
-    read -r _ tw_idle < <(grep '^tw ' "$tmp/idle.$r")
-    read -r _ bare_idle < <(grep '^bare ' "$tmp/idle.$r")
-    read -r _ label_ms label_kb < <(grep '^label ' "$tmp/startup.$r")
-    read -r _ label_idle < <(grep '^label ' "$tmp/idle.$r")
-    ratio "$tw_ms" "$bare_ms" >>"$tmp/startup"
-    ratio "$tw_kb" "$bare_kb" >>"$tmp/memory"
-    ratio "$tw_ms" "$label_ms" >>"$tmp/startup_label"
-    ratio "$tw_kb" "$label_kb" >>"$tmp/memory_label"
-    echo "$tw_idle $bare_idle $label_idle" >>"$tmp/idle"
-    echo "$tw_ms $bare_ms $tw_kb $bare_kb $label_ms $label_kb" >>"$tmp/window_raw"
 done
+
+# ---- the lookup ----------------------------------------------------------------
+
+# From the key of "Read in CD!" to the offer of the loopback server's answer
+# painted whole, in a window that has been idle for a second, against the
+# companion asking the same two requests of the same server (its start-up
+# included). Each round a fresh window over an empty database.
+lookup="$tmp/lookup"
+mkdir -p "$lookup/app"
+cp "$bin/trackwright" "$lookup/app/trackwright" # its settings beside it
+"$bin/bench_cddb_server" tests/lookup/fixtures/exact "$lookup/port" "$lookup/requests" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$lookup/port" ] && break; sleep 0.05; done
+url="http://127.0.0.1:$(cat "$lookup/port")/~cddb/cddb.cgi"
+companion_lookup=("$bin/trackwright-discid" --lookup --xmcd=standard --email bench@example.org --server "$url" data/discs/sample.toc)
+: >"$tmp/lookup_window" && : >"$tmp/lookup_companion" && : >"$tmp/lookup_over"
+echo "Lookup: $rounds rounds of a window's offer and 20 companion runs ..." >&2
+for r in $(seq "$rounds"); do
+    rm -rf "$lookup/db" && mkdir -p "$lookup/db"
+    printf '%s\n' "DEVICENAME=$PWD/data/discs/sample.toc" UNITNUMBER=0 "DBASEPATHNAME=$lookup/db" HELPVIEWER=true \
+        "CDDBSERVER=$url" CDDBEMAIL=bench@example.org CDDBTIMEOUT=60 >"$lookup/app/trackwright.info"
+    : >"$lookup/requests"
+    { read -r pid _ && read -r _ _ offer_ms; } < <(start_painted --key 0x72 "$lookup/app/trackwright")
+    stop "$pid"
+    [ "$(grep -c 'cmd=cddb+\(query\|read\)' "$lookup/requests")" = 2 ] ||
+        { echo "the window did not make one query and one read" >&2; exit 1; }
+    hyperfine -N --style none --warmup 3 --runs 20 --export-csv "$tmp/l.csv" "${companion_lookup[*]}" >/dev/null 2>&1
+    companion_ms=$(awk -F, 'NR == 2 {print $4 * 1000}' "$tmp/l.csv") # the median
+    echo "$offer_ms" >>"$tmp/lookup_window"
+    echo "$companion_ms" >>"$tmp/lookup_companion"
+    awk -v a="$offer_ms" -v b="$companion_ms" 'BEGIN {print a - b}' >>"$tmp/lookup_over"
+done
+"${companion_lookup[@]}" | grep -q '^DTITLE=' || { echo "the companion's lookup printed no entry" >&2; exit 1; }
 
 # ---- the companion -----------------------------------------------------------
 
@@ -202,22 +235,34 @@ show() { # NAME FILE GOAL RAW
 }
 # median_col FILE COLUMN [SCALE]: the median of a column of raw figures, times SCALE
 median_col() { awk -v c="$2" -v s="${3:-1}" '{print $c * s}' "$1" | stats | awk '{print $1 + 0}'; }
-read -r idle_tw _ < <(awk '{print $1}' "$tmp/idle" | stats)
-read -r idle_bare _ < <(awk '{print $2}' "$tmp/idle" | stats)
-read -r idle_tw_lo idle_tw_hi < <(awk '{print $1}' "$tmp/idle" | stats | awk '{print $2, $3}')
-read -r idle_bare_lo idle_bare_hi < <(awk '{print $2}' "$tmp/idle" | stats | awk '{print $2, $3}')
-row "idle window, ${idle_seconds} s (CPU ticks)" "$idle_tw ($idle_tw_lo-$idle_tw_hi) vs $idle_bare ($idle_bare_lo-$idle_bare_hi)" \
-    "<= 1.1x+1" "ticks of 1/$(getconf CLK_TCK) s"
-read -r idle_label idle_label_lo idle_label_hi < <(awk '{print $3}' "$tmp/idle" | stats)
-row "  the window with a label" "$idle_label ($idle_label_lo-$idle_label_hi)" "" ""
-show "start-up to a mapped window" "$tmp/startup" "<= 1.2" \
-    "$(median_col "$tmp/window_raw" 1) ms / $(median_col "$tmp/window_raw" 2) ms"
-show "  the same against the window with a label" "$tmp/startup_label" "" \
-    "$(median_col "$tmp/window_raw" 1) ms / $(median_col "$tmp/window_raw" 5) ms"
-show "resident memory then" "$tmp/memory" "<= 1.2" \
-    "$(median_col "$tmp/window_raw" 3) kB / $(median_col "$tmp/window_raw" 4) kB"
-show "  the same against the window with a label" "$tmp/memory_label" "" \
-    "$(median_col "$tmp/window_raw" 3) kB / $(median_col "$tmp/window_raw" 6) kB"
+# spread: "median (min-max)" of the numbers on standard input, as integers
+# when they all are.
+spread() { stats | awk '{m = $1 + 0; lo = $2 + 0; hi = $3 + 0; print m " (" lo "-" hi ")"}'; }
+# window_ratio NAME REFERENCE COLUMN GOAL UNIT: a window figure against a reference's, per round.
+window_ratio() {
+    show "$1" <(pair tw "$2" "$3") "$4" \
+        "$(column tw "$3" | stats | awk '{print $1 + 0}') $5 / $(column "$2" "$3" | stats | awk '{print $1 + 0}') $5"
+}
+row "idle window, ${idle_seconds} s (CPU ticks)" "$(column tw 7 | spread) vs $(column bare 7 | spread)" \
+    "<= 1.1x+1" "ticks of 1/$(getconf CLK_TCK) s; the bare window's"
+row "  the same-widgets form; the label window" "$(column form 7 | spread); $(column label 7 | spread)" "" ""
+window_ratio "start-up to painted vs the same-widgets form" form 2 "<= 1.1" ms
+window_ratio "  against the label window" label 2 "<= 1.2" ms
+window_ratio "  against the bare window" bare 2 "" ms
+window_ratio "start-up to mapped vs the same-widgets form" form 1 "" ms
+window_ratio "  against the label window" label 1 "" ms
+window_ratio "resident memory at paint vs the form" form 3 "<= 1.02" kB
+window_ratio "  against the label window" label 3 "<= 1.1" kB
+window_ratio "  against the bare window" bare 3 "" kB
+window_ratio "proportional set (PSS) at paint vs the form" form 4 "" kB
+window_ratio "  against the label window" label 4 "" kB
+row "whole frames in the first second" "$(column tw 5 | spread)" "" \
+    "form $(column form 5 | spread), bare $(column bare 5 | spread), label $(column label 5 | spread)"
+row "  partial drawings then" "$(column tw 6 | spread)" "" \
+    "form $(column form 6 | spread), bare $(column bare 6 | spread), label $(column label 6 | spread)"
+row "lookup: key to the offer painted, ms" "$(spread <"$tmp/lookup_window")" "" \
+    "the companion's two requests: $(spread <"$tmp/lookup_companion") ms"
+row "  the offer's time over the companion's" "$(spread <"$tmp/lookup_over") ms" "<= +20 ms" ""
 show "trackwright-discid, a TOC file, wall" "$tmp/single_wall" "<= 1.05" \
     "$(median_col "$tmp/companion_raw" 1 1000) ms / $(median_col "$tmp/companion_raw" 2 1000) ms a process"
 show "trackwright-discid, a TOC file, CPU" "$tmp/single_cpu" "<= 1.05" \
