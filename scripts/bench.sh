@@ -114,7 +114,8 @@ done
 # From the key of "Read in CD!" to the offer of the loopback server's answer
 # painted whole, in a window that has been idle for a second, against the
 # companion asking the same two requests of the same server (its start-up
-# included). Each round a fresh window over an empty database.
+# included); both ask gnudb only, so nothing leaves the machine. Each round
+# a fresh window over an empty database.
 lookup="$tmp/lookup"
 mkdir -p "$lookup/app"
 cp "$bin/trackwright" "$lookup/app/trackwright" # its settings beside it
@@ -122,13 +123,13 @@ cp "$bin/trackwright" "$lookup/app/trackwright" # its settings beside it
 pids+=($!)
 for _ in $(seq 100); do [ -s "$lookup/port" ] && break; sleep 0.05; done
 url="http://127.0.0.1:$(cat "$lookup/port")/~cddb/cddb.cgi"
-companion_lookup=("$bin/trackwright-discid" --lookup --xmcd=standard --email bench@example.org --server "$url" data/discs/sample.toc)
+companion_lookup=("$bin/trackwright-discid" --lookup --source=gnudb --xmcd=standard --email bench@example.org --server "$url" data/discs/sample.toc)
 : >"$tmp/lookup_window" && : >"$tmp/lookup_companion" && : >"$tmp/lookup_over"
 echo "Lookup: $rounds rounds of a window's offer and 20 companion runs ..." >&2
 for r in $(seq "$rounds"); do
     rm -rf "$lookup/db" && mkdir -p "$lookup/db"
     printf '%s\n' "DEVICENAME=$PWD/data/discs/sample.toc" UNITNUMBER=0 "DBASEPATHNAME=$lookup/db" HELPVIEWER=true \
-        "CDDBSERVER=$url" CDDBEMAIL=bench@example.org CDDBTIMEOUT=60 >"$lookup/app/trackwright.info"
+        "CDDBSERVER=$url" CDDBEMAIL=bench@example.org CDDBTIMEOUT=60 MBLOOKUP=NO >"$lookup/app/trackwright.info"
     : >"$lookup/requests"
     { read -r pid _ && read -r _ _ offer_ms; } < <(start_painted --key 0x72 "$lookup/app/trackwright")
     stop "$pid"

@@ -70,5 +70,12 @@ bool HttpDone(HttpRequest *request, HttpResult *result);
 // its next progress check and frees what is left.
 void HttpCancel(HttpRequest *request);
 
+// Maps the HTTP library beside the program (a thread of its own), so that a
+// first request soon after does not wait for the dynamic linker. For a
+// program that will make requests (the user has agreed to lookups); a run
+// that never calls it maps nothing for HTTP. Calls after the first, and
+// calls once the library is loaded, do nothing.
+void HttpLoadAhead(void);
+
 // A short text for a status ("timed out", "connection refused", ...), English.
 const char *HttpStatusName(HttpStatus status);

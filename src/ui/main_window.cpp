@@ -3,7 +3,9 @@
 
 #include <iterator>
 
+#include "config/config.h"
 #include "dbfile/disc_entry.h"
+#include "platform/http.h"
 #include "ui/disc_after_disc.h"
 #include "ui/gadget_layout.h"
 #include "ui/main_actions.h"
@@ -339,6 +341,10 @@ int32_t OpenDDBWindow(void)
     NoteEntrySettled(); // a window opens with nothing typed
     ForgetTitleLine();
     NoteTitleRowEntered(true);
+    // With lookups agreed to, the first one comes after the first read: the
+    // HTTP library is mapped meanwhile, not while the user waits for it.
+    if (CddbLookupEnabled() || MusicBrainzLookupEnabled())
+        HttpLoadAhead();
     return 0;
 }
 

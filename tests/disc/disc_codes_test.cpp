@@ -53,12 +53,12 @@ TEST(DiscCodeChecks, IsrcsAreTakenWithoutHyphensAndBlanks)
         {"GB-AYE-06-01498", "GBAYE0601498"},
         {" GB AYE 06 01498 ", "GBAYE0601498"},
         {"US1230600001", "US1230600001"},
-        {"gbaye0601498", ""},  // lower case
-        {"G1AYE0601498", ""},  // a digit in the country code
-        {"GBA!E0601498", ""},  // no letter or digit in the registrant code
-        {"GBAYE06014A8", ""},  // a letter in the designation
-        {"GBAYE060149", ""},   // eleven characters
-        {"GBAYE06014980", ""}, // thirteen
+        {"gbaye0601498", ""},                        // lower case
+        {"G1AYE0601498", ""},                        // a digit in the country code
+        {"GBA!E0601498", ""},                        // no letter or digit in the registrant code
+        {"GBAYE06014A8", ""},                        // a letter in the designation
+        {"GBAYE060149", ""},                         // eleven characters
+        {"GBAYE06014980", ""},                       // thirteen
         {std::string_view("GBAYE060149\0", 12), ""}, // a NUL where the last digit belongs
     };
     for (const Case &c : cases)

@@ -3,6 +3,10 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
+#include <system_error>
+#include <thread>
+
 #include "platform/base/library_symbols.h"
 #include "platform/test_seams.h"
 
@@ -16,6 +20,7 @@ struct LibraryState {
     bool seamMissing = false;
 };
 LibraryState state;
+std::atomic<bool> mappingAhead{false};
 
 // Debian's default build first, then the GnuTLS one.
 constexpr const char *kNames[] = {"libcurl.so.4", "libcurl-gnutls.so.4"};
@@ -70,6 +75,24 @@ const Api *LoadCurl(std::string *why)
     state.api = api;
     state.loaded = true;
     return &state.api;
+}
+
+void MapCurlAhead(void)
+{
+    if (state.loaded || state.seamMissing || mappingAhead.exchange(true))
+        return;
+    // dlopen is thread-safe and only maps; curl_global_init, which is not,
+    // stays with LoadCurl on the program's thread. The handle is never
+    // closed: the library stays for the requests to come.
+    try {
+        std::thread([] {
+            for (const char *name : kNames)
+                if (dlopen(name, RTLD_NOW | RTLD_LOCAL) != nullptr)
+                    return;
+        }).detach();
+    } catch (const std::system_error &) {
+        // No thread: the first request maps the library itself.
+    }
 }
 
 } // namespace twcurl

@@ -74,5 +74,8 @@ long RedirectProtocolBits(std::string_view url);
 // The loaded library, or null with the reason in *why. Loads once; call it
 // from the program's own thread before a worker uses the result.
 const Api *LoadCurl(std::string *why);
+// Maps the library on a detached thread and keeps it mapped; LoadCurl then
+// finds it mapped. Only the first call starts the thread.
+void MapCurlAhead(void);
 
 } // namespace twcurl

@@ -373,6 +373,11 @@ void HttpCancel(HttpRequest *request)
     NoteBackgroundWorkEnded();
 }
 
+void HttpLoadAhead(void)
+{
+    twcurl::MapCurlAhead();
+}
+
 const char *HttpStatusName(HttpStatus status)
 {
     switch (status) {
