@@ -45,10 +45,9 @@ constexpr TextSetting kMbServer{&TTMbServer, defaultMbServer};
 constexpr WordSetting kMbLookup{.value = &TTMbLookup, .word = "NO", .whenSaid = false};
 
 constexpr std::array kSettings{
-    Setting{
-        TranslatedKey(DeviceName), kDeviceName,
-        "drive node (`/dev/sr0`, `/dev/sg1`), disc image (TOC file or cue sheet), or another name meaning "
-        "`/dev/sr<unit>`"},
+    Setting{TranslatedKey(DeviceName), kDeviceName,
+            "drive node (`/dev/sr0`, `/dev/sg1`), disc image (TOC file or cue sheet), disc stack (`.discs`), "
+            "or another name meaning `/dev/sr<unit>`"},
     // Without any icon the unit is 1; an icon that lacks the key gives 0.
     Setting{TranslatedKey(UnitNumber), kUnit, "unit for a name that is not a path"},
     Setting{TranslatedKey(DBasePathName), kDBasePathName, "database root; `~/` is the home directory"},
