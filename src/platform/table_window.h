@@ -5,7 +5,7 @@
 // window keep up in between, so that a table of any size opens at once and
 // answers while it grows.
 //
-//   TableWindow *table = OpenTableWindow(&spec);
+//   TableWindow *table = OpenTableWindow(&layout);
 //   while (more rows && AddTableRow(table, cells, problems) && PumpTableWindow(table)) ...
 //   int32_t row = RunTableWindow(table); // after the last row
 //   CloseTableWindow(table);
@@ -25,7 +25,7 @@ struct TableColumn {
     TableColumnKind kind;
 };
 
-struct TableWindowSpec {
+struct TableWindowLayout {
     Window *parent; // centred over it and modal to it; null: the primary screen
     const char *title;
     const TableColumn *columns;
@@ -38,7 +38,7 @@ struct TableWindowSpec {
 
 // Opens the window with no rows; null when no table can be shown (no
 // display, or no columns given).
-TableWindow *OpenTableWindow(const TableWindowSpec *spec);
+TableWindow *OpenTableWindow(const TableWindowLayout *layout);
 
 // Adds a row of columnCount UTF-8 cells (null cells are empty) and its
 // problems (null or "" for none; several are split by '\n'). A row with

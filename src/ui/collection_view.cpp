@@ -218,15 +218,15 @@ void ShowCollection(const char *root)
     char title[kErrMsgSize];
     Utf8Format(title, sizeof title, CMsg(MSG_COLLECTION_TITLE),
                root != nullptr && root[0] != '\0' ? root : ".");
-    const TableWindowSpec spec{.parent = DDBWnd,
-                               .title = title,
-                               .columns = columns.data(),
-                               .columnCount = static_cast<int32_t>(columns.size()),
-                               .problemsTitle = titles[kCollectionFieldCount].c_str(),
-                               .filterLabel = CMsg(MSG_COLLECTION_FILTER),
-                               .countText = CMsg(MSG_COLLECTION_COUNT),
-                               .fillingText = CMsg(MSG_COLLECTION_FILLING)};
-    filling.table = OpenTableWindow(&spec);
+    const TableWindowLayout layout{.parent = DDBWnd,
+                                   .title = title,
+                                   .columns = columns.data(),
+                                   .columnCount = static_cast<int32_t>(columns.size()),
+                                   .problemsTitle = titles[kCollectionFieldCount].c_str(),
+                                   .filterLabel = CMsg(MSG_COLLECTION_FILTER),
+                                   .countText = CMsg(MSG_COLLECTION_COUNT),
+                                   .fillingText = CMsg(MSG_COLLECTION_FILLING)};
+    filling.table = OpenTableWindow(&layout);
     if (filling.table == nullptr) {
         UserInfo(CMsg(MSG_COLLECTION_NO_WINDOW), CMsg(MSG_COLLECTION_NOT_SHOWN));
         return;

@@ -155,7 +155,7 @@ void FreeAslRequest(void *) {}
 
 // ---- table windows ---------------------------------------------------------
 
-TableWindow *OpenTableWindow(const TableWindowSpec *)
+TableWindow *OpenTableWindow(const TableWindowLayout *)
 {
     return nullptr;
 }

@@ -391,36 +391,36 @@ bool Answered(TableWindow *t)
 
 } // namespace
 
-TableWindow *OpenTableWindow(const TableWindowSpec *spec)
+TableWindow *OpenTableWindow(const TableWindowLayout *layout)
 {
-    if (spec == nullptr || spec->columns == nullptr || spec->columnCount <= 0 || !twqt::Connected())
+    if (layout == nullptr || layout->columns == nullptr || layout->columnCount <= 0 || !twqt::Connected())
         return nullptr;
     auto t = std::make_unique<TableWindow>();
-    const twqt::WindowRecord *parentRecord = twqt::RecordOf(spec->parent);
+    const twqt::WindowRecord *parentRecord = twqt::RecordOf(layout->parent);
     QWidget *parent = parentRecord != nullptr ? parentRecord->widget.data() : nullptr;
     t->dialog = std::make_unique<QDialog>(parent);
     QDialog *dialog = t->dialog.get();
-    t->title = twqt::FromText(spec->title);
+    t->title = twqt::FromText(layout->title);
     dialog->setWindowTitle(t->title);
     dialog->setSizeGripEnabled(true);
     dialog->setWindowModality(Qt::ApplicationModal);
 
     t->model = new RowModel;
     t->model->setParent(dialog);
-    for (int32_t c = 0; c < spec->columnCount; ++c) {
-        t->model->columns.push_back(spec->columns[c]);
-        t->model->columnTitles.push_back(twqt::FromText(spec->columns[c].title));
+    for (int32_t c = 0; c < layout->columnCount; ++c) {
+        t->model->columns.push_back(layout->columns[c]);
+        t->model->columnTitles.push_back(twqt::FromText(layout->columns[c].title));
     }
-    t->model->problemsTitle = twqt::FromText(spec->problemsTitle);
+    t->model->problemsTitle = twqt::FromText(layout->problemsTitle);
     t->filter = new RowFilter(t->model);
     t->filter->setParent(dialog);
-    t->countText = twqt::FromText(spec->countText != nullptr ? spec->countText : "%d / %d");
-    t->fillingText = twqt::FromText(spec->fillingText);
+    t->countText = twqt::FromText(layout->countText != nullptr ? layout->countText : "%d / %d");
+    t->fillingText = twqt::FromText(layout->fillingText);
 
     auto *column = new QVBoxLayout(dialog);
     auto *top = new QHBoxLayout;
     column->addLayout(top);
-    auto *label = new QLabel(FieldLabel(spec->filterLabel), dialog);
+    auto *label = new QLabel(FieldLabel(layout->filterLabel), dialog);
     t->field = new QLineEdit(dialog);
     t->field->setObjectName(QStringLiteral("tableFilter"));
     // No clear button: its fade animation outlives a window closed within

@@ -43,14 +43,14 @@ TEST(NoWindow, LibrariesStayClosedAndEveryCallAnswersNothing)
     EXPECT_TRUE(SeamRequests().empty());
     EXPECT_FALSE(SeamGadget(nullptr).visible);
     const TableColumn columns[] = {{"Title", TableColumnKind::Text}};
-    const TableWindowSpec table{.parent = nullptr,
-                                .title = "t",
-                                .columns = columns,
-                                .columnCount = 1,
-                                .problemsTitle = "",
-                                .filterLabel = "_Filter:",
-                                .countText = "%d of %d",
-                                .fillingText = ""};
+    const TableWindowLayout table{.parent = nullptr,
+                                  .title = "t",
+                                  .columns = columns,
+                                  .columnCount = 1,
+                                  .problemsTitle = "",
+                                  .filterLabel = "_Filter:",
+                                  .countText = "%d of %d",
+                                  .fillingText = ""};
     EXPECT_EQ(OpenTableWindow(&table), nullptr) << "no table can be shown";
     EXPECT_EQ(RunTableWindow(nullptr), -1);
     EXPECT_TRUE(SeamTables().empty());

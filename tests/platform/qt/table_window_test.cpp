@@ -39,21 +39,21 @@ const std::array kColumns = {TableColumn{"Name", TableColumnKind::Text},
 class TableWindows : public QtWindowing
 {
   protected:
-    TableWindowSpec spec(Window *parent = nullptr) const
+    TableWindowLayout layout(Window *parent = nullptr) const
     {
-        return TableWindowSpec{.parent = parent,
-                               .title = "Collection: /tmp/db",
-                               .columns = kColumns.data(),
-                               .columnCount = static_cast<int32_t>(kColumns.size()),
-                               .problemsTitle = "Problems",
-                               .filterLabel = "_Filter:",
-                               .countText = "%d of %d entries",
-                               .fillingText = "(reading)"};
+        return TableWindowLayout{.parent = parent,
+                                 .title = "Collection: /tmp/db",
+                                 .columns = kColumns.data(),
+                                 .columnCount = static_cast<int32_t>(kColumns.size()),
+                                 .problemsTitle = "Problems",
+                                 .filterLabel = "_Filter:",
+                                 .countText = "%d of %d entries",
+                                 .fillingText = "(reading)"};
     }
     // The window with the rows in, pumped after each as a filling caller does.
     TableWindow *openWith(const std::vector<Row> &rows)
     {
-        const TableWindowSpec s = spec();
+        const TableWindowLayout s = layout();
         TableWindow *table = OpenTableWindow(&s);
         if (table == nullptr)
             return nullptr;
@@ -276,7 +276,7 @@ TEST_F(TableWindows, ARowWithProblemsIsMarkedAndSaysThem)
 
 TEST_F(TableWindows, ProblemsFoundLaterMarkTheRowAndAreFiltered)
 {
-    const TableWindowSpec s = spec();
+    const TableWindowLayout s = layout();
     TableWindow *table = OpenTableWindow(&s);
     ASSERT_NE(table, nullptr);
     tables_.push_back(table);
@@ -309,7 +309,7 @@ TEST_F(TableWindows, ColumnsFitTheRowsOnceAllAreInUnlessTheUserSetAWidth)
 {
     for (const bool dragged : {false, true}) {
         SCOPED_TRACE(dragged ? "dragged" : "left alone");
-        const TableWindowSpec s = spec();
+        const TableWindowLayout s = layout();
         TableWindow *table = OpenTableWindow(&s);
         ASSERT_NE(table, nullptr);
         tables_.push_back(table);
@@ -336,7 +336,7 @@ TEST_F(TableWindows, ColumnsFitTheRowsOnceAllAreInUnlessTheUserSetAWidth)
 
 TEST_F(TableWindows, ClosedWhileFillingStopsTheCallerAndReportsNothing)
 {
-    const TableWindowSpec s = spec();
+    const TableWindowLayout s = layout();
     TableWindow *table = OpenTableWindow(&s);
     ASSERT_NE(table, nullptr);
     tables_.push_back(table);
@@ -360,7 +360,7 @@ TEST_F(TableWindows, ClosedWhileFillingStopsTheCallerAndReportsNothing)
 TEST_F(TableWindows, AHundredThousandRowsNeverKeepTheWindowWaiting)
 {
     constexpr int kRowCount = 100000;
-    const TableWindowSpec s = spec();
+    const TableWindowLayout s = layout();
     TableWindow *table = OpenTableWindow(&s);
     ASSERT_NE(table, nullptr);
     tables_.push_back(table);
@@ -422,7 +422,7 @@ TEST_F(TableWindows, TheResponderDrivesTheWindowAndRecordsWhatItShowed)
 
 TEST_F(TableWindows, NoColumnsOpensNothing)
 {
-    TableWindowSpec s = spec();
+    TableWindowLayout s = layout();
     s.columnCount = 0;
     EXPECT_EQ(OpenTableWindow(&s), nullptr);
     EXPECT_EQ(OpenTableWindow(nullptr), nullptr);
