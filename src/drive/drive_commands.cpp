@@ -157,19 +157,18 @@ void Eject_SCSI(int32_t load)
     SendSCSICommand(block, LengthOf(kStartStopBlock), nullptr, 0);
 }
 
-int32_t testUnitReady(void)
-{
-    int32_t error =
-        SendSCSICommand(LoadBlock(kTestUnitReadyBlock), LengthOf(kTestUnitReadyBlock), DataBuf, kDataBufSize);
-    if (scsiCmd.scsi_Status != 0)
-        PrintDiagnostics();
-    return error;
-}
-
 int32_t PollUnitReady(void)
 {
     return SendSCSICommand(LoadBlock(kTestUnitReadyBlock), LengthOf(kTestUnitReadyBlock), DataBuf,
                            kDataBufSize);
+}
+
+int32_t testUnitReady(void)
+{
+    const int32_t error = PollUnitReady();
+    if (scsiCmd.scsi_Status != 0)
+        PrintDiagnostics();
+    return error;
 }
 
 int32_t getCDCapacity(void)
