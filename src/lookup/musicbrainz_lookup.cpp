@@ -225,13 +225,8 @@ bool MusicBrainzStart(const MusicBrainzSettings &settings, const MusicBrainzDisc
 
 bool MusicBrainzPoll(MusicBrainzResult *result)
 {
-    if (running.waiting) {
-        if (Clock::now() < NextTurn())
-            return false;
-        if (!Send(result))
-            return true;
-        return false;
-    }
+    if (running.waiting) // sent once its turn has come; over at once when sending fails
+        return Clock::now() >= NextTurn() && !Send(result);
     HttpResult http;
     if (running.request == nullptr || !HttpDone(running.request, &http))
         return false;

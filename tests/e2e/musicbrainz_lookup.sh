@@ -134,7 +134,6 @@ e2e_keys "$win" r
 found=$(e2e_window "Entry found")
 e2e_keys "$found" Escape
 e2e_gone "Entry found"
-sleep 1.5
 e2e_handled "$win"
 [ ! -s "$E2E_TMP/requests" ] || { cat "$E2E_TMP/requests" >&2; e2e_fail "MusicBrainz was asked after a declined local entry"; }
 kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended"
