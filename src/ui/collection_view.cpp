@@ -22,13 +22,11 @@
 #include "platform/table_window.h"
 #include "ui/entry_loading.h"
 #include "ui/main_window.h"
+#include "ui/sitting_discs.h"
 #include "ui/unsaved_work.h"
 
 namespace
 {
-
-// The discs of this sitting, listed first.
-std::vector<uint32_t> sittingIds;
 
 // The table's columns: the listed fields, then the problems column.
 constexpr std::array<TableColumnKind, kCollectionFieldCount> kColumnKinds = {
@@ -148,7 +146,7 @@ bool AddSittingEntries(Filling &filling)
 {
     std::string text;
     EntryRecord record;
-    for (uint32_t id : sittingIds) {
+    for (uint32_t id : SittingDiscs()) {
         for (const FoundEntry &found : FindEntries(filling.root.c_str(), id)) {
             // folder/id, as the walk names the same file
             const size_t last = found.path.find_last_of('/');
@@ -188,11 +186,6 @@ void LoadChosen(const std::string &path)
 }
 
 } // namespace
-
-void ListFirstInCollection(const std::vector<uint32_t> &ids)
-{
-    sittingIds = ids;
-}
 
 void ShowCollection(const char *root)
 {

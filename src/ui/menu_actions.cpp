@@ -13,7 +13,6 @@
 #include "ui/entry_loading.h"
 #include "ui/help_command.h"
 #include "ui/main_actions.h"
-#include "ui/sitting_discs.h"
 
 const char *const authorName = "the Trackwright developers";
 const char *const authorEMail = "trackwright@users.noreply.example";
@@ -137,7 +136,6 @@ uint16_t OpenMI(void)
 
 uint16_t CollectionMI(void)
 {
-    ListFirstInCollection(SittingDiscs());
     ShowCollection(TTDBasePathName);
     ShowCurrentTitleRow(); // the rows may hold another entry now
     return 1;

@@ -60,14 +60,12 @@ class Collection : public ::testing::Test
     void SetUp() override
     {
         ForgetLoadedEntry();
-        ForgetSittingDiscs(); // the menu item lists the sitting's discs first
-        ListFirstInCollection({});
+        ForgetSittingDiscs(); // the collection lists the sitting's discs first
     }
     void TearDown() override
     {
         ForgetLoadedEntry();
         ForgetSittingDiscs();
-        ListFirstInCollection({});
         ResetConfiguration();
     }
     static std::string Field(int gadget) { return SeamGadget(DDBGadgets[gadget]).text; }
