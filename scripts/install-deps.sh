@@ -3,7 +3,7 @@
 # needs, when they are missing. Usage: install-deps.sh run|test|bench|package
 set -euo pipefail
 
-run_packages=(cmake g++ ninja-build pkg-config gettext qt6-base-dev qt6-qpa-plugins libcurl4 ca-certificates
+run_packages=(cmake g++ lld ninja-build pkg-config gettext qt6-base-dev qt6-qpa-plugins libcurl4 ca-certificates
   libcue-dev nettle-dev nlohmann-json3-dev fonts-dejavu-core fontconfig xdg-utils)
 test_packages=("${run_packages[@]}" libgtest-dev libcddb2-dev libdiscid-dev xvfb xauth xdotool
   clang clang-format libclang-rt-14-dev openbox desktop-file-utils appstream
@@ -12,7 +12,7 @@ test_packages=("${run_packages[@]}" libgtest-dev libcddb2-dev libdiscid-dev xvfb
 bench_packages=("${run_packages[@]}" libdiscid-dev libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev hyperfine xvfb xauth x11-utils time)
 # The Debian package (dpkg-buildpackage -us -uc -b): debian/control's
 # Build-Depends, the unit tests dh_auto_test runs, and the checks of the result.
-package_packages=(debhelper dpkg-dev fakeroot cmake ninja-build pkgconf gettext qt6-base-dev libcue-dev nettle-dev
+package_packages=(debhelper dpkg-dev fakeroot cmake lld ninja-build pkgconf gettext qt6-base-dev libcue-dev nettle-dev
   nlohmann-json3-dev
   libgtest-dev libcddb2-dev libcurl4 qt6-qpa-plugins fonts-dejavu-core fontconfig
   lintian desktop-file-utils appstream python3)

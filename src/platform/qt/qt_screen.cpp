@@ -35,8 +35,10 @@ ScreenState screens;
 void measure()
 {
     const QFont appFont = QApplication::font();
+    // A bar item of a plain action is as high as one of a menu, and does not
+    // build a menu widget that is thrown away at once.
     QMenuBar probe;
-    probe.addMenu(QStringLiteral("Menu"));
+    probe.addAction(QStringLiteral("Menu"));
     const int strip = probe.sizeHint().height();
     int fontHeight = QFontMetrics(appFont).height();
     int borderTop = strip - fontHeight - 1;

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Writes src/app/trackwright.order: the functions of the window program that
+# run from its start until its window is first painted whole, the list its
+# link lays out together (cmake/StartupOrder.cmake). Run it after changes to
+# what the start-up does; a stale list only costs memory.
+#
+# The window runs once under callgrind in a private Xvfb, with the sample
+# disc in a virtual drive as scripts/bench.sh runs it, until the X server has
+# its first complete frame; every function of the program callgrind saw
+# running by then is listed, in the order callgrind first met it.
+# Usage: scripts/startup-order.sh (TW_BENCH_DIR as for scripts/bench.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${TW_BENCH_DIR:-build-bench}
+list=src/app/trackwright.order
+
+scripts/install-deps.sh bench
+command -v valgrind >/dev/null || { echo "valgrind is needed" >&2; exit 1; }
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTW_BUILD_TESTS=OFF -DTW_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" --target trackwright bench_start_until_painted >/dev/null
+bin=$(cd "$build/bin" && pwd)
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/tw-order.XXXXXX")
+xvfb=
+cleanup() {
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+display=
+for n in $(seq 140 199); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    display=:$n
+    break
+done
+[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+export LANGUAGE=en LC_ALL=C HOME="$tmp" XDG_CONFIG_HOME="$tmp/.config"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+# valgrind runs the program in the process it was started as, so the window's
+# _NET_WM_PID is the one the tool spawned.
+read -r pid _ < <("$bin/bench_start_until_painted" valgrind --tool=callgrind --demangle=no \
+    --callgrind-out-file="$tmp/callgrind.out" "$bin/trackwright")
+[ -n "${pid:-}" ] || { echo "the window did not paint under callgrind" >&2; exit 1; }
+kill -TERM "$pid" # callgrind writes its profile as the program ends
+for _ in $(seq 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+[ -s "$tmp/callgrind.out" ] || { echo "callgrind wrote no profile" >&2; exit 1; }
+
+# fn= lines name a function whose cost follows; ob= the object it is in. Both
+# are compressed: "(N) name" defines N, "(N)" alone refers to it again.
+awk -v program="$bin/trackwright" '
+    function named(line, table,    id, rest) {
+        id = line; sub(/\).*/, "", id); sub(/^\(/, "", id)
+        rest = line; sub(/^\([0-9]+\) ?/, "", rest)
+        if (rest != "") table[id] = rest
+        return table[id]
+    }
+    /^ob=/ { object = named(substr($0, 4), objects); next }
+    /^fn=/ { name = named(substr($0, 4), functions)
+             if (object == program && !(name in seen)) { seen[name] = 1; print name } }
+    /^cob=/ { named(substr($0, 5), objects); next }
+    /^cfn=/ { named(substr($0, 5), functions); next }
+' "$tmp/callgrind.out" >"$tmp/order"
+
+count=$(wc -l <"$tmp/order")
+[ "$count" -gt 50 ] || { echo "only $count functions seen; not written" >&2; exit 1; }
+mv "$tmp/order" "$list"
+echo "$list: $count functions" >&2
