@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
@@ -57,8 +58,25 @@ ParsedName parse(const TextAttr *attr)
     return parsed;
 }
 
+// Whether the system has the family, asked of the font list: loading a font
+// whose family is missing makes Qt ask fontconfig for its fall-backs, about a
+// twentieth of the window's start-up.
+bool installed(const QString &family)
+{
+    const QStringList all = QFontDatabase::families();
+    return std::any_of(all.begin(), all.end(), [&family](const QString &name) {
+        // A family several foundries ship is listed as "Family [Foundry]".
+        const qsizetype foundry = name.indexOf(QLatin1String(" ["));
+        return QStringView(name)
+                   .first(foundry < 0 ? name.size() : foundry)
+                   .compare(family, Qt::CaseInsensitive) == 0;
+    });
+}
+
 bool matches(const QString &family, const ParsedName &parsed, int pixels, QFont *out)
 {
+    if (!installed(family))
+        return false;
     QFont font(family);
     font.setPixelSize(pixels);
     font.setBold(parsed.bold);
