@@ -7,7 +7,9 @@
 # The window runs once under callgrind in a private Xvfb, with the sample
 # disc in a virtual drive as scripts/bench.sh runs it, until the X server has
 # its first complete frame; every function of the program callgrind saw
-# running by then is listed, in the order callgrind first met it.
+# running by then is listed, sorted by name so that the list changes only
+# where the start-up does (the order among them matters little: together
+# they are a few dozen pages).
 # Usage: scripts/startup-order.sh (TW_BENCH_DIR as for scripts/bench.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -67,7 +69,7 @@ awk -v program="$bin/trackwright" '
              if (object == program && !(name in seen)) { seen[name] = 1; print name } }
     /^cob=/ { named(substr($0, 5), objects); next }
     /^cfn=/ { named(substr($0, 5), functions); next }
-' "$tmp/callgrind.out" >"$tmp/order"
+' "$tmp/callgrind.out" | LC_ALL=C sort >"$tmp/order"
 
 count=$(wc -l <"$tmp/order")
 [ "$count" -gt 50 ] || { echo "only $count functions seen; not written" >&2; exit 1; }
