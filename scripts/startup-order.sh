@@ -66,7 +66,8 @@ awk -v program="$bin/trackwright" '
     }
     /^ob=/ { object = named(substr($0, 4), objects); next }
     /^fn=/ { name = named(substr($0, 4), functions)
-             if (object == program && !(name in seen)) { seen[name] = 1; print name } }
+             # code callgrind found no symbol for is named by its address
+             if (object == program && name !~ /^0x/ && !(name in seen)) { seen[name] = 1; print name } }
     /^cob=/ { named(substr($0, 5), objects); next }
     /^cfn=/ { named(substr($0, 5), functions); next }
 ' "$tmp/callgrind.out" | LC_ALL=C sort >"$tmp/order"
