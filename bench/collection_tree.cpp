@@ -44,7 +44,7 @@ int main(int argc, char **argv)
         if (!ids.insert(id).second)
             continue;
 
-        char line[160];
+        char line[256]; // the longest line below, with every number at its widest, fits
         text = "# xmcd\n#\n# Track frame offsets:\n";
         for (int32_t t = 0; t < disc.tracks; ++t) {
             std::snprintf(line, sizeof line, "#\t%u\n", disc.start[static_cast<size_t>(t)]);
