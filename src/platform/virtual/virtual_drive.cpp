@@ -2,7 +2,6 @@
 // as a real drive. Only HD_SCSICMD requests, and of those only the commands
 // virtual_mmc.cpp answers; everything else is refused as a drive would.
 #include <cstdio>
-#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,7 +28,7 @@ bool LoadStack(const char *path, VirtualUnit *unit, std::string *problem)
     std::vector<std::string> images;
     if (!ReadDiscStack(path, &images, problem))
         return false;
-    std::deque<VirtualDisc> discs;
+    std::vector<VirtualDisc> discs;
     for (const std::string &image : images) {
         VirtualDisc disc;
         std::string why;
@@ -40,7 +39,7 @@ bool LoadStack(const char *path, VirtualUnit *unit, std::string *problem)
         discs.push_back(std::move(disc));
     }
     unit->disc = std::move(discs.front());
-    discs.pop_front();
+    discs.erase(discs.begin());
     virtualDrive.nextDiscs = std::move(discs);
     virtualDrive.trayOpenMs = kStackTrayOpenMs;
     return true;

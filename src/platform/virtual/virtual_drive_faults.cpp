@@ -1,11 +1,12 @@
 // The test interface of the virtual drive.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <utility>
 
 #include "platform/virtual/virtual_drive_state.h"
 
-VirtualDriveState virtualDrive;
+constinit VirtualDriveState virtualDrive;
 
 uint64_t VirtualNow(void)
 {
@@ -40,7 +41,11 @@ void VirtualDriveSetBlockLength(uint32_t length)
 void VirtualDriveFailCommand(uint8_t opcode, uint8_t status, const std::vector<uint8_t> &sense,
                              int8_t ioError, int32_t times)
 {
-    VirtualFailure &f = virtualDrive.failures[opcode];
+    std::vector<VirtualFailure> &failures = virtualDrive.failures;
+    auto it = std::find_if(failures.begin(), failures.end(),
+                           [opcode](const VirtualFailure &f) { return f.opcode == opcode; });
+    VirtualFailure &f = it != failures.end() ? *it : failures.emplace_back();
+    f.opcode = opcode;
     f.active = times != 0;
     f.status = status;
     f.sense = sense;

@@ -3,7 +3,6 @@
 // opening holds its own disc image.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "platform/virtual/virtual_drive_faults.h"
 
 struct VirtualFailure {
+    uint8_t opcode = 0;
     bool active = false;
     uint8_t status = 0;
     std::vector<uint8_t> sense;
@@ -18,11 +18,13 @@ struct VirtualFailure {
     int32_t times = 0;
 };
 
+// Constant-initialized, with no table sized for every opcode: a run that
+// reads one image touches no more of it than it uses.
 struct VirtualDriveState {
     uint8_t inquiryByte0 = 0x05;
     uint32_t blockLength = 2048;
-    VirtualFailure failures[256];
-    std::vector<uint8_t> tocReply; // empty: the disc's own table
+    std::vector<VirtualFailure> failures; // the commands a test made fail, one entry an opcode
+    std::vector<uint8_t> tocReply;        // empty: the disc's own table
     VirtualCodeFault codeFault = VirtualCodeFault::None;
     VirtualTray tray = VirtualTray::ClosedWithDisc;
     uint32_t spinUpMs = 0;
@@ -34,13 +36,13 @@ struct VirtualDriveState {
     std::vector<VirtualCommand> log;
     // The discs a person puts in next, and how long an open tray waits for
     // one before it closes by itself (-1: only a load closes it).
-    std::deque<VirtualDisc> nextDiscs;
+    std::vector<VirtualDisc> nextDiscs;
     int32_t trayOpenMs = -1;
     uint64_t openedAt = 0;
     bool swapDue = false; // the tray opened: the next disc goes in as it closes
 };
 
-extern VirtualDriveState virtualDrive;
+extern constinit VirtualDriveState virtualDrive;
 
 // One opening of the drive.
 struct VirtualUnit {

@@ -216,7 +216,7 @@ void CloseTray(VirtualUnit &unit)
 {
     if (virtualDrive.swapDue && !virtualDrive.nextDiscs.empty()) {
         unit.disc = std::move(virtualDrive.nextDiscs.front());
-        virtualDrive.nextDiscs.pop_front();
+        virtualDrive.nextDiscs.erase(virtualDrive.nextDiscs.begin());
         unit.cdTextServed = true; // a queued disc was read with its CD-TEXT file
     }
     virtualDrive.swapDue = false;
@@ -357,8 +357,12 @@ int8_t VirtualRunCommand(VirtualUnit &unit, SCSICmd &cmd)
 
     const uint8_t opcode = cdb[0];
     Outcome o;
-    VirtualFailure &failure = virtualDrive.failures[opcode];
-    if (failure.active) {
+    // Only tests make commands fail.
+    std::vector<VirtualFailure> &failures = virtualDrive.failures;
+    const auto failing = std::find_if(failures.begin(), failures.end(),
+                                      [opcode](const VirtualFailure &f) { return f.opcode == opcode; });
+    if (failing != failures.end() && failing->active) {
+        VirtualFailure &failure = *failing;
         o.status = failure.status;
         o.sense = failure.status == kStatusCheckCondition ? failure.sense : std::vector<uint8_t>{};
         o.ioError = failure.ioError;
