@@ -551,7 +551,7 @@ void PrintDiscText(void)
         if (track >= kTrackTableSize)
             break;
         for (const Key &key : kKeys) {
-            const std::string &text = CdTextOf(discText, key.kind, static_cast<size_t>(track));
+            const std::string &text = CdTextOf(LastDiscText(), key.kind, static_cast<size_t>(track));
             if (text.empty())
                 continue;
             const std::string shown = WithoutControls(text);

@@ -9,10 +9,10 @@
 
 #include "disc/cd_text_charset.h"
 
-DiscText discText;
-
 namespace
 {
+
+bool lastTextMade = false;
 
 constexpr size_t kHeaderSize = 4;
 constexpr size_t kPackSize = 18;
@@ -156,6 +156,18 @@ bool HasTitlesOrPerformers(const DiscText &text)
 }
 
 } // namespace
+
+DiscText &LastDiscText()
+{
+    static DiscText text;
+    lastTextMade = true;
+    return text;
+}
+
+bool LastDiscTextMade()
+{
+    return lastTextMade;
+}
 
 const std::string &CdTextOf(const DiscText &text, CdTextKind kind, size_t track)
 {

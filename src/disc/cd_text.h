@@ -28,8 +28,12 @@ struct DiscText {
 const std::string &CdTextOf(const DiscText &text, CdTextKind kind, size_t track);
 
 // The text of the last disc read in; empty (present = false) when the disc
-// had none, the drive could not read it, or the read failed.
-extern DiscText discText;
+// had none, the drive could not read it, or the read failed. Made the first
+// time it is asked for: a run that reads no text never builds (and never
+// destroys) its eight hundred strings.
+DiscText &LastDiscText();
+// Whether LastDiscText() has been made (until then there is nothing to empty).
+bool LastDiscTextMade();
 
 // CRC-16 (polynomial 1021h, initial value 0) of the first 16 bytes of a
 // pack, inverted, as it is stored big-endian in the pack's bytes 16-17.

@@ -52,18 +52,22 @@ int32_t read_TOC(void)
 
 void ReadDiscText(int32_t tracks)
 {
+    // A run that has read no text yet has none to empty.
+    if (tracks <= 0 && !LastDiscTextMade())
+        return;
     // Emptied in place: building and moving in a fresh record of a hundred
     // strings costs more than the read of a disc without text.
-    discText.present = false;
-    discText.performer.clear();
-    discText.title.clear();
-    for (std::string &title : discText.trackTitles)
+    DiscText &text = LastDiscText();
+    text.present = false;
+    text.performer.clear();
+    text.title.clear();
+    for (std::string &title : text.trackTitles)
         title.clear();
-    for (std::string &performer : discText.trackPerformers)
+    for (std::string &performer : text.trackPerformers)
         performer.clear();
-    for (auto &kind : discText.others)
-        for (std::string &text : kind)
-            text.clear();
+    for (auto &kind : text.others)
+        for (std::string &other : kind)
+            other.clear();
     if (tracks <= 0)
         return;
     // Never cleared as a whole: a read fills only what the drive delivers,
@@ -71,11 +75,11 @@ void ReadDiscText(int32_t tracks)
     static std::array<uint8_t, kCdTextReplyMax> reply;
     const uint32_t received = ReadCDText(reply.data(), kCdTextReplyMax);
     if (received > 0)
-        discText = DecodeCdText(reply.data(), received);
+        text = DecodeCdText(reply.data(), received);
     // A disc image whose text no CD-TEXT code could carry gives it directly.
     ImageText image;
     if (ReadImageText(&image))
-        TakeImageText(discText, image, discInfo.offsets.firstTrack);
+        TakeImageText(text, image, discInfo.offsets.firstTrack);
 }
 
 int32_t generateCDInformation(const char * /*deviceName*/, int32_t /*unit*/, ReadText text)

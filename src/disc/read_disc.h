@@ -10,11 +10,11 @@ inline constexpr uint32_t kLoadWaitTicks = 300;
 // (the disc tables are then those of the previous disc).
 int32_t read_TOC(void);
 // After a read of tracks tracks (0: a failed read), the disc's CD-TEXT into
-// discText; empty when the read failed or the drive gave no text.
+// LastDiscText(); empty when the read failed or the drive gave no text.
 void ReadDiscText(int32_t tracks);
-// Whether a read asks the drive for the disc's CD-TEXT (into discText).
+// Whether a read asks the drive for the disc's CD-TEXT (into LastDiscText()).
 enum class ReadText { Yes, No };
 // Reads the disc in the drive opened at start-up; name and unit play no
 // part. Always 0; discInfo.outputDiskID is 0 when nothing could be read.
-// Skipping the text leaves discText empty.
+// Skipping the text leaves LastDiscText() empty.
 int32_t generateCDInformation(const char *deviceName, int32_t unit, ReadText text = ReadText::Yes);

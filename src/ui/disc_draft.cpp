@@ -19,7 +19,7 @@ bool draftShown = false;
 void ApplyDiscTextDraft(int32_t tracks, int32_t firstTrack, bool keepTyped, bool entryExists)
 {
     // An entry of the database, loaded or declined, wins over the disc's own text.
-    if (!discText.present || entryExists) {
+    if (!LastDiscText().present || entryExists) {
         const bool wasShown = draftShown;
         draftShown = false;
         if (wasShown)
@@ -28,7 +28,7 @@ void ApplyDiscTextDraft(int32_t tracks, int32_t firstTrack, bool keepTyped, bool
     }
     // Typed, not confirmed: the user checks each field and confirms it with
     // Return, as for text of their own.
-    const TextDraft draft = DraftFromDiscText(discText);
+    const TextDraft draft = DraftFromDiscText(LastDiscText());
     const auto mayFill = [keepTyped](Gadget *field) {
         const char *text = GT_GetString(field);
         return !keepTyped || text == nullptr || text[0] == '\0';

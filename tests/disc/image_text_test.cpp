@@ -58,17 +58,17 @@ TEST_F(ImageRead, BarePackFilesAreServedAndDecoded)
         SCOPED_TRACE(file.size());
         dir.write("disc.cdt", file);
         readIn(toc);
-        ASSERT_TRUE(discText.present);
-        EXPECT_EQ(discText.title, "Caf\xC3\xA9 Album");
-        EXPECT_EQ(discText.performer, "The Band");
-        EXPECT_EQ(discText.trackTitles[2], "Opening");
-        EXPECT_EQ(discText.trackTitles[3], "Last");
-        EXPECT_EQ(discText.trackPerformers[3], "Guest");
+        ASSERT_TRUE(LastDiscText().present);
+        EXPECT_EQ(LastDiscText().title, "Caf\xC3\xA9 Album");
+        EXPECT_EQ(LastDiscText().performer, "The Band");
+        EXPECT_EQ(LastDiscText().trackTitles[2], "Opening");
+        EXPECT_EQ(LastDiscText().trackTitles[3], "Last");
+        EXPECT_EQ(LastDiscText().trackPerformers[3], "Guest");
     }
     // The reply form, as before, byte for byte.
     dir.write("disc.cdt", std::string(headed.begin(), headed.end()));
     readIn(toc);
-    EXPECT_EQ(discText.title, "Caf\xC3\xA9 Album");
+    EXPECT_EQ(LastDiscText().title, "Caf\xC3\xA9 Album");
 }
 
 struct SheetTextCase {
@@ -95,12 +95,12 @@ TEST_P(SheetText, ReachesTheDraftUnchanged)
                          "  TRACK 02 AUDIO\n    PERFORMER \"\xE3\x82\xB2\xE3\x82\xB9\xE3\x83\x88\"\n"
                          "    TITLE \"Zwei\"\n    INDEX 01 03:39:37\n"
                          "  TRACK 03 AUDIO\n    INDEX 01 07:13:02\n"));
-    ASSERT_TRUE(discText.present);
-    EXPECT_EQ(discText.title, title);
-    EXPECT_EQ(discText.performer, "Die Band");
-    EXPECT_EQ(discText.trackTitles[1], title);
-    EXPECT_EQ(discText.trackTitles[2], "Zwei");
-    EXPECT_EQ(discText.trackPerformers[2], "\xE3\x82\xB2\xE3\x82\xB9\xE3\x83\x88");
+    ASSERT_TRUE(LastDiscText().present);
+    EXPECT_EQ(LastDiscText().title, title);
+    EXPECT_EQ(LastDiscText().performer, "Die Band");
+    EXPECT_EQ(LastDiscText().trackTitles[1], title);
+    EXPECT_EQ(LastDiscText().trackTitles[2], "Zwei");
+    EXPECT_EQ(LastDiscText().trackPerformers[2], "\xE3\x82\xB2\xE3\x82\xB9\xE3\x83\x88");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,20 +138,20 @@ TEST_F(ImageRead, CdrdaoFileTextIsServedAsADriveWould)
                      "CD_TEXT { LANGUAGE 1 { TITLE \"Two\" PERFORMER \"Second\" COMPOSER \"C\" "
                      "ARRANGER \"A\" } }\n"
                      "FILE \"gone.wav\" 03:00:00 03:00:00\n"));
-    ASSERT_TRUE(discText.present);
-    EXPECT_EQ(discText.title, "Caf\xC3\xA9 Hits") << "the English block";
-    EXPECT_EQ(discText.performer, "Various");
-    EXPECT_EQ(discText.trackTitles[1], "One");
-    EXPECT_EQ(discText.trackPerformers[1], "First \"Artist\"");
-    EXPECT_EQ(discText.trackPerformers[2], "Second");
-    EXPECT_EQ(CdTextOf(discText, CdTextKind::Songwriter, 0), "Someone");
-    EXPECT_EQ(CdTextOf(discText, CdTextKind::DiscId, 0), "XY-123");
-    EXPECT_EQ(CdTextOf(discText, CdTextKind::Code, 0), "0731454797924");
-    EXPECT_EQ(CdTextOf(discText, CdTextKind::Code, 1), "GBAYE0600001");
-    EXPECT_EQ(CdTextOf(discText, CdTextKind::Message, 1), "hi");
-    EXPECT_EQ(CdTextOf(discText, CdTextKind::Composer, 2), "C");
-    EXPECT_EQ(CdTextOf(discText, CdTextKind::Arranger, 2), "A");
-    EXPECT_EQ(CdTextOf(discText, CdTextKind::Title, 3), "") << "no such track";
+    ASSERT_TRUE(LastDiscText().present);
+    EXPECT_EQ(LastDiscText().title, "Caf\xC3\xA9 Hits") << "the English block";
+    EXPECT_EQ(LastDiscText().performer, "Various");
+    EXPECT_EQ(LastDiscText().trackTitles[1], "One");
+    EXPECT_EQ(LastDiscText().trackPerformers[1], "First \"Artist\"");
+    EXPECT_EQ(LastDiscText().trackPerformers[2], "Second");
+    EXPECT_EQ(CdTextOf(LastDiscText(), CdTextKind::Songwriter, 0), "Someone");
+    EXPECT_EQ(CdTextOf(LastDiscText(), CdTextKind::DiscId, 0), "XY-123");
+    EXPECT_EQ(CdTextOf(LastDiscText(), CdTextKind::Code, 0), "0731454797924");
+    EXPECT_EQ(CdTextOf(LastDiscText(), CdTextKind::Code, 1), "GBAYE0600001");
+    EXPECT_EQ(CdTextOf(LastDiscText(), CdTextKind::Message, 1), "hi");
+    EXPECT_EQ(CdTextOf(LastDiscText(), CdTextKind::Composer, 2), "C");
+    EXPECT_EQ(CdTextOf(LastDiscText(), CdTextKind::Arranger, 2), "A");
+    EXPECT_EQ(CdTextOf(LastDiscText(), CdTextKind::Title, 3), "") << "no such track";
 }
 
 // A hand-written cdrdao file in UTF-8 with text no single code carries.
@@ -160,8 +160,8 @@ TEST_F(ImageRead, HandWrittenUtf8CdrdaoTextIsNoMojibake)
     readIn(dir.write("disc.toc", "CD_DA\nCD_TEXT { LANGUAGE 0 { TITLE \"Gr\xC3\xB6\xC3\x9F"
                                  "te \xE6\x97\xA5\" } }\n"
                                  "TRACK AUDIO\nSILENCE 01:00:00\n"));
-    EXPECT_EQ(discText.title, "Gr\xC3\xB6\xC3\x9F"
-                              "te \xE6\x97\xA5");
+    EXPECT_EQ(LastDiscText().title, "Gr\xC3\xB6\xC3\x9F"
+                                    "te \xE6\x97\xA5");
 }
 
 } // namespace

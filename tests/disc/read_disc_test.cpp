@@ -82,7 +82,7 @@ TEST_F(ReadDisc, ReadyDriveNeitherLoadsNorWaits)
     EXPECT_EQ(sent[0], (Bytes{0x00, 0, 0, 0, 0, 0}));
     EXPECT_EQ(sent[1][0], 0x43);
     EXPECT_EQ(sent[2], (Bytes{0x43, 0, 5, 0, 0, 0, 0, 0, 4, 0}));
-    EXPECT_FALSE(discText.present);
+    EXPECT_FALSE(LastDiscText().present);
     EXPECT_EQ(out.take(), "") << "a disc without CD-TEXT is no error";
 }
 
@@ -248,12 +248,12 @@ TEST_F(ReadDisc, CdTextIsReadWithTwoMoreCommandsAndNoOutput)
     EXPECT_EQ(sent[3][2], 5);
     const uint32_t asked = static_cast<uint32_t>(sent[3][7] << 8 | sent[3][8]);
     EXPECT_EQ((asked - 4) % 18, 0u) << "whole packs";
-    EXPECT_TRUE(discText.present);
-    EXPECT_EQ(discText.performer, "The Band");
-    EXPECT_EQ(discText.title, "First Album");
-    EXPECT_EQ(discText.trackTitles[1], "Opening");
-    EXPECT_EQ(discText.trackTitles[2], "Caf\xC3\xA9 Song");
-    EXPECT_EQ(discText.trackTitles[3], "");
+    EXPECT_TRUE(LastDiscText().present);
+    EXPECT_EQ(LastDiscText().performer, "The Band");
+    EXPECT_EQ(LastDiscText().title, "First Album");
+    EXPECT_EQ(LastDiscText().trackTitles[1], "Opening");
+    EXPECT_EQ(LastDiscText().trackTitles[2], "Caf\xC3\xA9 Song");
+    EXPECT_EQ(LastDiscText().trackTitles[3], "");
     EXPECT_EQ(out.take(), "");
 }
 
@@ -264,12 +264,12 @@ TEST_F(ReadDisc, AFailedReadLeavesNoTextOfThePreviousDisc)
     const std::string cue = cueWithText(dir, "TITLE \"First Album\"\n");
     ASSERT_EQ(openCDDevice(cue.c_str(), 0), 0);
     ASSERT_EQ(generateCDInformation("ignored", 0), 0);
-    ASSERT_TRUE(discText.present);
+    ASSERT_TRUE(LastDiscText().present);
     blocks();
     VirtualDriveFailCommand(0x43, 0x02, drivetest::fixedSense(0x5, 0x24, 0x00));
     EXPECT_EQ(generateCDInformation("ignored", 0), 0);
     EXPECT_EQ(discInfo.outputDiskID, 0u) << "the table of contents failed too";
-    EXPECT_FALSE(discText.present) << "a failed read leaves no text of the previous disc";
+    EXPECT_FALSE(LastDiscText().present) << "a failed read leaves no text of the previous disc";
     out.take();
 }
 
@@ -302,12 +302,12 @@ TEST_F(ReadDisc, RawCdTextFileWithTwoBlocksShiftJisTabAndABadPack)
     dir.write("disc.cdt", std::string(reply.begin(), reply.end()));
     ASSERT_EQ(openCDDevice(toc.c_str(), 0), 0);
     EXPECT_EQ(generateCDInformation("ignored", 0), 0);
-    ASSERT_TRUE(discText.present);
-    EXPECT_EQ(discText.title, "Caf\xC3\xA9 Album");
-    EXPECT_EQ(discText.performer, "The Band");
-    EXPECT_EQ(discText.trackTitles[1], "Opening Number");
-    EXPECT_EQ(discText.trackTitles[2], "Opening Number");
-    EXPECT_EQ(discText.trackTitles[3], "") << "its last piece was in the damaged pack";
+    ASSERT_TRUE(LastDiscText().present);
+    EXPECT_EQ(LastDiscText().title, "Caf\xC3\xA9 Album");
+    EXPECT_EQ(LastDiscText().performer, "The Band");
+    EXPECT_EQ(LastDiscText().trackTitles[1], "Opening Number");
+    EXPECT_EQ(LastDiscText().trackTitles[2], "Opening Number");
+    EXPECT_EQ(LastDiscText().trackTitles[3], "") << "its last piece was in the damaged pack";
     EXPECT_EQ(out.take(), "");
 
     // Without the English block, the first one, in Shift_JIS.
@@ -316,8 +316,8 @@ TEST_F(ReadDisc, RawCdTextFileWithTwoBlocksShiftJisTabAndABadPack)
     dir.write("disc.cdt", std::string(japaneseOnly.begin(), japaneseOnly.end()));
     ASSERT_EQ(openCDDevice(toc.c_str(), 0), 0);
     EXPECT_EQ(generateCDInformation("ignored", 0), 0);
-    EXPECT_EQ(discText.title, "\xE6\x97\xA5\xE6\x9C\xAC");
-    EXPECT_EQ(discText.trackTitles[2], "\xE9\x9F\xB3\xE6\xA5\xBD");
+    EXPECT_EQ(LastDiscText().title, "\xE6\x97\xA5\xE6\x9C\xAC");
+    EXPECT_EQ(LastDiscText().trackTitles[2], "\xE9\x9F\xB3\xE6\xA5\xBD");
 }
 
 } // namespace

@@ -660,16 +660,16 @@ TEST(DiscText, ALongDraftedTitleIsCutAtACharacter)
         title += "\xD0\xB6"; // ж
     WithMainWindow(ThreeTracks(), [&] {
         ReadInBtClicked(0);
-        discText = DiscText{};
-        discText.present = true;
-        discText.trackTitles[1] = title;
-        discText.trackTitles[3] = "Third";
+        LastDiscText() = DiscText{};
+        LastDiscText().present = true;
+        LastDiscText().trackTitles[1] = title;
+        LastDiscText().trackTitles[3] = "Third";
         ApplyDiscTextDraft(3, 1, false, false);
         const std::string row = TitleRow(1);
         EXPECT_TRUE(IsValidUtf8(row)) << row;
         EXPECT_EQ(row, "1: " + title.substr(0, 1 + 2 * 125));
         EXPECT_EQ(TitleRow(3), "3: Third");
-        discText = DiscText{};
+        LastDiscText() = DiscText{};
     });
 }
 
