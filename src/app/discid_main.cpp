@@ -329,20 +329,24 @@ void BufferStandardOutput(void)
         std::setvbuf(stdout, buffer.data(), _IOFBF, buffer.size());
 }
 
-enum class NameKind { DiscOrDrive, Missing, NotADisc };
+enum class NameKind { File, DiscOrDrive, Missing, NotADisc };
 
 // One look at the name: anything that exists (a drive's node, a link to
 // one, a disc image), or a device name such as a1ide.device, which stands
 // for /dev/sr<unit>, can be served. Any other name is a mistyped image or
 // node name, which must not fall back to the first drive; a directory or a
-// pipe is no disc (and a pipe would block the read for good).
+// pipe is no disc (and a pipe would block the read for good). A regular
+// file is told apart, so that the drive's open need not look again.
 NameKind KindOfName(const char *name)
 {
     char path[4096];
     struct stat node {
     };
-    if (ExpandHomePath(name, path, sizeof path) && stat(path, &node) == 0)
+    if (ExpandHomePath(name, path, sizeof path) && stat(path, &node) == 0) {
+        if (S_ISREG(node.st_mode))
+            return NameKind::File;
         return S_ISDIR(node.st_mode) || S_ISFIFO(node.st_mode) ? NameKind::NotADisc : NameKind::DiscOrDrive;
+    }
     constexpr std::string_view kDeviceSuffix = ".device";
     const std::string_view text(name);
     return text.find('/') == std::string_view::npos && text.size() > kDeviceSuffix.size() &&
@@ -581,7 +585,7 @@ int ReadDevice(const char *device, const Options &options)
     int32_t init;
     {
         DiagnosticsToStderr quiet;
-        init = initializeDevice(device, options.unit);
+        init = initializeDevice(device, options.unit, kind == NameKind::File ? kOpenDeviceRegularFile : 0);
         // Only --cdtext shows the disc's text; the other reads skip asking
         // the drive for it (and an image's CD-TEXT file is never looked for).
         if (init == 0)

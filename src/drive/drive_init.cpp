@@ -32,9 +32,9 @@ void FormatNotCDROMQuestion(const char *name, int32_t unit)
     }
 }
 
-int32_t initializeDevice(const char *name, int32_t unit)
+int32_t initializeDevice(const char *name, int32_t unit, uint32_t openFlags)
 {
-    if (openCDDevice(name, unit) != 0)
+    if (openCDDevice(name, unit, openFlags) != 0)
         return kInitOpenFailed;
 
     if (IsSCSI_OurDeviceType(kCDROMDeviceType) != 1) {

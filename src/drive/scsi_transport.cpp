@@ -21,7 +21,7 @@ constexpr int32_t kOpenNoResources = 20;
 constexpr int32_t kOpenRefused = 218;
 } // namespace
 
-int32_t openCDDevice(const char *name, int32_t unit)
+int32_t openCDDevice(const char *name, int32_t unit, uint32_t openFlags)
 {
     cdPort = CreateMsgPort();
     if (!cdPort)
@@ -32,7 +32,7 @@ int32_t openCDDevice(const char *name, int32_t unit)
         closeCDDevice();
         return kOpenNoResources;
     }
-    if (OpenDevice(name, static_cast<uint32_t>(unit), cdIOR, 0) != 0) {
+    if (OpenDevice(name, static_cast<uint32_t>(unit), cdIOR, openFlags) != 0) {
         openedCDDevice = 0;
         closeCDDevice();
         return kOpenRefused;

@@ -14,7 +14,8 @@ inline constexpr size_t kDataBufSize = 255;
 // drive/drive_state.h.
 
 // 0 opened; 20 port or request could not be made; 218 the device refused.
-int32_t openCDDevice(const char *name, int32_t unit);
+// openFlags go to OpenDevice.
+int32_t openCDDevice(const char *name, int32_t unit, uint32_t openFlags = 0);
 // Safe in any state, any number of times.
 void closeCDDevice(void);
 // Sends the record and waits; prints the sense bytes when it failed.

@@ -114,6 +114,10 @@ void DeleteIORequest(IOStdReq *request);                      // null is allowed
 // backends added with AddDeviceBackend first (newest first), then the virtual
 // drive for a regular file, then SG_IO for everything else.
 int8_t OpenDevice(const char *name, uint32_t unit, IOStdReq *request, uint32_t flags);
+// OpenDevice's flags: the caller has just found a regular file at the name,
+// so the virtual drive takes it without another look (its open checks the
+// file on what it opened).
+inline constexpr uint32_t kOpenDeviceRegularFile = 1u << 0;
 // Why the last OpenDevice failed, in words (the line also printed on standard
 // error); empty when it succeeded.
 const char *DeviceOpenProblem(void);

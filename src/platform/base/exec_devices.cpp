@@ -32,13 +32,13 @@ std::vector<const DeviceBackend *> &AddedBackends()
     return *backends;
 }
 
-const DeviceBackend *ChooseBackend(const char *name)
+const DeviceBackend *ChooseBackend(const char *name, uint32_t flags)
 {
     const auto &added = AddedBackends();
     for (auto it = added.rbegin(); it != added.rend(); ++it)
         if ((*it)->accepts && (*it)->accepts(name))
             return *it;
-    if (twbase::IsRegularFile(name))
+    if ((flags & kOpenDeviceRegularFile) != 0 || twbase::IsRegularFile(name))
         return VirtualDriveBackend();
     return SgioBackend();
 }
@@ -99,7 +99,7 @@ void SetDeviceOpenProblemPrinted(bool printed)
     printOpenProblem = printed;
 }
 
-int8_t OpenDevice(const char *name, uint32_t unit, IOStdReq *request, uint32_t /*flags*/)
+int8_t OpenDevice(const char *name, uint32_t unit, IOStdReq *request, uint32_t flags)
 {
     if (!request)
         return IOERR_OPENFAIL;
@@ -125,7 +125,7 @@ int8_t OpenDevice(const char *name, uint32_t unit, IOStdReq *request, uint32_t /
         twbase::NoteDeviceOpenProblem("Cannot open device \"%s\": the name is too long", name);
         return IOERR_OPENFAIL;
     }
-    const DeviceBackend *backend = ChooseBackend(path);
+    const DeviceBackend *backend = ChooseBackend(path, flags);
     if (!backend || !backend->open || !backend->beginIO) {
         twbase::NoteDeviceOpenProblem("Cannot open device \"%s\": no device backend serves it", name);
         return IOERR_OPENFAIL;

@@ -1,6 +1,7 @@
 // The virtual drive through the device interface: its answers, byte for
 // byte, and its fault injection.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/virtual/disc_stack.h"
 #include "platform/virtual/virtual_drive_faults.h"
 #include "support/drive_support.h"
+#include "support/hang_guard.h"
 
 namespace
 {
@@ -285,6 +287,30 @@ TEST_F(VirtualDrive, UnknownCommandsAndBadRequests)
     SCSICmd empty{};
     request_->io_Data = &empty;
     EXPECT_EQ(DoIO(request_), IOERR_BADLENGTH);
+}
+
+// A caller that found a regular file at the name spares the open its own
+// look; the virtual drive still checks what it opened, so a name that is a
+// pipe or a folder by then is refused at once, neither read nor handed to
+// the SG_IO backend.
+TEST_F(VirtualDrive, ANameTakenForAFileIsCheckedAtTheOpen)
+{
+    testsupport::HangGuard guard;
+    drivetest::ScratchDir dir;
+    ASSERT_EQ(mkfifo(dir.file("pipe.toc").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(dir.file("folder.toc").c_str(), 0700), 0);
+    for (const std::string name : {"pipe.toc", "folder.toc"}) {
+        const std::string path = dir.file(name);
+        testing::internal::CaptureStderr();
+        EXPECT_NE(OpenDevice(path.c_str(), 0, request_, kOpenDeviceRegularFile), 0) << name;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.rfind("Disc image '" + path + "' ", 0), 0u) << err;
+        EXPECT_EQ(request_->io_Device, nullptr);
+    }
+    const std::string image = dir.write("disc.toc", "1 3 49720 150 16612 32298\n");
+    ASSERT_EQ(OpenDevice(image.c_str(), 0, request_, kOpenDeviceRegularFile), 0);
+    open_ = true;
+    EXPECT_EQ(send(kReadTocMsf, 804).data.size(), 36u) << "three tracks and the lead-out";
 }
 
 TEST_F(VirtualDrive, BrokenImageIsRefusedWithOneLine)
