@@ -6,7 +6,7 @@
 
 #include "platform/dos.h"
 
-LoadedEntry loadedEntry;
+constinit LoadedEntry loadedEntry;
 
 void ForgetLoadedEntry(void)
 {

@@ -23,7 +23,7 @@ struct RunningStep {
     CddbSettings settings;
     std::string discid;
 };
-RunningStep running;
+constinit RunningStep running;
 
 template <class... A> std::string format(const CatalogMessage &message, A... values)
 {

@@ -29,7 +29,7 @@ struct RunningRequest {
     std::string url;
     std::string agent;
 };
-RunningRequest running;
+constinit RunningRequest running;
 bool anySent = false;
 Clock::time_point lastSent;
 
