@@ -1,14 +1,15 @@
-# The window's start-up code laid out together. The code that runs until the
+# The code a start runs, laid out together. The code that runs until the
 # window is first painted (about a seventh of the program) is spread over the
 # whole text when objects are linked in their usual order, and every page it
-# touches brings its neighbours in with it: the start-up touched 496 of 822 kB
-# of code. Linked in the order of a list of those functions, it touches about
-# 180 kB. The list is made by scripts/startup-order.sh; a name it holds that
+# touches brings its neighbours in with it: the window's start-up touched 496
+# of 822 kB of code, the companion's run over one TOC file 140 of its pages.
+# Linked in the order of a list of those functions, they touch far fewer.
+# The lists are made by scripts/startup-order.sh; a name a list holds that
 # the code no longer has is skipped, and a new function simply lands in the
 # usual place, so a stale list costs memory, never correctness.
 #
-# This takes LLVM's linker (lld), the one that reads such a list; without it
-# the program links as usual.
+# This takes LLVM's linker (lld), which reads such a list; without it the
+# programs link as usual.
 include(CheckLinkerFlag)
 
 if(NOT TW_SANITIZE)

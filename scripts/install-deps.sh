@@ -9,7 +9,7 @@ test_packages=("${run_packages[@]}" libgtest-dev libcddb2-dev libdiscid-dev xvfb
   clang clang-format libclang-rt-14-dev openbox desktop-file-utils appstream
   qemu-system-x86 linux-image-amd64 busybox-static cpio xorriso xz-utils python3)
 # scripts/bench.sh: the references and the tools that measure.
-bench_packages=("${run_packages[@]}" libdiscid-dev libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev hyperfine xvfb xauth x11-utils time)
+bench_packages=("${run_packages[@]}" valgrind libdiscid-dev libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev hyperfine xvfb xauth x11-utils time)
 # The Debian package (dpkg-buildpackage -us -uc -b): debian/control's
 # Build-Depends, the unit tests dh_auto_test runs, and the checks of the result.
 package_packages=(debhelper dpkg-dev fakeroot cmake lld ninja-build pkgconf gettext qt6-base-dev libcue-dev nettle-dev
