@@ -67,17 +67,9 @@ valgrind --tool=callgrind --demangle=no --log-file=/dev/null --callgrind-out-fil
 functions "$tmp/companion.out" "$bin/trackwright-discid" src/app/trackwright-discid.order
 
 # The window until its first complete frame.
-display=
-for n in $(seq 140 199); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    display=:$n
-    break
-done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+. scripts/private_display.sh
+private_display || exit 1
+xvfb=$private_display_pid
 export LANGUAGE=en LC_ALL=C HOME="$tmp" XDG_CONFIG_HOME="$tmp/.config"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
