@@ -48,8 +48,9 @@ functions() {
         }
         /^ob=/ { object = named(substr($0, 4), objects); next }
         /^fn=/ { name = named(substr($0, 4), functions)
-                 # code callgrind found no symbol for is named by its address
-                 if (object == program && name !~ /^0x/ && !(name in seen)) { seen[name] = 1; print name } }
+                 # code callgrind found no symbol for is named by its address,
+                 # and "(below main)" is its name for what runs main
+                 if (object == program && name !~ /^(0x|\()/ && !(name in seen)) { seen[name] = 1; print name } }
         /^cob=/ { named(substr($0, 5), objects); next }
         /^cfn=/ { named(substr($0, 5), functions); next }
     ' "$1" | LC_ALL=C sort >"$tmp/list"
