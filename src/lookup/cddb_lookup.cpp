@@ -9,6 +9,7 @@
 #include "config/config.h"
 #include "disc/disc_info.h"
 #include "lookup/http_failure.h"
+#include "lookup/user_agent.h"
 #include "platform/http.h"
 
 namespace
@@ -53,12 +54,11 @@ namespace
 
 HttpOptions OptionsFor(const CddbSettings &settings)
 {
-    static const std::string agent = std::string("Trackwright/") + kVersionText;
     HttpOptions options;
     options.timeoutMs = settings.timeoutMs;
     options.maxBytes = 1u << 20;
     options.maxRedirects = 5;
-    options.userAgent = agent.c_str();
+    options.userAgent = ProgramUserAgent().c_str();
     return options;
 }
 

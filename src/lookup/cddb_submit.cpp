@@ -10,6 +10,7 @@
 #include "config/config.h"
 #include "lookup/cddb_lookup.h"
 #include "lookup/cddb_protocol.h"
+#include "lookup/user_agent.h"
 #include "platform/http.h"
 
 namespace
@@ -72,11 +73,10 @@ CddbSubmitResult Outcome(CddbSubmitOutcome outcome, std::string message, int32_t
 
 HttpOptions OptionsFor(int32_t timeoutMs)
 {
-    static const std::string agent = std::string("Trackwright/") + kVersionText;
     HttpOptions options;
     options.timeoutMs = timeoutMs;
     options.maxBytes = 64 * 1024; // a reply is one line; a page of HTML fits too
-    options.userAgent = agent.c_str();
+    options.userAgent = ProgramUserAgent().c_str();
     return options;
 }
 

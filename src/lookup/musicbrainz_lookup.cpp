@@ -11,6 +11,7 @@
 #include "lookup/cddb_lookup.h"
 #include "lookup/cddb_protocol.h"
 #include "lookup/http_failure.h"
+#include "lookup/user_agent.h"
 #include "platform/http.h"
 
 namespace
@@ -195,7 +196,7 @@ std::string MusicBrainzLookupUrl(std::string_view server, const MusicBrainzDisc 
 
 std::string MusicBrainzUserAgent(std::string_view email)
 {
-    return std::string("Trackwright/") + kVersionText + " ( " + std::string(email) + " )";
+    return ProgramUserAgent() + " ( " + std::string(email) + " )";
 }
 
 MusicBrainzResult MusicBrainzLookup(const MusicBrainzSettings &settings, const MusicBrainzDisc &disc)
