@@ -19,7 +19,7 @@ if(TW_HAVE_LLD)
   # One section a function, so that the linker can place each.
   add_compile_options(-ffunction-sections)
 elseif(NOT TW_SANITIZE)
-  message(STATUS "lld not found: the window's start-up code is linked in the usual order")
+  message(STATUS "lld not found: the programs' start-up code is linked in the usual order")
 endif()
 
 # tw_startup_order(TARGET LIST): links TARGET in the order of the symbol list.
